@@ -1,0 +1,86 @@
+#include "platform/engine/base/EngineLog.h"
+
+#include <execinfo.h>
+
+#include <array>
+#include <bitset>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/engine/base/Immortal.h"
+
+namespace ferro {
+namespace {
+
+struct LogState {
+    std::recursive_mutex mutex;
+    std::map<int, EngineLog::Hook> hooks;
+    int lastHookNumber = 0;
+    std::bitset<static_cast<size_t>(LogType::Exception) + 1> withStackTrace;
+    bool console = true;
+    bool insideHook = false;
+};
+
+void Print(LogType type, std::string_view message) {
+    FILE* stream = type == LogType::Log ? stdout : stderr;
+    std::fputs(fmt::format("{}\n", message).c_str(), stream);
+    std::fflush(stream);
+}
+
+}  // namespace
+
+void EngineLog::Write(LogType type, std::string_view message) {
+    LogState& log = Immortal<LogState>();
+    const std::scoped_lock lock(log.mutex);
+    if (log.console) Print(type, message);
+    if (log.insideHook || log.hooks.empty()) return;
+
+    const std::string stackTrace = log.withStackTrace[static_cast<size_t>(type)] ? CaptureStackTrace() : "";
+    log.insideHook = true;
+    for (const auto& entry : std::map(log.hooks)) {
+        Guarded("log hook", [&] { entry.second(message, stackTrace, type); });
+    }
+    log.insideHook = false;
+}
+
+int EngineLog::AddHook(Hook hook) {
+    LogState& log = Immortal<LogState>();
+    const std::scoped_lock lock(log.mutex);
+    log.hooks[++log.lastHookNumber] = std::move(hook);
+    return log.lastHookNumber;
+}
+
+void EngineLog::RemoveHook(int number) {
+    LogState& log = Immortal<LogState>();
+    const std::scoped_lock lock(log.mutex);
+    log.hooks.erase(number);
+}
+
+void EngineLog::SetStackTraceEnabled(LogType type, bool enabled) {
+    LogState& log = Immortal<LogState>();
+    const std::scoped_lock lock(log.mutex);
+    log.withStackTrace[static_cast<size_t>(type)] = enabled;
+}
+
+void EngineLog::SetConsoleEnabled(bool enabled) {
+    LogState& log = Immortal<LogState>();
+    const std::scoped_lock lock(log.mutex);
+    log.console = enabled;
+}
+
+std::string EngineLog::CaptureStackTrace() {
+    std::array<void*, 12> frames{};
+    const int count = backtrace(frames.data(), frames.size());
+    const std::unique_ptr<char*, decltype(&std::free)> names(backtrace_symbols(frames.data(), count), std::free);
+    std::string trace;
+    for (int i = 1; names && i < count; ++i) {
+        const std::string_view name = names.get()[i];
+        const std::string_view withoutAddress = name.substr(0, name.rfind(" ["));
+        trace += fmt::format("{}  at {}", i > 1 ? "\n" : "", withoutAddress.substr(withoutAddress.rfind('/') + 1));
+    }
+    return trace;
+}
+
+}  // namespace ferro
