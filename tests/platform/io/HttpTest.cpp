@@ -1,0 +1,118 @@
+#include <gmock/gmock.h>
+
+#include "platform/engine/base/Application.h"
+#include "platform/io/Http.h"
+#include "support/Frames.h"
+#include "support/HttpServer.h"
+
+namespace ferro {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::HasSubstr;
+
+TEST(Http, SendsTheUrlAsGivenSaveIllegalBytesAndFollowsRedirections) {
+    HttpServer server;
+    server.Serve("/a b//c", {.status = 302, .headers = {{"Location", "/moved"}}});
+    server.Serve("/moved", {.body = "here", .headers = {{"X-Trace", "7"}}});
+
+    const HttpResponse response = HttpClient().Perform({server.Url("/a b//c?q=%41+é,x")});
+
+    EXPECT_EQ(server.Requests().at(0).target, "/a%20b//c?q=%41+%C3%A9,x");
+    EXPECT_TRUE(response.Succeeded());
+    EXPECT_EQ(AsText(response.body), "here");
+    EXPECT_EQ(response.GetHeader("x-trace"), "7");
+    EXPECT_EQ(response.GetHeader("Location"), "");
+}
+
+TEST(Http, PostsFormsAndBytes) {
+    HttpServer server;
+    HttpClient client;
+    const std::string binary("a\0b", 3);
+    HttpForm form;
+    form.AddField("k y", "1&2=3");
+    client.Perform({server.Url("/"), form});
+    form.AddBinaryData("log", AsBytes(binary));
+    client.Perform({server.Url("/"), form});
+    client.Perform({server.Url("/"), ToBytes(binary)});
+
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].body, "k%20y=1%262%3D3");
+    EXPECT_EQ(requests[1].parts.at("k y").content, "1&2=3");
+    EXPECT_EQ(requests[1].parts.at("log").content, binary);
+    EXPECT_EQ(requests[1].parts.at("log").fileName, "log.dat");
+    EXPECT_EQ(requests[2].body, binary);
+    EXPECT_EQ(requests[2].headers.at("content-type"), "application/octet-stream");
+}
+
+TEST(Http, StreamsFromTheRangeStartWhetherOrNotTheServerHonoursIt) {
+    HttpServer server;
+    HttpClient client;
+    for (const bool honour : {true, false}) {
+        server.Serve("/file", {.body = "0123456789", .honourRange = honour});
+        std::string received;
+        const HttpResponse response = client.Perform({.url = server.Url("/file"), .rangeStart = 4},
+                                                     [&](ByteView piece) { received += AsText(piece); });
+        EXPECT_EQ(response.status, honour ? 206 : 200);
+        EXPECT_EQ(received, "456789");
+    }
+}
+
+TEST(Http, NamesEachFailure) {
+    HttpServer server;
+    const HttpServer untrusted(HttpServer::Security::UntrustedCertificate);
+    server.Serve("/held", {.hold = true});
+    server.Serve("/stalled", {.body = "abcd", .stallAfter = 0});
+    server.Serve("/cut", {.body = "abcd", .cutAfter = 0});
+    server.Serve("/range", {.body = "abcd", .status = 206, .headers = {{"Content-Range", "bytes 0-3/4"}}});
+    server.Serve("/ok", {.body = "abcd"});
+    const struct {
+        HttpRequest request;
+        HttpOutcome outcome;
+        const char* error;
+    } cases[] = {
+        {{server.Url("/absent")}, HttpOutcome::ProtocolError, "404"},
+        {{.url = server.Url("/held"), .timeout = 50ms}, HttpOutcome::ConnectionError, "timeout"},
+        {{.url = server.Url("/stalled"), .idleTimeout = 50ms}, HttpOutcome::ConnectionError, "timeout"},
+        {{server.Url("/cut")}, HttpOutcome::ConnectionError, "closed"},
+        {{.url = server.Url("/range"), .rangeStart = 2}, HttpOutcome::ConnectionError, "range"},
+        {{untrusted.Url("/")}, HttpOutcome::ConnectionError, "certificate"},
+        {{"file:///etc/hostname"}, HttpOutcome::ConnectionError, "not supported"},
+        {{server.Url("/ok")}, HttpOutcome::DataProcessingError, "disk full"},
+    };
+    HttpClient client;
+    for (const auto& [request, outcome, error] : cases) {
+        const HttpResponse response = client.Perform(request, [](ByteView) { throw std::runtime_error("disk full"); });
+        EXPECT_EQ(response.outcome, outcome) << request.url;
+        EXPECT_THAT(response.error, HasSubstr(error)) << request.url;
+    }
+}
+
+TEST(Http, AbortsAStalledTransfer) {
+    HttpServer server;
+    server.Serve("/", {.body = "abcd", .stallAfter = 2});
+    bool begun = false;
+    const auto response = HttpClient().Perform(
+        {server.Url("/")}, [&](ByteView) { begun = true; }, [&] { return begun; });
+    EXPECT_EQ(response.error, "Request aborted");
+}
+
+TEST(Http, OperationsRunSideBySideAndEndAtQuit) {
+    HttpServer server;
+    server.Serve("/slow", {.body = "abcd", .stallAfter = 2});
+    server.Serve("/quick", {.body = "yes"});
+    HttpOperation slow({server.Url("/slow")}), aborted({server.Url("/slow")}), quick({server.Url("/quick")});
+
+    ASSERT_TRUE(RunUntil([&] { return quick.IsDone() && slow.GetDownloadedBytes() == 2; }));
+    EXPECT_EQ(AsText(quick.GetResponse().body), "yes");
+    EXPECT_EQ(slow.GetResponse().outcome, HttpOutcome::InProgress);
+    aborted.Abort();
+    EXPECT_EQ(aborted.GetResponse().error, "Request aborted");
+
+    Application::Stopped().Emit();
+    EXPECT_EQ(slow.GetResponse().error, "Request aborted");
+}
+
+}  // namespace
+}  // namespace ferro
