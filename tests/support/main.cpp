@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/engine/base/Application.h"
+#include "platform/engine/base/EngineLog.h"
 #include "platform/engine/base/Time.h"
 #include "platform/engine/scene/FrameLoop.h"
 
@@ -16,6 +17,7 @@ extern "C" const char* __tsan_default_suppressions() {
 int main(int argc, char** argv) {
     testing::InitGoogleMock(&argc, argv);
     ferro::Application::Options.headless = true;
+    ferro::EngineLog::SetVerbose(true);
     ferro::Time::SetStep(1.0 / 60);
     const int status = RUN_ALL_TESTS();
     ferro::FrameLoop::Shutdown();

@@ -3,6 +3,7 @@
 #include <execinfo.h>
 
 #include <array>
+#include <atomic>
 #include <bitset>
 #include <cstdio>
 #include <map>
@@ -20,6 +21,7 @@ struct LogState {
     int lastHookNumber = 0;
     std::bitset<static_cast<size_t>(LogType::Exception) + 1> withStackTrace;
     bool console = true;
+    std::atomic<bool> verbose = false;
     bool insideHook = false;
 };
 
@@ -68,6 +70,14 @@ void EngineLog::SetConsoleEnabled(bool enabled) {
     LogState& log = Immortal<LogState>();
     const std::scoped_lock lock(log.mutex);
     log.console = enabled;
+}
+
+void EngineLog::SetVerbose(bool verbose) {
+    Immortal<LogState>().verbose = verbose;
+}
+
+bool EngineLog::IsVerbose() {
+    return Immortal<LogState>().verbose;
 }
 
 std::string EngineLog::CaptureStackTrace() {

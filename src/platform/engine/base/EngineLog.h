@@ -42,6 +42,9 @@ public:
     /// Whether the hooks get a stack trace with messages of this type. Off for every type at first.
     static void SetStackTraceEnabled(LogType type, bool enabled);
     static void SetConsoleEnabled(bool enabled);
+    /// Asks the logs of the layers above to pass every line on to this one, whatever their own switches say.
+    static void SetVerbose(bool verbose);
+    static bool IsVerbose();
 
     /// The calling thread's native stack, one frame a line, as addresses that addr2line resolves.
     static std::string CaptureStackTrace();
