@@ -34,8 +34,8 @@ function(ferro_library name folder)
     ferro_glob_sources(sources ${folder})
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     add_library(ferro_${name} OBJECT ${sources} ${PROJECT_BINARY_DIR}/empty.cpp)
-    target_link_libraries(ferro_${name}
-        PUBLIC ferro_common ${arg_USES} PRIVATE ${arg_LINKS} INTERFACE $<TARGET_OBJECTS:ferro_${name}>)
+    target_link_libraries(ferro_${name} PUBLIC ferro_common ${arg_USES} PRIVATE ${arg_LINKS})
+    set_property(TARGET ferro_${name} PROPERTY INTERFACE_LINK_LIBRARIES_DIRECT ferro_${name})
     target_precompile_headers(ferro_${name} REUSE_FROM ferro_pch)
 endfunction()
 
