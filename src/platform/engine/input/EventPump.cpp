@@ -13,11 +13,11 @@ namespace ferro {
 namespace {
 
 constexpr std::pair<SDL_Keycode, KeyCode> kSpecialKeys[] = {
-    {SDLK_AC_BACK, KeyCode::Escape}, {SDLK_KP_ENTER, KeyCode::Return},  {SDLK_UP, KeyCode::UpArrow},
-    {SDLK_DOWN, KeyCode::DownArrow}, {SDLK_RIGHT, KeyCode::RightArrow}, {SDLK_LEFT, KeyCode::LeftArrow},
-    {SDLK_HOME, KeyCode::Home},      {SDLK_END, KeyCode::End},          {SDLK_PAGEUP, KeyCode::PageUp},
-    {SDLK_PAGEDOWN, KeyCode::PageDown}, {SDLK_LSHIFT, KeyCode::Shift},  {SDLK_RSHIFT, KeyCode::Shift},
-    {SDLK_LCTRL, KeyCode::Control},  {SDLK_RCTRL, KeyCode::Control},    {SDLK_LALT, KeyCode::Alt},
+    {SDLK_AC_BACK, KeyCode::Escape},    {SDLK_KP_ENTER, KeyCode::Return},  {SDLK_UP, KeyCode::UpArrow},
+    {SDLK_DOWN, KeyCode::DownArrow},    {SDLK_RIGHT, KeyCode::RightArrow}, {SDLK_LEFT, KeyCode::LeftArrow},
+    {SDLK_HOME, KeyCode::Home},         {SDLK_END, KeyCode::End},          {SDLK_PAGEUP, KeyCode::PageUp},
+    {SDLK_PAGEDOWN, KeyCode::PageDown}, {SDLK_LSHIFT, KeyCode::Shift},     {SDLK_RSHIFT, KeyCode::Shift},
+    {SDLK_LCTRL, KeyCode::Control},     {SDLK_RCTRL, KeyCode::Control},    {SDLK_LALT, KeyCode::Alt},
     {SDLK_RALT, KeyCode::Alt}};
 
 constexpr std::pair<Uint8, MouseButton> kButtons[] = {{SDL_BUTTON_LEFT, MouseButton::Left},
@@ -54,13 +54,15 @@ void OnKey(const SDL_KeyboardEvent& event) {
 // The window system also reports each finger as the mouse, and may do the reverse; those copies are dropped.
 
 void OnMouseMove(const SDL_MouseMotionEvent& event) {
-    if (event.which != SDL_TOUCH_MOUSEID) Input::Inject(MouseMoveEvent{WindowToScreen(event.windowID, event.x, event.y)});
+    if (event.which != SDL_TOUCH_MOUSEID)
+        Input::Inject(MouseMoveEvent{WindowToScreen(event.windowID, event.x, event.y)});
 }
 
 void OnMouseButton(const SDL_MouseButtonEvent& event) {
     const std::optional<MouseButton> button = Translate(kButtons, event.button);
     if (!button || event.which == SDL_TOUCH_MOUSEID) return;
-    Input::Inject(MouseButtonEvent{*button, event.state == SDL_PRESSED, WindowToScreen(event.windowID, event.x, event.y)});
+    Input::Inject(
+        MouseButtonEvent{*button, event.state == SDL_PRESSED, WindowToScreen(event.windowID, event.x, event.y)});
 }
 
 void OnFinger(const SDL_TouchFingerEvent& event, TouchPhase phase) {

@@ -1,9 +1,8 @@
-#include "platform/engine/input/Input.h"
-
 #include <SDL2/SDL.h>
 #include <gmock/gmock.h>
 
 #include "platform/engine/base/Application.h"
+#include "platform/engine/input/Input.h"
 #include "platform/engine/input/SoftKeyboard.h"
 #include "support/Frames.h"
 
@@ -90,7 +89,8 @@ TEST(Input, AnOpenKeyboardTakesTheTextAndItsKeys) {
 TEST(Input, TheWindowSystemsEventsReachInputAndTheApplication) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
     const auto push = [](SDL_Event event) { SDL_PushEvent(&event); };
-    push({.button = {.type = SDL_MOUSEBUTTONDOWN, .button = SDL_BUTTON_LEFT, .state = SDL_PRESSED, .x = 360, .y = 180}});
+    push(
+        {.button = {.type = SDL_MOUSEBUTTONDOWN, .button = SDL_BUTTON_LEFT, .state = SDL_PRESSED, .x = 360, .y = 180}});
     push({.tfinger = {.type = SDL_FINGERDOWN, .touchId = 1, .fingerId = 7, .x = 0.5f, .y = 0.75f}});
     push({.key = {.type = SDL_KEYDOWN, .state = SDL_PRESSED, .keysym = {.sym = SDLK_AC_BACK}}});
     EXPECT_EQ(NextTouches(), "0 began 360,540; 1 began 720,180");
