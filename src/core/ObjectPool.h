@@ -9,18 +9,19 @@
 #include <vector>
 
 #include "core/BLog.h"
+#include "platform/engine/base/EngineLog.h"
+#include "platform/engine/scene/Disposal.h"
+#include "platform/engine/scene/Handle.h"
 
 namespace ferro {
 
-/// What a pool can hold. Its key is its own for life: assigning a fresh object to it, as a Reset may, keeps the key.
+/// Gives an object the key by which its pool knows it. Unlike its instance id, the key lasts across rentals.
 class PooledObject {
 public:
-    PooledObject();
-    PooledObject(const PooledObject&) : PooledObject() {}
-    PooledObject& operator=(const PooledObject&) { return *this; }
-
-    /// The key by which its pool knows it.
     int GetHashCode() const { return mKey; }
+
+protected:
+    PooledObject();
 
 private:
     int mKey;
@@ -33,45 +34,69 @@ public:
     virtual void Reset() = 0;
 };
 
-namespace detail {
+/// The usual base of what an ObjectPool holds.
+class PooledRecord : public Tracked, public IPooledObjSupporter {};
 
 std::string PooledTypeName(const std::type_info& type);
-void KeepUntilNextFrame(std::shared_ptr<void> object);
 
-/// The rules that every pool follows. `Pointer` is how it holds and hands out a `T`. Main thread only.
-template <class T, class Pointer>
-class Pool {
+/// Reuses objects that are both Tracked and a PooledObject. Main thread only.
+///
+/// Every handle to an object dies when it is given back, after its Reset. An object that has a `Dispose` is disposed
+/// when the pool destroys it. Its memory lasts until the frame is over, so an object may give itself back.
+template <class T>
+class ObjectPool {
 public:
-    virtual ~Pool() = default;
+    virtual ~ObjectPool() = default;
 
-    /// The idle object that was given back last, else a new one; null when that cannot be made.
-    virtual Pointer RentObject() {
-        while (!mIdleKeyStack.empty()) {
-            if (Pointer object = GetObjByKey(PopIdleKey())) return object;
+    /// Creates `minObjCount` idle objects; shrinking starts when more than `shrinkPoint` are idle. Both count as at
+    /// least 1. False when it has been done before.
+    bool Initialize(int minObjCount, int shrinkPoint) {
+        if (std::exchange(mInited, true)) return false;
+        mMinObjCount = std::max(minObjCount, 1);
+        mShrinkPoint = std::max(shrinkPoint, 1);
+        mObjMap.reserve(kInitialRoom);
+        mIdleKeyStack.reserve(kInitialRoom);
+        for (int i = 0; i < mMinObjCount; ++i) {
+            if (const T* object = CreateOneObject()) mIdleKeyStack.push_back(object->GetHashCode());
         }
-        return CreateOneObject();
+        return true;
+    }
+
+    /// The idle object that was given back last, else a new one; empty when that cannot be made.
+    Handle<T> RentObject() {
+        T* object = nullptr;
+        while (!object && !mIdleKeyStack.empty()) object = Find(PopIdleKey());
+        const Handle<T> rented = object ? object : CreateOneObject();
+        if (rented) OnRented(*rented);
+        return rented;
     }
 
     /// Resets the object and may shrink the pool. An unknown key is ignored.
-    virtual void GiveBackObject(int key) {
-        if (IsIdle(key)) {
-            BLog::LogWarning(
-                "ObjectPool GiveBackObject failed, check object had been destroyed multiply times or not. key={0}, "
-                "type={1}",
-                key, TypeName());
-        } else if (MakeIdle(key) && CanShrink()) {
-            Shrink();
-        }
+    void GiveBackObject(int key) {
+        if (IsIdle(key)) return OnGivenBackTwice(key);
+        T* const object = Find(key);
+        if (!object) return;
+
+        // It joins the stack last, so that nothing its Reset calls can rent it half reset.
+        mObjMap.at(key).returning = true;
+        Guarded("pooled object's reset", [&] {
+            if constexpr (std::derived_from<T, IPooledObjSupporter>) static_cast<IPooledObjSupporter*>(object)->Reset();
+        });
+        OnGivenBack(*object);
+        if (!Find(key)) return;
+
+        object->RenewIdentity();
+        Entry& entry = mObjMap.at(key);
+        entry.object = object;
+        entry.returning = false;
+        mIdleKeyStack.push_back(key);
+        if (CanShrink()) Shrink();
     }
 
     /// Destroys the object, rented or idle.
     void KickOutObjectFromPool(int key) { DestroyOneObject(key); }
-
-    /// Rented or idle; null for an unknown key.
-    Pointer GetObjByKey(int key) const {
-        const auto found = mObjMap.find(key);
-        return found == mObjMap.end() ? Pointer() : found->second;
-    }
+    /// Rented or idle; empty for an unknown key.
+    Handle<T> GetObjByKey(int key) const { return Find(key); }
 
     bool CanShrink() const { return IdleObjCount() > mShrinkPoint; }
 
@@ -97,38 +122,52 @@ public:
     }
 
 protected:
-    virtual Pointer Construct() = 0;
-    virtual void Release(Pointer object) = 0;
+    struct Entry {
+        Handle<T> object;
+        std::unique_ptr<T> owned;  ///< Empty for a component, which the scene owns.
+        bool returning = false;
 
-    bool Fill(int minObjCount, int shrinkPoint) {
-        if (std::exchange(mInited, true)) return false;
-        mMinObjCount = std::max(minObjCount, 1);
-        mShrinkPoint = std::max(shrinkPoint, 1);
-        mObjMap.reserve(kInitialRoom);
-        mIdleKeyStack.reserve(kInitialRoom);
-        for (int i = 0; i < mMinObjCount; ++i) {
-            if (const Pointer object = CreateOneObject()) mIdleKeyStack.push_back(KeyOf(object));
+        T* Get() const { return owned ? owned.get() : object.Get(); }
+    };
+
+    virtual Entry Construct() {
+        if constexpr (std::derived_from<T, Object>) {
+            throw std::logic_error("a component needs a FerroBehaviourPool");
+        } else {
+            return {{}, std::make_unique<T>()};
         }
-        return true;
     }
 
-    bool IsIdle(int key) const {
-        return std::find(mIdleKeyStack.begin(), mIdleKeyStack.end(), key) != mIdleKeyStack.end();
+    virtual void Release(Entry entry) {
+        entry.owned->RenewIdentity();
+        Disposal::FreeAfterFrame(std::move(entry.owned));
     }
 
-    bool MakeIdle(int key) {
-        const Pointer object = GetObjByKey(key);
-        if (!object) return false;
-        mIdleKeyStack.push_back(key);
-        if constexpr (std::derived_from<T, IPooledObjSupporter>) static_cast<IPooledObjSupporter&>(*object).Reset();
-        return true;
+    virtual void OnRented(T&) {}
+    virtual void OnGivenBack(T&) {}
+
+    virtual void OnGivenBackTwice(int key) {
+        BLog::LogWarning(
+            "ObjectPool GiveBackObject failed, check object had been destroyed multiply times or not. key={0}, "
+            "type={1}",
+            key, TypeName());
     }
 
 private:
     static constexpr size_t kInitialRoom = 64;
 
     static std::string TypeName() { return PooledTypeName(typeid(T)); }
-    static int KeyOf(const Pointer& object) { return static_cast<const PooledObject&>(*object).GetHashCode(); }
+
+    T* Find(int key) const {
+        const auto found = mObjMap.find(key);
+        return found == mObjMap.end() ? nullptr : found->second.Get();
+    }
+
+    bool IsIdle(int key) const {
+        const auto found = mObjMap.find(key);
+        if (found != mObjMap.end() && found->second.returning) return true;
+        return std::ranges::find(mIdleKeyStack, key) != mIdleKeyStack.end();
+    }
 
     int PopIdleKey() {
         const int key = mIdleKeyStack.back();
@@ -136,52 +175,35 @@ private:
         return key;
     }
 
-    Pointer CreateOneObject() {
+    T* CreateOneObject() {
         try {
-            while (Pointer object = Construct()) {
-                if (mObjMap.emplace(KeyOf(object), object).second) return object;
+            for (Entry entry = Construct(); T* const object = entry.Get(); entry = Construct()) {
+                if (mObjMap.try_emplace(object->GetHashCode(), std::move(entry)).second) return object;
                 // The counter of keys has come round to one that is still in use.
                 BLog::LogWarning("{0} Warning: Created two same hashCode object, this shoudn't be happen!!! type = {1}",
-                                 std::is_same_v<Pointer, std::shared_ptr<T>> ? "ObjectPool" : "FerroBehaviourPool",
-                                 TypeName());
-                Release(std::move(object));
+                                 entry.owned ? "ObjectPool" : "FerroBehaviourPool", TypeName());
+                Release(std::move(entry));
             }
         } catch (const std::exception& failure) {
             PrintPoolStatus();
             BLog::LogWarning("ObjectPool: {0} create instance failed!!!!!, ex = {1}", TypeName(), failure.what());
         }
-        return {};
+        return nullptr;
     }
 
     void DestroyOneObject(int key) {
-        auto entry = mObjMap.extract(key);
-        if (!entry || !entry.mapped()) return;
-        if constexpr (requires(T & object) { object.Dispose(); }) entry.mapped()->Dispose();
-        Release(std::move(entry.mapped()));
+        auto node = mObjMap.extract(key);
+        if (!node || !node.mapped().Get()) return;
+        if constexpr (requires(T & object) { object.Dispose(); }) node.mapped().Get()->Dispose();
+        Release(std::move(node.mapped()));
     }
 
     bool mInited = false;
     int mMinObjCount = 1;
     int mShrinkPoint = 1;
-    std::unordered_map<int, Pointer> mObjMap;
+    std::unordered_map<int, Entry> mObjMap;
     /// The key of an idle object that was kicked out stays here until it is popped.
     std::vector<int> mIdleKeyStack;
-};
-
-}  // namespace detail
-
-/// Reuses objects of a class derived from PooledObject. One that has a `Dispose` is disposed when the pool destroys it,
-/// and its memory lasts until the next frame, so an object may give itself back.
-template <class T>
-class ObjectPool : public detail::Pool<T, std::shared_ptr<T>> {
-public:
-    /// Creates `minObjCount` idle objects; shrinking starts when more than `shrinkPoint` are idle. Both count as at
-    /// least 1. False when it has been done before.
-    bool Initialize(int minObjCount, int shrinkPoint) { return this->Fill(minObjCount, shrinkPoint); }
-
-private:
-    std::shared_ptr<T> Construct() override { return std::make_shared<T>(); }
-    void Release(std::shared_ptr<T> object) override { detail::KeepUntilNextFrame(std::move(object)); }
 };
 
 }  // namespace ferro

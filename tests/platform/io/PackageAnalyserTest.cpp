@@ -1,10 +1,9 @@
-#include "platform/io/PackageAnalyser.h"
-
 #include <gmock/gmock.h>
 
 #include "platform/engine/base/EngineLog.h"
 #include "platform/engine/base/Settings.h"
 #include "platform/engine/content/ZipArchive.h"
+#include "platform/io/PackageAnalyser.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 

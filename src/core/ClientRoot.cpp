@@ -1,0 +1,44 @@
+#include "core/ClientRoot.h"
+
+#include <malloc.h>
+
+#include "core/BLog.h"
+#include "platform/engine/base/Time.h"
+#include "platform/engine/scene/FrameLoop.h"
+
+namespace ferro {
+namespace {
+
+// Joined before the program begins, and so ahead of the engine's own systems.
+[[maybe_unused]] const bool gClockJoined = [] {
+    FrameLoop::At(Phase::Input).SubscribeForever([] { ClientRoot::GlobalNowTime = Time::GetRealTime(); });
+    return true;
+}();
+
+}  // namespace
+
+void ClientRoot::UnloadUnusedAssets(int weight) {
+    mNeedUnloadUnusedAssetsWeight += weight;
+    if (mNeedUnloadUnusedAssetsWeight < mNeedUnloadUnusedAssetsThreshold) return;
+    mNeedUnloadUnusedAssetsWeight = 0;
+    DoUnloadUnusedAssets(false);
+}
+
+void ClientRoot::DoUnloadUnusedAssets(bool onlyDoGcCollect) {
+    if (onlyDoGcCollect) return DoGCCollect();
+    StartCoroutineFunc(Purge());
+}
+
+void ClientRoot::DoGCCollect() {
+    malloc_trim(0);
+    BLog::Log("KeyPath: TclientProxy do gc.collect !");
+}
+
+Routine ClientRoot::Purge() {
+    BLog::Log("KeyPath: Do UnloadUnusedAssets!");
+    co_await NextFrame();
+    malloc_trim(0);
+    mNeedUnloadUnusedAssetsWeight = 0;
+}
+
+}  // namespace ferro

@@ -1,0 +1,29 @@
+#include <gmock/gmock.h>
+
+#include "core/ClientRoot.h"
+#include "support/Frames.h"
+#include "support/LogCapture.h"
+
+namespace ferro {
+namespace {
+
+TEST(ClientRoot, PurgesWhenTheWeightReachesTheThreshold) {
+    const LogCapture log;
+    const auto purges = [&] { return log.Count("Do UnloadUnusedAssets!"); };
+    ClientRoot::UnloadUnusedAssets(599);
+    EXPECT_EQ(purges(), 0);
+    ClientRoot::UnloadUnusedAssets(1);
+    EXPECT_EQ(purges(), 1);
+
+    // The purge forgets this weight when it ends.
+    ClientRoot::UnloadUnusedAssets(599);
+    RunFrameOf(2);
+    EXPECT_EQ(ClientRoot::GlobalNowTime, 2);
+    ClientRoot::UnloadUnusedAssets(599);
+    ClientRoot::DoUnloadUnusedAssets(true);
+    EXPECT_EQ(purges(), 1);
+    EXPECT_TRUE(log.Has("do gc.collect !"));
+}
+
+}  // namespace
+}  // namespace ferro
