@@ -1,0 +1,86 @@
+#include "platform/engine/content/BundleFiles.h"
+
+#include <filesystem>
+
+namespace ferro {
+namespace {
+
+std::vector<std::string> EntryNames(const ZipArchive& archive) {
+    std::vector<std::string> names;
+    for (const ZipArchive::Entry& entry : archive.GetEntries()) names.push_back(entry.name);
+    return names;
+}
+
+}  // namespace
+
+BundleFiles::BundleFiles(std::string name, const std::vector<std::string>& paths, Reader read)
+    : mName(std::move(name)), mRead(std::move(read)) {
+    for (const std::string& path : paths) AddFile(path);
+    ReadDescription();
+}
+
+BundleFiles::BundleFiles(std::string name, ZipArchive archive)
+    : BundleFiles(std::move(name), std::make_shared<ZipArchive>(std::move(archive))) {}
+
+BundleFiles::BundleFiles(std::string name, const std::shared_ptr<ZipArchive>& archive)
+    : BundleFiles(std::move(name), EntryNames(*archive), [archive](size_t index) { return archive->Read(index); }) {}
+
+void BundleFiles::AddFile(const std::string& path) {
+    const size_t index = mFiles.size();
+    const std::string key = ToLower(path);
+    const auto [importer, endingLength] = Importer::ForFile(key);
+    const size_t nameStart = path.rfind('/') + 1;
+    const size_t nameEnd = path.size() - endingLength;
+
+    mFiles.push_back({path, path.substr(nameStart, nameEnd - nameStart), importer});
+    mByPath.try_emplace(key, index);
+    if (!importer) return;
+    mByAssetName[key].push_back(index);
+    mByAssetName[key.substr(0, nameEnd)].push_back(index);
+    if (nameStart > 0) mByAssetName[key.substr(nameStart, nameEnd - nameStart)].push_back(index);
+}
+
+void BundleFiles::ReadDescription() {
+    const std::optional<Bytes> content = Read(kDescription);
+    if (!content) return;
+    try {
+        const Json description = Json::Parse(AsText(*content));
+        if (!description.IsObject()) throw DataError("it holds no object");
+        mName = description["name"].AsString(mName);
+        mMainName = description["main"].AsString("");
+        for (const auto& [path, options] : description["files"].AsObject()) mOptions[ToLower(path)] = options;
+    } catch (const DataError& failure) {
+        throw DataError(std::string(kDescription) + ": " + failure.what());
+    }
+}
+
+std::optional<Bytes> BundleFiles::Read(std::string_view path) const {
+    const auto found = mByPath.find(ToLower(path));
+    if (found == mByPath.end()) return std::nullopt;
+    return mRead(found->second);
+}
+
+std::span<const size_t> BundleFiles::Match(std::string_view name) const {
+    const auto found = mByAssetName.find(ToLower(name));
+    if (found == mByAssetName.end()) return {};
+    return found->second;
+}
+
+AssetMaker BundleFiles::Decode(size_t index) const {
+    const File& file = mFiles.at(index);
+    const auto options = mOptions.find(ToLower(file.path));
+    SourceFile source{
+        .path = file.path,
+        .name = file.name,
+        .content = mRead(index),
+        .options = options == mOptions.end() ? Json() : options->second,
+        .readSibling =
+            [&](std::string_view relativePath) {
+                return Read(
+                    (std::filesystem::path(file.path).parent_path() / relativePath).lexically_normal().native());
+            },
+    };
+    return file.importer->Decode(source);
+}
+
+}  // namespace ferro
