@@ -1,0 +1,81 @@
+#include "platform/host/HostErrands.h"
+
+#include <map>
+
+#include "platform/engine/base/Application.h"
+#include "platform/engine/base/Files.h"
+#include "platform/engine/base/Immortal.h"
+#include "platform/engine/base/Settings.h"
+#include "platform/engine/base/Text.h"
+#include "platform/engine/base/Time.h"
+#include "platform/engine/scene/Routine.h"
+#include "platform/host/Desktop.h"
+#include "platform/host/HostActivity.h"
+#include "platform/io/Http.h"
+
+namespace ferro {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::chrono::seconds kFetchTimeout(30);
+constexpr double kSecondsPerMinute = 60;
+
+struct Notifications : std::map<int, RoutineHandle> {};
+
+int WholeNumber(const Json& request, std::string_view name) {
+    if (const std::optional<int> number = ParseInt(request[name].AsString())) return *number;
+    throw DataError(fmt::format("\"{}\" is not a whole number", name));
+}
+
+Routine FetchAndAnswer(std::string url) {
+    HttpOperation transfer(HttpRequest{.url = url, .timeout = kFetchTimeout});
+    while (!transfer.IsDone()) co_await NextFrame();
+    const HttpResponse& response = transfer.GetResponse();
+    HostActivity::SendMessage("HttpGetResponse", std::string(response.Succeeded() ? AsText(response.body) : "error"));
+}
+
+Routine Remind(std::string title, std::string text, int delayMinutes, int periodMinutes) {
+    int minutes = delayMinutes;
+    do {
+        const double due = Time::GetRealTimeAsDouble() + minutes * kSecondsPerMinute;
+        while (Time::GetRealTimeAsDouble() < due) co_await NextFrame();
+        Desktop::Notify(title, text);
+        minutes = periodMinutes;
+    } while (minutes > 0);
+}
+
+void CopyIntoWritable(const fs::path& file, std::string_view folder) {
+    const std::optional<Bytes> content = ReadFile(file);
+    if (!content) throw DataError(fmt::format("cannot read {}", file.string()));
+    ReplaceFile(fs::path(Application::Options.writablePath) / folder / file.filename(), *content);
+}
+
+}  // namespace
+
+void HostErrands::Fetch(const std::string& url) {
+    RoutineScheduler::Start(FetchAndAnswer(url));
+}
+
+void HostErrands::ScheduleNotification(const std::string& json) {
+    const Json request = Json::Parse(json);
+    Routine reminder = Remind(request["title"].AsString(), request["content"].AsString(),
+                              WholeNumber(request, "delayMinutes"), WholeNumber(request, "periodMinutes"));
+    RoutineHandle& running = Immortal<Notifications>()[WholeNumber(request, "idx")];
+    running.Stop();
+    running = RoutineScheduler::Start(std::move(reminder));
+}
+
+void HostErrands::PickPhoto(const std::string&) {
+    const fs::path photo = Settings::Get("host.pickedPhoto").AsString("");
+    const bool picked = !photo.empty() && Guarded("picking a photo", [&] {
+        CopyIntoWritable(Application::Options.packagePath / photo, "cache");
+    });
+    HostActivity::SendMessage("ImagePicker_OnPickFinish", picked ? photo.filename() : "");
+}
+
+void HostErrands::AddToPhotoLibrary(const std::string& file) {
+    CopyIntoWritable(fs::path(Application::Options.writablePath) / file, "photos");
+}
+
+}  // namespace ferro
