@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <fmt/format.h>
 #include <ifaddrs.h>
-#include <malloc.h>
 #include <linux/if.h>
+#include <malloc.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 

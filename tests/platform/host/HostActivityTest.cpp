@@ -1,8 +1,7 @@
-#include "platform/host/HostActivity.h"
-
 #include "platform/engine/base/Application.h"
 #include "platform/engine/base/Settings.h"
 #include "platform/engine/base/Text.h"
+#include "platform/host/HostActivity.h"
 #include "support/Frames.h"
 #include "support/HttpServer.h"
 #include "support/LogCapture.h"
