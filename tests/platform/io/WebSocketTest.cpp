@@ -1,0 +1,89 @@
+#include "platform/io/WebSocket.h"
+
+#include <gmock/gmock.h>
+
+#include "support/Frames.h"
+#include "support/TcpServer.h"
+#include "support/TestCertificate.h"
+
+namespace ferro {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using Opcode = TcpPeer::Opcode;
+
+class WebSocketTest : public testing::Test {
+protected:
+    TcpPeer Connect(std::string_view root) {
+        socket.emplace(fmt::format("{}:{}/game?a b", root, server.Port()),
+                       WebSocket::Events{
+                           .opened = [this] { events.push_back("open"); },
+                           .received = [this](ByteView message) { events.emplace_back(AsText(message)); },
+                           .failed = [this](const std::string& error) { events.push_back("error " + error); },
+                           .closed = [this](int code) { events.push_back(fmt::format("closed {}", code)); },
+                       });
+        return server.Accept();
+    }
+
+    std::vector<std::string> Await(size_t count) {
+        EXPECT_TRUE(RunUntil([&] { return events.size() >= count; }));
+        return std::exchange(events, {});
+    }
+
+    TcpServer server;
+    std::optional<WebSocket> socket;
+    std::vector<std::string> events;
+};
+
+TEST_F(WebSocketTest, ExchangesBinaryMessagesUntilThePeerCloses) {
+    TcpPeer peer = Connect("ws://127.0.0.1");
+    EXPECT_THROW(socket->Send(AsBytes("early")), std::runtime_error);
+    EXPECT_EQ(peer.AcceptWebSocket(), "GET /game?a%20b HTTP/1.1");
+    peer.WriteWebSocket("ignored", Opcode::Text);
+    peer.WriteWebSocket("hello");
+    EXPECT_THAT(Await(2), ElementsAre("open", "hello"));
+
+    socket->Send(AsBytes("ping"));
+    EXPECT_EQ(peer.ReadWebSocket(), std::pair(Opcode::Binary, std::string("ping")));
+    peer.WriteWebSocket("\x03\xE9", Opcode::Close);
+    EXPECT_EQ(peer.ReadWebSocket().first, Opcode::Close);
+    peer.Close();
+    EXPECT_THAT(Await(1), ElementsAre("closed 1001"));
+}
+
+TEST_F(WebSocketTest, TrustsOnlyAKnownCertificateForTheRightName) {
+    const TestCertificate trusted, stranger;
+    setenv("SSL_CERT_FILE", trusted.Path().c_str(), 1);
+    for (const auto& [root, certificate] : {std::pair("wss://localhost", &stranger), {"wss://127.0.0.1", &trusted}}) {
+        EXPECT_FALSE(Connect(root).AcceptTls(*certificate));
+        EXPECT_THAT(Await(2), ElementsAre(HasSubstr("certificate"), "closed 1006"));
+    }
+
+    TcpPeer peer = Connect("wss://localhost");
+    ASSERT_TRUE(peer.AcceptTls(trusted));
+    peer.AcceptWebSocket();
+    EXPECT_THAT(Await(1), ElementsAre("open"));
+    socket->Send(AsBytes("last words"));
+    socket.reset();
+    EXPECT_EQ(peer.ReadWebSocket().second, "last words");
+    EXPECT_EQ(peer.ReadWebSocket().first, Opcode::Close);
+}
+
+TEST_F(WebSocketTest, GivesUpOnAPeerThatNeverReads) {
+    TcpPeer peer = Connect("ws://127.0.0.1");
+    peer.AcceptWebSocket();
+    Await(1);
+    const Bytes message(1 << 20);
+    EXPECT_THROW(for (int i = 0; i < 100; ++i) socket->Send(message), std::runtime_error);
+    EXPECT_THAT(Await(2), ElementsAre("error The peer does not read", "closed 1006"));
+}
+
+TEST_F(WebSocketTest, RefusesOtherUrls) {
+    for (const char* url : {"wsserver", "http://host", "ws://", "ws://host:99999"}) {
+        EXPECT_THROW(WebSocket(url, {}), std::invalid_argument) << url;
+    }
+}
+
+}  // namespace
+}  // namespace ferro
