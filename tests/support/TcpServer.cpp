@@ -114,7 +114,8 @@ std::string TcpPeer::AcceptWebSocket() {
 
 void TcpPeer::WriteWebSocket(std::string_view payload, Opcode opcode) {
     constexpr int kFinal = 0x80;
-    const std::string header = {static_cast<char>(kFinal | static_cast<int>(opcode)), static_cast<char>(payload.size())};
+    const std::string header = {static_cast<char>(kFinal | static_cast<int>(opcode)),
+                                static_cast<char>(payload.size())};
     Write(header + std::string(payload));
 }
 

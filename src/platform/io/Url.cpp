@@ -44,7 +44,8 @@ std::optional<UrlParts> SplitUrl(std::string_view url) {
         const int port = ParseInt(parts.port).value_or(-1);
         if (port < 0 || port > UINT16_MAX) return std::nullopt;
     }
-    if (parts.host.starts_with('[') && parts.host.ends_with(']')) parts.host = parts.host.substr(1, parts.host.size() - 2);
+    if (parts.host.starts_with('[') && parts.host.ends_with(']'))
+        parts.host = parts.host.substr(1, parts.host.size() - 2);
     if (parts.host.empty()) return std::nullopt;
     return parts;
 }

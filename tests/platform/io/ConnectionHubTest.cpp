@@ -1,7 +1,6 @@
-#include "platform/io/ConnectionHub.h"
-
 #include <gmock/gmock.h>
 
+#include "platform/io/ConnectionHub.h"
 #include "platform/io/FrameReader.h"
 #include "support/Frames.h"
 #include "support/TcpServer.h"
@@ -23,7 +22,8 @@ TEST(FrameReader, FindsTheSameMessagesHoweverTheStreamIsCut) {
         FrameReader reader(8);
         std::vector<std::string> messages;
         for (size_t at = 0; at < stream.size(); at += step) {
-            reader.Feed(AsBytes(stream.substr(at, step)), [&](ByteView bytes) { messages.emplace_back(AsText(bytes)); });
+            reader.Feed(AsBytes(stream.substr(at, step)),
+                        [&](ByteView bytes) { messages.emplace_back(AsText(bytes)); });
         }
         EXPECT_THAT(messages, ElementsAre("one", "", "just fit", "")) << step;
     }

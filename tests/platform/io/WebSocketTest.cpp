@@ -1,7 +1,6 @@
-#include "platform/io/WebSocket.h"
-
 #include <gmock/gmock.h>
 
+#include "platform/io/WebSocket.h"
 #include "support/Frames.h"
 #include "support/TcpServer.h"
 #include "support/TestCertificate.h"
