@@ -178,6 +178,10 @@ private:
 
     void TakeBody(std::string_view piece) {
         if (mResponse.status < kFirstErrorStatus) {
+            if (mBytesToSkip > 0 && mRequest.onRangeIgnored) {
+                mBytesToSkip = 0;
+                mRequest.onRangeIgnored();
+            }
             const size_t skipped = std::min<uint64_t>(mBytesToSkip, piece.size());
             mBytesToSkip -= skipped;
             piece.remove_prefix(skipped);

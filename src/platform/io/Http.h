@@ -41,6 +41,8 @@ struct HttpRequest {
     std::chrono::milliseconds idleTimeout{0};
     /// The body that is handed over begins at this byte of the resource, even if the server ignores ranges.
     uint64_t rangeStart = 0;
+    /// If set, the body from a server that ignores the range is handed over whole instead, after a call of this.
+    std::function<void()> onRangeIgnored;
 };
 
 enum class HttpOutcome {
