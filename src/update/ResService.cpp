@@ -1,0 +1,268 @@
+// The resource service's life, its databases and the records in them.
+
+#include "update/ResService.h"
+
+#include "core/BLog.h"
+#include "core/ClientInfo.h"
+#include "core/FileHelperEx.h"
+#include "core/Paths.h"
+#include "core/TextEncrypt.h"
+#include "core/WebGL_Confing.h"
+#include "platform/engine/base/Application.h"
+#include "update/download/WWWDownloader2.h"
+#include "update/store/OutputFile.h"
+#include "update/store/SQLTools.h"
+
+namespace ferro {
+namespace {
+
+constexpr std::string_view kInfoDatabase = "pack/rawpack/update_res.bvdb";
+/// The browser variant has no resources of its own and reports this version for them.
+constexpr int kBrowserVersion = 137129;
+
+constexpr std::string_view kLocalVersion = "local_version";
+constexpr std::string_view kLocalLevel = "local_level";
+constexpr std::string_view kOriginVersion = "origin_version";
+constexpr std::string_view kOriginLevel = "origin_level";
+constexpr std::string_view kTempVersion = "tmp_version";
+constexpr std::string_view kInstalledNumber = "installed_number";
+constexpr std::string_view kFirstGame = "first_game";
+constexpr std::string_view kNeverDownloadSqlite = "never_download_sqlite";
+
+template <class T>
+std::optional<T> FirstValue(std::optional<DataTable> table) {
+    if (!table || table->Rows.empty()) return std::nullopt;
+    DataValue value = table->Rows[0].Take(table->Columns[0]);
+    if (!std::holds_alternative<T>(value)) return std::nullopt;
+    return std::get<T>(std::move(value));
+}
+
+template <class T>
+std::optional<T> GetUpdateFileInfo(sqlite3* db, std::string_view file, std::string_view column) {
+    if (!db) return std::nullopt;
+    return FirstValue<T>(
+        SQLTools::ExecuteQuery(db, fmt::format("SELECT {} FROM update_file_info WHERE path=?", column), {file}));
+}
+
+int GetLocalDBResVersion(sqlite3* db, std::string_view path) {
+    return GetUpdateFileInfo<int32_t>(db, path, "version").value_or(0);
+}
+
+int ReadInfo(sqlite3* db, std::string_view key) {
+    return FirstValue<int32_t>(
+               SQLTools::ExecuteQuery(db, "SELECT info_value FROM client_info WHERE info_type=?", {key}))
+        .value_or(0);
+}
+
+int ReadPackageNumber(std::string_view file) {
+    const auto number = ParseInt(FileHelperEx::ReadAllTextInShippedAsset(file));
+    if (!number) BLog::LogError("The package has no number in {0}", file);
+    return number.value_or(0);
+}
+
+}  // namespace
+
+ResService::ResService() : m_downloader2(std::make_unique<WWWDownloader2>(*this)) {
+    Application::Stopped().SubscribeForever([this] { OnDestroy(); });
+    ClientInfo::GetResourceHooks() = {
+        .getGlobalVersion = [this] { return GetGlobalVersion(); },
+        .setGlobalVersion = [this](int version) { SetGlobalVersion(version); },
+        .getLocalLevel = [this] { return GetLocalLevel(); },
+        .setLocalLevel = [this](int level) { SetLocalLevel(level); },
+        .needsDataDatabase = [this] { return !VerifyDataDB() && !NeverDownloadSqlite(); },
+    };
+}
+
+ResService& ResService::GetInstance() {
+    static ResService& instance = *new ResService();
+    return instance;
+}
+
+void ResService::Reset() {
+    CloseAllDB();
+    sqlite3* db = nullptr;
+    if (!SQLTools::OpenOrCreateDB(db, kInfoDatabase, true)) {
+        BLog::LogError("open info db error");
+    } else if (BOpenDatabaseWithSyncOff) {
+        BLog::Log("[key-path]:Open Info DataBase With Sync Off");
+        SQLTools::SetDBSyncModeOff(db);
+    }
+    {
+        const std::unique_lock lock(mStoreLock);
+        m_info_db = db;
+    }
+    // It may be a new database, which holds none of what the old one did.
+    m_temp_version = std::numeric_limits<int>::min();
+    OpenDataNetDB();
+    InitLocalVersionJson();
+}
+
+void ResService::OnDestroy() {
+    StopDownloadOrWriteFile();
+    m_downloader2->OnDestroy();
+    if (m_back_downloader2) m_back_downloader2->OnDestroy();
+    CloseAllDB();
+}
+
+std::string ResService::GetDataDBPath() {
+    return ROTEncrypt::Encode(fmt::format("pack/dbpack/{0}_data_res.bvdb", Paths::GetResPlatform()));
+}
+
+void ResService::OpenDataNetDB() {
+    if (m_data_db_from_net) {
+        BLog::LogWarning("OpenDataNetDB\tData DB already opened.");
+        return;
+    }
+    sqlite3* db = nullptr;
+    if (!SQLTools::OpenDB(db, Paths::GetWritablePath(GetDataDBPath()))) {
+        BLog::LogWarning("OpenDataNetDB open data db error");
+    } else if (BOpenDatabaseWithSyncOff) {
+        BLog::Log("[key-path]:Open Data DataBase With Sync Off");
+        SQLTools::SetDBSyncModeOff(db);
+    }
+    const std::unique_lock lock(mStoreLock);
+    m_data_db_from_net = db;
+}
+
+void ResService::CloseDataNetDB() {
+    const std::unique_lock lock(mStoreLock);
+    SQLTools::CloseDB(m_data_db_from_net);
+}
+
+void ResService::CloseAllDB() {
+    const std::unique_lock lock(mStoreLock);
+    SQLTools::CloseDB(m_info_db);
+    SQLTools::CloseDB(m_data_db_from_net);
+}
+
+int ResService::GetDataNetDBInfo(std::string_view key) const {
+    const std::shared_lock lock(mStoreLock);
+    return ReadInfo(m_data_db_from_net, key);
+}
+
+bool ResService::VerifyDataDB() const {
+    const int version = GetDataNetDBInfo("db_version");
+    BLog::Log("Data DB Info\tdb_level[{0}]\tdb_version[{1}]\tdb_sql_level[{2}]", GetDataNetDBInfo("db_level"), version,
+              GetDataNetDBInfo("db_sql_level"));
+    return version > 0;
+}
+
+ResService::Versions ResService::GetVersions(std::string_view path) const {
+    const std::shared_lock lock(mStoreLock);
+    const auto shipped = local_res_list.find(path);
+    return {.info = GetLocalDBResVersion(m_info_db, path),
+            .net = GetLocalDBResVersion(m_data_db_from_net, path),
+            .shipped = shipped == local_res_list.end() ? 0 : shipped->second.version};
+}
+
+std::optional<Bytes> ResService::GetDataFromNetDB(std::string_view path) const {
+    const std::shared_lock lock(mStoreLock);
+    return GetUpdateFileInfo<Bytes>(m_data_db_from_net, path, "data");
+}
+
+bool ResService::UpdateRes(std::string_view path, int version, std::string_view md5) {
+    const std::shared_lock lock(mStoreLock);
+    return !m_info_db ||
+           SQLTools::ExecuteChange(m_info_db, "INSERT OR REPLACE INTO update_file_info(path,version,md5) VALUES(?,?,?)",
+                                   {path, version, md5});
+}
+
+bool ResService::UpdateResData(std::string_view path, int version, std::string_view md5, ByteView content) {
+    const std::string file = Paths::GetWritablePath(path);
+    if (StaysInWritableArea(path) && StagedFile::Write(file, content)) return UpdateRes(path, version, md5);
+    BLog::LogError("write to file failed\t\tpath[{0}]\tdstPath[{1}]", path, file);
+    return false;
+}
+
+int ResService::GetClientInfo(std::string_view key) const {
+    const std::shared_lock lock(mStoreLock);
+    return ReadInfo(m_info_db, key);
+}
+
+void ResService::SetClientInfo(std::string_view key, int value) {
+    BLog::Log("[KeyPath] set {0} with {1}", key, value);
+    const std::shared_lock lock(mStoreLock);
+    SQLTools::ExecuteChange(m_info_db, "INSERT OR REPLACE INTO client_info(info_type,info_value) VALUES(?,?)",
+                            {key, value});
+}
+
+int ResService::GetPackageVersion() {
+    return ReadPackageNumber("version/version.txt");
+}
+
+int ResService::GetPackageLevel() {
+    return ReadPackageNumber("version/level.txt");
+}
+
+int ResService::GetGlobalVersion() const {
+    if (WebGL_Confing::IsWebglRuntime) return kBrowserVersion;
+    const int stored = GetClientInfo(kLocalVersion);
+    return stored != 0 ? stored : GetPackageVersion();
+}
+
+void ResService::SetGlobalVersion(int version) {
+    SetClientInfo(kLocalVersion, version);
+}
+
+int ResService::GetLocalLevel() const {
+    return GetClientInfo(kLocalLevel);
+}
+
+void ResService::SetLocalLevel(int level) {
+    SetClientInfo(kLocalLevel, level);
+}
+
+int ResService::GetOriginVersion() const {
+    return GetClientInfo(kOriginVersion);
+}
+
+void ResService::SetOriginVersion(int version) {
+    SetClientInfo(kOriginVersion, version);
+}
+
+int ResService::GetOriginLevel() const {
+    return GetClientInfo(kOriginLevel);
+}
+
+void ResService::SetOriginLevel(int level) {
+    SetClientInfo(kOriginLevel, level);
+}
+
+int ResService::GetTempVersion() {
+    return m_temp_version = GetClientInfo(kTempVersion);
+}
+
+void ResService::SetTempVersion(int version) {
+    if (std::exchange(m_temp_version, version) != version) SetClientInfo(kTempVersion, version);
+}
+
+int ResService::getInstallNumber() const {
+    return GetClientInfo(kInstalledNumber);
+}
+
+void ResService::SetInstallNumber(int number) {
+    if (number >= 0) SetClientInfo(kInstalledNumber, number);
+}
+
+bool ResService::CheckFirstEnterGame() const {
+    return GetClientInfo(kFirstGame) == 0;
+}
+
+void ResService::SetFirstEnterGameFlag(bool flag) {
+    SetClientInfo(kFirstGame, flag ? 0 : 1);
+}
+
+bool ResService::NeverDownloadSqlite() const {
+    return GetClientInfo(kNeverDownloadSqlite) == 1;
+}
+
+void ResService::OnUpdateFinish() {
+    BLog::Log("ResService.OnUpdateFinish");
+    if (!ClientInfo::IsFullPackage()) {
+        ReloadRemoteVersionJson();
+        ReloadRemainFileJson();
+    }
+    SetClientInfo(kNeverDownloadSqlite, 1);
+}
+
+}  // namespace ferro

@@ -1,0 +1,228 @@
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/base/Text.h"
+#include "platform/engine/scene/Routine.h"
+#include "update/download/DownResInfo.h"
+#include "update/store/ResLoadInfo.h"
+
+struct sqlite3;
+
+namespace ferro {
+
+class WWWDownloader2;
+
+/// Knows where the current copy of every resource lives and how new it is, and fetches newer ones from the server.
+///
+/// Its sources are the info database (a record for each file that an update wrote), the downloaded data database
+/// (whole resources as blobs), the package's list of its resources and the server's list. A file is recorded only
+/// while it is whole. Without a database every record reads as 0 and nothing is written.
+///
+/// The records, the versions and the remote list may be used from any thread; the rest is for the main thread.
+class ResService {
+public:
+    /// An entry of the package's list or of the server's.
+    struct ResInfo {
+        int32_t size = 0;
+        int32_t version = 0;
+        std::string md5;
+        size_t place = 0;  ///< Where it stands in its list.
+    };
+    using ResLoadInfo = ferro::ResLoadInfo;
+
+    static constexpr std::string_view BundlePathHeader = "/assetbundle/android/";
+    static constexpr int m_download_thread_num = 6;
+    static constexpr int m_download_max_retry_time = 3;
+
+    /// Prefer any file of the writable area, whatever the records say. For development.
+    bool BResReadOutSide = false;
+    bool BOpenDatabaseWithSyncOff = false;
+    /// Take the files that are still to be fetched from the server's list of all files.
+    bool ignoreRemainJson = false;
+    std::atomic<bool> BCheckMd5 = false;
+    std::atomic<int> ResDownloadTimeoutSecond = 120;
+    /// What a small package still has to fetch in the background.
+    std::vector<std::string> remainFileList;
+
+    static ResService& GetInstance();
+
+    /// Opens the databases afresh and reads the package's list.
+    void Reset();
+    /// Ends every download and extraction, joins their threads and closes the databases.
+    void OnDestroy();
+
+    // Where a resource lives.
+
+    ResLoadInfo GetResLoadInfo(std::string_view path) const;
+    LocalResourceStatus GetLocalResourceStatus(std::string_view path) const;
+    /// None when the resource cannot be read.
+    std::optional<Bytes> ReadFileWithVersion(std::string_view path) const;
+    std::optional<Bytes> ReadFileWithVersion(std::string_view path, LocalResourceStatus status) const;
+    /// These are empty for a resource that is unknown or no file.
+    std::string GetFilePathWithVersion(std::string_view path) const;
+    std::string GetFilePathWithVersion(std::string_view path, LocalResourceStatus status) const;
+    std::string GetFilePathWithVersionForLoadFromFile(std::string_view path, LocalResourceStatus status) const;
+
+    // How new a resource is. What is not known is 0 or empty.
+
+    /// Whether the server has a newer copy. Never for a file that the server does not list.
+    bool CheckIsNeedUpdate(std::string_view file) const;
+    bool CheckIsNeedUpdate(std::string_view file, int remoteVersion) const;
+    /// Appends those of `files` that are out of date to `output` and returns their size in bytes.
+    int BatchEnsureFileList(const std::vector<std::string>& files, std::vector<std::string>& output) const;
+    /// These four take a normalised path.
+    int GetLocalResVersion(std::string_view path) const;
+    int GetRemoteResVersion(std::string_view path) const;
+    std::string GetRemoteResMd5(std::string_view path) const;
+    int GetRemoteResSize(std::string_view path) const;
+
+    /// Records the writable copy of `path`; version 0 withdraws it. False when the database refused the record.
+    bool UpdateRes(std::string_view path, int version, std::string_view md5);
+    /// Replaces the writable copy in one step, then records it.
+    bool UpdateResData(std::string_view path, int version, std::string_view md5, ByteView content);
+    std::optional<Bytes> GetDataFromNetDB(std::string_view path) const;
+
+    // The lists.
+
+    static std::string GetRemoteListPath();
+    static std::string GetRemainListPath();
+    void InitLocalVersionJson();
+    /// These two answer whether there was a list to read.
+    bool ReloadRemoteVersionJson();
+    bool ReloadRemainFileJson();
+    /// Frees what a full package no longer needs.
+    void ClearList();
+    void OnUpdateFinish();
+
+    // What is known about the installation.
+
+    int GetClientInfo(std::string_view key) const;
+    void SetClientInfo(std::string_view key, int value);
+    /// The version of the resources as a whole; the package's until one has been stored.
+    int GetGlobalVersion() const;
+    void SetGlobalVersion(int version);
+    int GetLocalLevel() const;
+    void SetLocalLevel(int level);
+    /// The package's version and level when it was installed.
+    int GetOriginVersion() const;
+    void SetOriginVersion(int version);
+    int GetOriginLevel() const;
+    void SetOriginLevel(int level);
+    /// The version that the checkpoint of an unfinished download belongs to.
+    int GetTempVersion();
+    void SetTempVersion(int version);
+    int getInstallNumber() const;
+    void SetInstallNumber(int number);
+    bool CheckFirstEnterGame() const;
+    /// True marks the next start as the first.
+    void SetFirstEnterGameFlag(bool flag);
+    bool NeverDownloadSqlite() const;
+    /// What the read-only package says about itself; 0 when it does not.
+    static int GetPackageVersion();
+    static int GetPackageLevel();
+
+    // The databases.
+
+    /// Relative to the writable area.
+    static std::string GetDataDBPath();
+    void OpenDataNetDB();
+    void CloseDataNetDB();
+    void CloseAllDB();
+    int GetDataNetDBInfo(std::string_view key) const;
+    bool VerifyDataDB() const;
+
+    // Downloads. Requests wait until Start has been called.
+
+    /// Fetches the server's copy of `path`. Priorities (AssetPRI values) above 6 go to the background.
+    /// All who ask for one path share one transfer, and are called back from Update in the order of asking, once the
+    /// file has arrived or the last retry has failed. A callback may ask for more, or stop everything.
+    void CreateNewLoadQuest(std::string_view path, int priority, DownloadFileCompleteCallback callback);
+    void CreateNewLoadQuest(DownResInfo data);
+    void Start();
+    /// Once a frame: starts a request of each queue and reports results.
+    void Update(float deltaTime);
+    /// Forgets every request without calling back. No download writes anything after this returns.
+    void StopDownloadOrWriteFile();
+    /// Lets the workers end after their current transfer; the requests wait for the next start.
+    void StopDownloadThread();
+    void HttpDownloadComplete(DownResInfo result);
+    /// Bytes that the main downloader has received, and has stored, since the program started.
+    int64_t GetDownloadSizeForSpeed() const;
+    int64_t GetDownloadSizeForProgress() const;
+
+    /// Fetches, a little at a time, all that a small package lacks; when all has arrived the package is a full one.
+    void StartDownLoadResSilence(int threadNum);
+    void StopDownLoadResSilence();
+    /// Has the background download take `path` ahead of the lists.
+    void AddPriorResInfo(std::string_view path);
+
+private:
+    using RequestQueue = std::map<uint64_t, DownResInfo>;
+
+    /// A path's version in each source.
+    struct Versions {
+        int info;
+        int net;
+        int shipped;
+    };
+
+    ResService();
+
+    Versions GetVersions(std::string_view path) const;
+    std::optional<ResInfo> FindRemote(std::string_view path) const;
+
+    uint64_t CombineLoadPriority(int priority);
+    void RedirectDataDatabase(DownResInfo& data);
+    void StartNextRequests();
+    void StartFirstOf(RequestQueue& queue, WWWDownloader2& downloader);
+    void HandleResult(DownResInfo result);
+
+    Routine CheckRes();
+    static std::vector<std::string> ReadResPriorityList();
+    size_t FillSilenceList();
+    void EachResDownload(const DownResInfo& result);
+    void AllResDownLoad();
+
+    /// Shared while the databases and the two lists are used, exclusive while they are replaced.
+    mutable std::shared_mutex mStoreLock;
+    sqlite3* m_info_db = nullptr;
+    sqlite3* m_data_db_from_net = nullptr;
+    TextMap<ResInfo> local_res_list;
+    TextMap<ResInfo> remote_res_list;
+    int m_temp_version = std::numeric_limits<int>::min();
+
+    bool bDownloadFile = false;
+    uint64_t m_res_request_handle_count = 0;
+    /// Who waits for each path, from its first request to its final result.
+    TextMap<std::vector<DownloadFileCompleteCallback>> m_res_request_map;
+    /// The request number of each path that a downloader has.
+    TextMap<int> m_downloading_list2;
+    RequestQueue m_unhandle_res_request_list;
+    RequestQueue m_unhandle_back_res_request_list;
+    TextMap<uint64_t> m_unhandle_res_key_of_backlist;
+    std::deque<DownResInfo> m_finish_queue;
+    /// How often everything was stopped; tells a delivery that one of its callbacks did so.
+    int mStopCount = 0;
+    std::unique_ptr<WWWDownloader2> m_downloader2;
+    std::unique_ptr<WWWDownloader2> m_back_downloader2;
+    std::string m_bvdb_res_name;
+
+    std::vector<std::string> silencedownloadList;
+    RoutineHandle silenceCoroutine;
+    bool doNotUpToFullPkg = false;
+    std::function<void()> allResDownloadCallback;
+};
+
+}  // namespace ferro

@@ -1,0 +1,235 @@
+#include "update/store/SQLTools.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <memory>
+#include <utility>
+
+#include "core/BLog.h"
+#include "core/Paths.h"
+
+namespace ferro {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+
+constexpr int kSharedByThreads = SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_SHAREDCACHE;
+/// Without some patience, a database that another process is just writing to would be taken for a damaged one.
+constexpr int kBusyTimeoutMs = 5000;
+
+constexpr const char* kSchema =
+    "CREATE TABLE update_file_info(path char(256),md5 char(32),version integer,data blob,data_len integer,"
+    "PRIMARY KEY (path));"
+    "CREATE TABLE client_info(info_type char(256),info_value integer,PRIMARY KEY (info_type))";
+
+enum class Opening { Opened, Failed, Broken };
+
+bool Connect(sqlite3*& db, const std::string& file, int access) {
+    if (sqlite3_open_v2(file.c_str(), &db, access | kSharedByThreads, nullptr) != SQLITE_OK) return false;
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return true;
+}
+
+/// A process that died while it created the file leaves one that is intact but lacks its tables.
+bool HasTables(sqlite3* db) {
+    const auto tables = SQLTools::ExecuteQuery(
+        db, "SELECT name FROM sqlite_master WHERE type='table' AND name IN ('update_file_info','client_info')");
+    return tables && tables->Rows.size() == 2;
+}
+
+Opening Validate(sqlite3* db, const std::string& file) {
+    if (SQLTools::DBIntegrityCheck(db) && HasTables(db)) return Opening::Opened;
+    BLog::LogError("database open success but not valid.\tdbPath[{0}]", file);
+    return Opening::Broken;
+}
+
+Opening Create(sqlite3*& db, std::string_view fileName, const std::string& file) {
+    std::error_code error;
+    fs::create_directories(fs::path(file).parent_path(), error);
+    if (error) {
+        BLog::Log("[KeyPath] OpenOrCreateDB create directory error\tWritablePath[{0}]\tdbPath[{1}]\terror[{2}]",
+                  Paths::m_persistent_data_path, file, error.message());
+        return Opening::Failed;
+    }
+    if (!Connect(db, file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
+        BLog::LogError("create database error.\tdbPath[{0}]", file);
+        return Opening::Failed;
+    }
+    if (SQLTools::CreateBasicDbInfo(db) != SQLITE_OK) {
+        BLog::LogError("Create Table for database {0} error ({1})", fileName, SQLTools::GetErrmsg(db));
+        return Opening::Failed;
+    }
+    return Validate(db, file);
+}
+
+Opening OpenExisting(sqlite3*& db, const std::string& file) {
+    if (Connect(db, file, SQLITE_OPEN_READWRITE)) return Validate(db, file);
+    BLog::LogError("database open error.\tdbPath[{0}]", file);
+    return Opening::Broken;
+}
+
+bool SetAside(const std::string& file) {
+    BLog::Log("backup the broken database and try create one.");
+    const std::string backup = file + ".broken";
+    std::error_code error;
+    if (fs::exists(backup, error)) {
+        BLog::Log("backup database already exist, delete it first.\tbackupDBPath[{0}]", backup);
+        fs::remove(backup, error);
+    }
+    fs::rename(file, backup, error);
+    if (!error) return true;
+
+    BLog::LogError("backup database failed,try delete it.\terror[{0}]", error.message());
+    fs::remove(file, error);
+    if (error) BLog::LogError("delete database failed.\terror[{0}]", error.message());
+    return !error;
+}
+
+Statement PrepareAndBind(sqlite3* db, std::string_view sql, SQLTools::Parameters parameters) {
+    Statement statement(SQLTools::Prepare(db, sql), sqlite3_finalize);
+    if (!statement) return statement;
+    int index = 0;
+    for (const auto& parameter : parameters) {
+        if (const auto* text = std::get_if<std::string_view>(&parameter)) {
+            sqlite3_bind_text(statement.get(), ++index, text->empty() ? "" : text->data(),
+                              static_cast<int>(text->size()), SQLITE_STATIC);
+        } else {
+            sqlite3_bind_int(statement.get(), ++index, std::get<int32_t>(parameter));
+        }
+    }
+    return statement;
+}
+
+ByteView ColumnBytes(sqlite3_stmt* statement, int column) {
+    const auto* first = static_cast<const uint8_t*>(sqlite3_column_blob(statement, column));
+    return {first, static_cast<size_t>(sqlite3_column_bytes(statement, column))};
+}
+
+DataValue ColumnValue(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_INTEGER: return sqlite3_column_int(statement, column);
+        case SQLITE_FLOAT: return sqlite3_column_double(statement, column);
+        case SQLITE_TEXT: return std::string(AsText(ColumnBytes(statement, column)));
+        case SQLITE_BLOB: return ToBytes(AsText(ColumnBytes(statement, column)));
+        default: return {};
+    }
+}
+
+/// The connection's error text is only safe to read while no other thread can use the connection.
+class ConnectionLock {
+public:
+    explicit ConnectionLock(sqlite3* db) : mMutex(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(mMutex); }
+    ConnectionLock(const ConnectionLock&) = delete;
+    ~ConnectionLock() { sqlite3_mutex_leave(mMutex); }
+
+private:
+    sqlite3_mutex* mMutex;
+};
+
+}  // namespace
+
+bool SQLTools::OpenOrCreateDB(sqlite3*& db, std::string_view fileName, bool allowDeleteDB) {
+    db = nullptr;
+    const std::string file = Paths::GetWritablePath(fileName);
+    std::error_code error;
+    const Opening opening = fs::exists(file, error) ? OpenExisting(db, file) : Create(db, fileName, file);
+    if (opening == Opening::Opened) return true;
+
+    CloseDB(db);
+    return opening == Opening::Broken && allowDeleteDB && SetAside(file) && OpenOrCreateDB(db, fileName, false);
+}
+
+bool SQLTools::OpenDB(sqlite3*& db, const std::string& dbPath) {
+    db = nullptr;
+    std::error_code error;
+    if (!fs::exists(dbPath, error)) {
+        BLog::LogWarning("database not exist.\tdbPath[{0}]", dbPath);
+    } else if (!Connect(db, dbPath, SQLITE_OPEN_READONLY)) {
+        BLog::LogError("database exist but open error.\tdbPath[{0}]", dbPath);
+    } else if (Validate(db, dbPath) == Opening::Opened) {
+        return true;
+    }
+    CloseDB(db);
+    return false;
+}
+
+void SQLTools::CloseDB(sqlite3*& db) {
+    const int result = sqlite3_close(std::exchange(db, nullptr));
+    if (result != SQLITE_OK) BLog::LogWarning("close database file error: ({0})", result);
+}
+
+bool SQLTools::DBIntegrityCheck(sqlite3* db) {
+    const auto table = ExecuteQuery(db, "PRAGMA integrity_check;");
+    return table && !table->Rows.empty() && (*table)[0]["integrity_check"] == DataValue(std::string("ok"));
+}
+
+int SQLTools::CreateBasicDbInfo(sqlite3* db) {
+    return ExecuteQueryNoResult(db, kSchema);
+}
+
+void SQLTools::SetDBSyncModeOff(sqlite3* db) {
+    const auto table = ExecuteQuery(db, "PRAGMA synchronous;");
+    if (!table || table->Rows.empty() || (*table)[0]["synchronous"] == DataValue(0)) return;
+    ExecuteQueryNoResult(db, "PRAGMA synchronous=OFF;");
+    ExecuteQueryNoResult(db, "PRAGMA journal_mode=WAL;");
+}
+
+int SQLTools::ExecuteQueryNoResult(sqlite3* db, const char* sql) {
+    return db ? sqlite3_exec(db, sql, nullptr, nullptr, nullptr) : SQLITE_MISUSE;
+}
+
+std::optional<DataTable> SQLTools::ExecuteQuery(sqlite3* db, std::string_view sql, Parameters parameters) {
+    if (!db) return std::nullopt;
+    // Another thread's change is only committed once no query is under way, so each query runs in one piece.
+    const ConnectionLock lock(db);
+    const Statement statement = PrepareAndBind(db, sql, parameters);
+    if (!statement) return std::nullopt;
+
+    DataTable table;
+    const int columns = sqlite3_column_count(statement.get());
+    for (int i = 0; i < columns; ++i) table.Columns.emplace_back(sqlite3_column_name(statement.get(), i));
+    while (sqlite3_step(statement.get()) == SQLITE_ROW) {
+        std::vector<DataValue> values;
+        for (int i = 0; i < columns; ++i) values.push_back(ColumnValue(statement.get(), i));
+        table.AddRow(std::move(values));
+    }
+    return table;
+}
+
+bool SQLTools::ExecuteChange(sqlite3* db, std::string_view sql, Parameters parameters) {
+    if (!db) return false;
+    std::string error;
+    {
+        const ConnectionLock lock(db);
+        const Statement statement = PrepareAndBind(db, sql, parameters);
+        if (statement && sqlite3_step(statement.get()) == SQLITE_DONE) return true;
+        error = GetErrmsg(db);
+    }
+    BLog::LogError("database write failed.\terror[{0}]", error);
+    return false;
+}
+
+sqlite3_stmt* SQLTools::Prepare(sqlite3* db, std::string_view sql) {
+    if (!db) return nullptr;
+    if (sql.empty()) {
+        BLog::LogWarning("SqliteTool query  is nil");
+        return nullptr;
+    }
+    const ConnectionLock lock(db);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
+        BLog::LogWarning("{0}", GetErrmsg(db));
+    }
+    return statement;
+}
+
+std::string SQLTools::GetErrmsg(sqlite3* db) {
+    if (!db) return "no database";
+    const ConnectionLock lock(db);
+    return sqlite3_errmsg(db);
+}
+
+}  // namespace ferro

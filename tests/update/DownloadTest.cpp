@@ -1,0 +1,269 @@
+#include <gmock/gmock.h>
+
+#include "core/ClientInfo.h"
+#include "core/CommonConst.h"
+#include "platform/engine/content/ZipArchive.h"
+#include "support/Frames.h"
+#include "update/Installation.h"
+#include "update/download/DownloadManager.h"
+#include "update/download/WWWDownloader2.h"
+#include "update/download/ZipLoader.h"
+
+namespace ferro {
+namespace {
+
+using enum DownloadResult;
+using testing::ElementsAre;
+using UnzipResult = ZipLoader::UnzipResult;
+
+constexpr size_t kLarge = WWWDownloader2::sizeAllowResumeDownload + 1;
+
+class DownloadTest : public Installation {
+protected:
+    DownloadTest() {
+        Install({{"/a", {"shipped", 5}}}, 5, 0);
+        ClientInfo::remoteResVersion = 7;
+        service.Start();
+    }
+
+    bool TickUntil(const std::function<bool()>& done) {
+        return RunUntil([&] {
+            DownloadManager::GetInstance().Update();
+            service.Update(0);
+            return done();
+        });
+    }
+
+    DownloadResult Download(const Resources& files, FileType type = FileType::NormalFile) {
+        DownloadResult outcome = UNHANDLE;
+        DownloadManager::GetInstance().AddBatchDownload(
+            DiffFileList::FromJson(Json::Members{{"list", ListOf(files)}}),
+            [&](DownloadResult result, const auto&) { outcome = result; }, type);
+        EXPECT_TRUE(TickUntil([&] { return outcome != UNHANDLE; }));
+        return outcome;
+    }
+
+    UnzipResult Unzip(const std::vector<std::vector<ZipFile>>& packs) {
+        std::vector<std::string> names;
+        for (const auto& members : packs) {
+            names.push_back(fmt::format("/packs/{}.zip", names.size()));
+            folders.writable.Write(names.back(), members.empty() ? "no archive" : AsText(WriteZip(members)));
+        }
+        UnzipResult outcome = UnzipResult::Waiting;
+        ZipLoader::GetInstance().UnzipFile(names, [&](UnzipResult result) { outcome = result; });
+        EXPECT_TRUE(RunUntil([&] {
+            ZipLoader::GetInstance().OnUpdate();
+            return outcome != UnzipResult::Waiting;
+        }));
+        return outcome;
+    }
+
+    std::string LastRange() { return server.Requests().back().headers["range"]; }
+};
+
+TEST_F(DownloadTest, RequestsStartByPriorityAndShareOneTransferForAPath) {
+    Publish({{"/a", {"A", 7}}, {"/b", {"B", 7}}, {"/c", {"C", 7}}, {"/d", {"D", 7}}});
+    std::vector<int> told;
+    const DownloadFileCompleteCallback first = [&](const DownResInfo&) { told.push_back(1); };
+    service.CreateNewLoadQuest("/b", 5, {});
+    service.CreateNewLoadQuest("/a", 7, first);
+    service.CreateNewLoadQuest("/c", 5, {});
+    service.CreateNewLoadQuest("/d", 1, {});
+    service.CreateNewLoadQuest("a", 4, [&](const DownResInfo&) { told.push_back(2); });
+    service.CreateNewLoadQuest("/a", 8, first);
+
+    int started = 0;
+    for (const char* path : {"/d", "/a", "/b", "/c"}) {
+        service.Update(0);
+        EXPECT_TRUE(log.Has(fmt::format("Request Enqueue {}/main/{}?v=7", server.Url(), path))) << path;
+        EXPECT_EQ(log.Count("Request Enqueue"), ++started);
+    }
+    ASSERT_TRUE(TickUntil([&] { return log.Count("HttpDownloadComplete") == 4; }));
+    EXPECT_THAT(told, ElementsAre(1, 2));
+    EXPECT_EQ(server.Count("/main//a"), 1);
+    EXPECT_EQ(Load("/a"), "A");
+}
+
+TEST_F(DownloadTest, AFailingFileIsTriedOnceAtTheMainRootAndThreeTimesAtTheBackup) {
+    Offer("/a", {"sorry", 500});
+    EXPECT_EQ(Download({{"/a", {"new", 7}}}), FAILED);
+    EXPECT_EQ(server.Count("/main//a"), 1);
+    EXPECT_EQ(server.Count("/backup//a"), 3);
+
+    ClientInfo::resRootBak = "";
+    Offer("/a", {"other"});
+    EXPECT_EQ(Download({{"/a", {"new", 7}}}), MD5_NOT_MATCH);
+    EXPECT_EQ(server.Count("/main//a"), 5);
+    EXPECT_EQ(Load("/a"), "shipped");
+
+    service.BCheckMd5 = false;
+    EXPECT_EQ(Download({{"/a", {"new", 7}}}), SUCCESS);
+    EXPECT_EQ(Load("/a"), "other");
+}
+
+TEST_F(DownloadTest, EachKindOfFileGoesToItsPlaceAndNoneLeavesTheWritableArea) {
+    const TempFolder outside;
+    const std::string escape = "/../" + std::filesystem::path(outside.Path()).filename().string() + "/x";
+    for (const std::string& path : {escape, std::string("/data.bvdb"), std::string("/p.zip")}) Offer(path, {"body"});
+
+    EXPECT_EQ(Download({{escape, {"body", 7}}}), FAILED);
+    EXPECT_TRUE(server.Requests().empty());
+    Publish({{escape, {"body", 7}}});
+    EXPECT_EQ(Unzip({{{escape.substr(1), ToBytes("body")}}}), UnzipResult::ResWriteError);
+    EXPECT_FALSE(outside.Has("x"));
+
+    EXPECT_EQ(Download({{"/data.bvdb", {"body", 7}}}), SUCCESS);
+    EXPECT_EQ(folders.writable.Read(ResService::GetDataDBPath()), "body");
+    EXPECT_FALSE(folders.writable.Has("data.bvdb"));
+
+    EXPECT_EQ(Download({{"/p.zip", {"body", 7}}}, FileType::ZipFile), SUCCESS);
+    EXPECT_EQ(folders.writable.Read("p.zip"), "body");
+    EXPECT_EQ(service.GetLocalResVersion("/p.zip"), 0);
+}
+
+TEST_F(DownloadTest, ALargeFileThatWasCutOffIsNeverLoadedAndResumes) {
+    service.UpdateResData("/a", 6, "", AsBytes("older"));
+    const std::string content = Noise(kLarge);
+    Offer("/a", {.body = content, .cutAfter = 1000});
+    EXPECT_EQ(Download({{"/a", {content, 7}}}), FAILED);
+    EXPECT_EQ(server.Requests().size(), 1);
+    EXPECT_EQ(Load("/a"), "shipped");
+
+    // A body that ends early, though in good order.
+    Offer("/a", {content.substr(0, 3000)});
+    EXPECT_EQ(Download({{"/a", {content, 7}}}), FAILED);
+    EXPECT_EQ(LastRange(), "bytes=1000-");
+
+    Offer("/a", {content});
+    EXPECT_EQ(Download({{"/a", {content, 7}}}), SUCCESS);
+    EXPECT_EQ(LastRange(), "bytes=3000-");
+    EXPECT_TRUE(Load("/a") == content);
+    EXPECT_FALSE(folders.writable.Has("a.version"));
+}
+
+TEST_F(DownloadTest, WhatIsLeftOfALargeFileIsOnlyUsedWhenItFits) {
+    const std::string content = Noise(kLarge);
+    struct Case {
+        const char* name;
+        std::string partial;
+        const char* version;
+        bool honourRange;
+        DownloadResult result;
+        std::optional<std::string> range;
+    };
+    const Case cases[] = {
+        {"another version", "stale", "6", true, SUCCESS, ""},
+        {"the server sends it all", "wrong", "7", false, SUCCESS, "bytes=5-"},
+        {"complete", content, "7", true, SUCCESS, std::nullopt},
+        {"damaged", "wrong", "7", true, MD5_NOT_MATCH, "bytes=5-"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        folders.writable.Write("big", each.partial);
+        folders.writable.Write("big.version", each.version);
+        Offer("/big", {.body = content, .honourRange = each.honourRange});
+        const size_t before = server.Requests().size();
+
+        EXPECT_EQ(Download({{"/big", {content, 7}}}), each.result);
+        EXPECT_EQ(server.Requests().size() > before ? std::optional(LastRange()) : std::nullopt, each.range);
+        EXPECT_TRUE(Load("/big") == (each.result == SUCCESS ? content : "missing"));
+        EXPECT_EQ(folders.writable.Has("big"), each.result == SUCCESS);
+    }
+}
+
+TEST_F(DownloadTest, AStopLeavesNothingOfTheOldRequestsEvenFromInsideACallback) {
+    Publish({{"/a", {"six", 6}}, {"/b", {"B", 6}}});
+    Offer("/a", {.body = "six", .hold = true});
+    const auto never = [](const DownResInfo&) { ADD_FAILURE(); };
+    bool stopped = false;
+    service.CreateNewLoadQuest("/a", 0, never);
+    ASSERT_TRUE(TickUntil([&] { return server.Count("/main//a") == 1; }));
+    service.CreateNewLoadQuest("/b", 0, [&](const DownResInfo&) {
+        service.StopDownloadOrWriteFile();
+        stopped = true;
+    });
+    service.CreateNewLoadQuest("/b", 0, never);
+    ASSERT_TRUE(TickUntil([&] { return stopped; }));
+
+    server.Release();
+    Offer("/a", {"seven"});
+    service.Start();
+    EXPECT_EQ(Download({{"/a", {"seven", 7}}}), SUCCESS);
+    EXPECT_EQ(Load("/a"), "seven");
+}
+
+TEST_F(DownloadTest, ABatchSkipsCurrentFilesAndSavesACheckpointEveryTwoHundred) {
+    Resources files;
+    for (int i = 0; i < 450; ++i) {
+        // Without a version, a file that is there counts as current.
+        files[fmt::format("/f{:03}", i)] = {"x", 0};
+        folders.writable.Write(fmt::format("f{:03}", i), "x");
+    }
+    const std::string checkpoint = folders.writable / DownloadManager::kCheckpointPath;
+    std::filesystem::create_directories(checkpoint);
+    EXPECT_EQ(Download(files), SUCCESS);
+    EXPECT_EQ(service.GetTempVersion(), 0) << "the checkpoint could not be written";
+
+    std::filesystem::remove(checkpoint);
+    EXPECT_EQ(Download(files), SUCCESS);
+    EXPECT_EQ(service.GetTempVersion(), 7);
+    const auto left = DiffFileList::FromJson(Json::Parse(folders.writable.Read(DownloadManager::kCheckpointPath)));
+    ASSERT_EQ(left.list.size(), 50);
+    EXPECT_EQ(left.list[0].path, "/f400");
+    EXPECT_EQ(left.list[0].info.md5, Md5Of("x"));
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(DownloadTest, ExtractionWritesWhatIsNewerAndRightAndReportsTheLastFailure) {
+    Publish({{"/a", {"shipped", 5}}, {"/b", {"B", 7}}, {"/c", {"C", 7}}, {"/d/e", {"E", 7}}, {"/f", {"F", 7}}});
+    EXPECT_EQ(Unzip({{{"a", ToBytes("ignored")}, {"c", ToBytes("wrong")}, {"b", ToBytes("B")}}}),
+              UnzipResult::ResMd5Error);
+    EXPECT_EQ(Load("/a") + Load("/b") + Load("/c"), "shippedBmissing");
+    EXPECT_FALSE(folders.writable.Has("c") || folders.writable.Has("c.incoming"));
+
+    EXPECT_EQ(Unzip({{}, {{"c", ToBytes("C")}}}), UnzipResult::UnzipError);
+    EXPECT_EQ(Load("/c"), "missing");
+
+    folders.writable.Write("d", "a file where a folder is needed");
+    EXPECT_EQ(Unzip({{{"d/e", ToBytes("E")}, {"f", ToBytes("F")}}, {{"c", ToBytes("C")}}}), UnzipResult::ResWriteError);
+    EXPECT_EQ(Load("/f") + Load("/c"), "missingC");
+}
+
+class BackgroundDownloadTest : public DownloadTest {
+protected:
+    BackgroundDownloadTest() {
+        CommonConst::BackGDownloadCntPerF = 1;
+        Publish({{"/a", {"A", 7}}, {"/b", {"B", 7}}});
+    }
+
+    /// Runs a walk until `transfers` have ended, and a little longer.
+    void Walk(int transfers) {
+        log.Clear();
+        service.StartDownLoadResSilence(2);
+        ASSERT_TRUE(
+            TickUntil([&] { return log.Has("Add all res") && log.Count("HttpDownloadComplete") == transfers; }));
+        service.Update(0);
+    }
+};
+
+TEST_F(BackgroundDownloadTest, ThePackageIsFullOnlyOnceTheListWasReadAndAllOfItHasArrived) {
+    Walk(0);
+    EXPECT_FALSE(ClientInfo::IsFullPackage());
+
+    service.StopDownloadOrWriteFile();
+    folders.writable.Write(ResService::GetRemainListPath(), R"(["/a", "", " /b ", "/a"])");
+    Walk(2);
+    EXPECT_EQ(service.GetLocalLevel(), 40);
+    EXPECT_EQ(Load("/a") + Load("/b"), "AB");
+}
+
+TEST_F(BackgroundDownloadTest, OneFailureKeepsThePackageSmall) {
+    folders.writable.Write(ResService::GetRemainListPath(), R"(["/a", "/b"])");
+    Offer("/b", {"sorry", 500});
+    Walk(5);
+    EXPECT_TRUE(log.Has("res download error  path[/b]   error[FAILED]"));
+    EXPECT_FALSE(ClientInfo::IsFullPackage());
+}
+
+}  // namespace
+}  // namespace ferro

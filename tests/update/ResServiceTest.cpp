@@ -1,0 +1,170 @@
+#include <gmock/gmock.h>
+
+#include "core/ClientInfo.h"
+#include "core/CommonConst.h"
+#include "update/Installation.h"
+#include "update/store/SQLTools.h"
+
+namespace ferro {
+namespace {
+
+using enum LocalResourceStatus;
+using testing::ElementsAre;
+
+constexpr const char* kInfoDatabase = "pack/rawpack/update_res.bvdb";
+
+class ResServiceTest : public Installation {
+protected:
+    /// A data database, as a server would build it, in which each path holds "blob".
+    void WriteDataDatabase(const std::map<std::string, int>& versions) {
+        sqlite3* db = nullptr;
+        ASSERT_TRUE(SQLTools::OpenOrCreateDB(db, ResService::GetDataDBPath(), false));
+        for (const auto& [path, version] : versions) {
+            SQLTools::ExecuteChange(db,
+                                    "INSERT INTO update_file_info(path,version,data) VALUES(?,?,CAST('blob' AS BLOB))",
+                                    {path, version});
+        }
+        SQLTools::ExecuteQueryNoResult(db, "INSERT INTO client_info VALUES('db_version',3)");
+        SQLTools::CloseDB(db);
+    }
+};
+
+TEST_F(ResServiceTest, TheNewestSourceAnswersAndTiesGoToTheLaterDownload) {
+    struct Case {
+        std::string path;
+        int written, inDatabase, shipped;
+        LocalResourceStatus status;
+        const char* content;
+        int version;
+    };
+    const Case cases[] = {
+        {"/unknown", 0, 0, 0, RESOURCE_NOT_FOUND, "missing", 0},
+        {"/shipped", 0, 0, 5, READ_SHIPPEDASSETS, "package", 5},
+        {"/it's updated", 6, 0, 5, READ_PERSISTENTDATA, "file", 6},
+        {"/all-equal", 5, 5, 5, READ_PERSISTENTDATA, "file", 5},
+        {"/blob-equals-package", 4, 5, 5, READ_DATABASE_FROM_NET, "blob", 4},
+        {"/reinstalled", 6, 7, 9, READ_SHIPPEDASSETS, "package", 6},
+    };
+    Resources shipped;
+    std::map<std::string, int> blobs;
+    for (const Case& each : cases) {
+        if (each.shipped != 0) shipped[each.path] = {"package", each.shipped};
+        if (each.inDatabase != 0) blobs[each.path] = each.inDatabase;
+    }
+    WriteDataDatabase(blobs);
+    Install(shipped);
+    EXPECT_TRUE(service.VerifyDataDB());
+
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.path);
+        if (each.written != 0) service.UpdateResData(each.path, each.written, "md5", AsBytes("file"));
+        EXPECT_EQ(service.GetLocalResourceStatus(each.path.substr(1)), each.status);
+        EXPECT_EQ(Load(each.path), each.content);
+        EXPECT_EQ(service.GetLocalResVersion(each.path), each.version);
+    }
+
+    service.BResReadOutSide = true;
+    EXPECT_EQ(service.GetLocalResourceStatus("/reinstalled"), READ_PERSISTENTDATA);
+    EXPECT_EQ(service.GetLocalResourceStatus("/shipped"), READ_SHIPPEDASSETS);
+}
+
+TEST_F(ResServiceTest, ALoaderGetsAPathForFilesAndBytesForTheRest) {
+    WriteDataDatabase({{"/blob", 6}});
+    Install({{"/a", {"package", 5}}, {"/scriptspak/android/a.pak", {"scripts", 5}}});
+
+    EXPECT_EQ(service.GetResLoadInfo("a").GetPathForLoadfromfile(), folders.package / "a");
+    EXPECT_EQ(service.GetFilePathWithVersion("/scriptspak/android/a.pak"),
+              folders.writable / "scriptspak_source/android/a.pak");
+    service.UpdateResData("/scriptspak/android/a.pak", 6, "", AsBytes("newer"));
+    EXPECT_EQ(service.GetFilePathWithVersion("/scriptspak/android/a.pak"),
+              folders.writable / "scriptspak/android/a.pak");
+
+    ResLoadInfo blob = service.GetResLoadInfo("/blob");
+    EXPECT_EQ(blob.GetPathForLoadfromfile(), "");
+    EXPECT_TRUE(log.Has("res is in database, cannot load with path!\tres[/blob]"));
+    EXPECT_EQ(*blob.GetData(), ToBytes("blob"));
+    service.CloseDataNetDB();
+    EXPECT_EQ(*blob.GetData(), ToBytes("blob"));
+
+    ResLoadInfo missing = service.GetResLoadInfo("/nothing");
+    EXPECT_EQ(missing.GetData(), nullptr);
+    EXPECT_EQ(missing.ToString(), "\nres_name:/nothing,\nres_status:RESOURCE_NOT_FOUND");
+
+    CommonConst::OpenOBB = true;
+    EXPECT_FALSE(service.GetResLoadInfo("/a").CanLoadWithPath());
+}
+
+TEST_F(ResServiceTest, OnlyWhatTheServerListsAsNewerNeedsAnUpdate) {
+    Install({{"/same", {"1", 7}}, {"/old", {"1", 5}}, {"/unlisted", {"1", 5}}});
+    Publish({{"/same", {"1", 7}}, {"/old", {"123", 7}}, {"/new", {"12345", 7}}});
+
+    std::vector<std::string> needed;
+    EXPECT_EQ(service.BatchEnsureFileList({"new", "same", "unlisted", "//old"}, needed), 8);
+    EXPECT_THAT(needed, ElementsAre("/new", "/old"));
+    EXPECT_TRUE(log.Has("GetRemoteResVersion error /unlisted not exist in remote_res_list"));
+
+    service.ignoreRemainJson = true;
+    service.OnUpdateFinish();
+    EXPECT_THAT(service.remainFileList, ElementsAre("/new", "/old", "/same"));
+    EXPECT_TRUE(service.NeverDownloadSqlite());
+
+    ClientInfo::SetIsFullPackage(true);
+    service.ClearList();
+    EXPECT_FALSE(service.CheckIsNeedUpdate("/new"));
+}
+
+TEST_F(ResServiceTest, RecordsOutliveTheConnection) {
+    Install();
+    EXPECT_EQ(ClientInfo::localResVersion(), 5);
+    EXPECT_TRUE(service.CheckFirstEnterGame());
+    ClientInfo::SetLocalResVersion(7);
+    service.SetFirstEnterGameFlag(false);
+    service.SetInstallNumber(2);
+    service.SetInstallNumber(-1);
+    service.SetTempVersion(7);
+    service.SetTempVersion(7);
+    EXPECT_EQ(log.Count("[KeyPath] set tmp_version with 7"), 1);
+
+    service.CloseAllDB();
+    EXPECT_EQ(service.getInstallNumber(), 0);
+    service.Reset();
+    EXPECT_EQ(service.GetGlobalVersion(), 7);
+    EXPECT_EQ(service.GetClientInfo("first_game"), 1);
+    EXPECT_EQ(service.getInstallNumber(), 2);
+}
+
+TEST_F(ResServiceTest, ADamagedOrHalfCreatedDatabaseIsSetAsideForANewOne) {
+    for (const std::string& damage : {Noise(5000), std::string()}) {
+        service.CloseAllDB();
+        folders.writable.Write(kInfoDatabase, damage);
+        Install();
+        EXPECT_EQ(folders.writable.Read(std::string(kInfoDatabase) + ".broken"), damage);
+        EXPECT_EQ(service.GetLocalLevel(), 0);
+        service.SetLocalLevel(40);
+        EXPECT_EQ(service.GetLocalLevel(), 40);
+    }
+
+    folders.writable.Write(ResService::GetDataDBPath(), Noise(5000));
+    service.OpenDataNetDB();
+    EXPECT_FALSE(service.VerifyDataDB());
+}
+
+TEST(SQLToolsTest, AQueryKeepsEachValuesType) {
+    const ClientFolders folders;
+    sqlite3* db = nullptr;
+    ASSERT_TRUE(SQLTools::OpenOrCreateDB(db, "a.bvdb", false));
+    auto table = SQLTools::ExecuteQuery(db, "SELECT 1 AS i, 2.5 AS d, ? AS t, x'00ff' AS b, NULL AS n", {"a'b"});
+    EXPECT_FALSE(SQLTools::ExecuteQuery(db, "SELECT nonsense"));
+    SQLTools::CloseDB(db);
+
+    const DataRow& row = table.value()[0];
+    EXPECT_EQ(row["i"], DataValue(1));
+    EXPECT_EQ(row["d"], DataValue(2.5));
+    EXPECT_EQ(row["t"], DataValue(std::string("a'b")));
+    EXPECT_EQ(row["b"], DataValue(Bytes{0, 255}));
+    EXPECT_EQ(row["n"], row["absent"]);
+    EXPECT_THROW(table->AddRow({1}), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace ferro
