@@ -8,6 +8,7 @@
 
 #include "core/BLog.h"
 #include "core/TextEncrypt.h"
+#include "platform/engine/content/Bundle.h"
 
 namespace ferro {
 namespace {
@@ -123,6 +124,17 @@ bool DataEncrypt::LoadEncryptBufferByPath(const std::string& path, Bytes& buffer
     DecryptHashTableData(data, TextEncrypt::Key);
     buffer = std::move(data);
     return true;
+}
+
+Ref<Bundle> DataEncrypt::LoadBundleFromEncryptFile(const std::string& path) {
+    Bytes plain;
+    return LoadEncryptBufferByPath(path, plain) ? Bundle::FromMemory(std::move(plain)) : Bundle::FromFile(path);
+}
+
+std::shared_ptr<BundleRequest> DataEncrypt::LoadBundleFromEncryptFileAsync(const std::string& path) {
+    Bytes plain;
+    return LoadEncryptBufferByPath(path, plain) ? Bundle::FromMemoryAsync(std::move(plain))
+                                                : Bundle::FromFileAsync(path);
 }
 
 uint32_t DataEncrypt::ToUInt32(ByteView buffer, int startIndex) {

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "platform/engine/base/Bytes.h"
 
 namespace ferro {
+
+class Bundle;
+class BundleRequest;
+template <class T>
+class Ref;
 
 /// The block cipher of stored data, and the readers of cipher buffers. It may be used from any thread.
 ///
@@ -28,6 +34,10 @@ public:
     static bool LoadEncryptBufferFromMemory(Bytes& buffer);
     /// The same for a file, of which only the header is read unless it is marked.
     static bool LoadEncryptBufferByPath(const std::string& path, Bytes& buffer);
+
+    /// Open a bundle file that may be a cipher buffer. Main thread only.
+    static Ref<Bundle> LoadBundleFromEncryptFile(const std::string& path);
+    static std::shared_ptr<BundleRequest> LoadBundleFromEncryptFileAsync(const std::string& path);
 
     /// Little-endian. 0, with a warning, when 4 bytes cannot be read there.
     static uint32_t ToUInt32(ByteView buffer, int startIndex);

@@ -11,6 +11,7 @@
 #include "platform/engine/base/Files.h"
 #include "platform/engine/base/Immortal.h"
 #include "platform/engine/base/Text.h"
+#include "platform/host/PackagedFiles.h"
 
 namespace ferro {
 namespace {
@@ -53,7 +54,7 @@ std::string FileHelperEx::ReadAllText(std::string_view path) {
 }
 
 std::optional<Bytes> FileHelperEx::ReadAllBytesInShippedAsset(std::string_view path) {
-    return ReadFile(Application::Options.packagePath + "/" + Paths::StripFirstSplash(path));
+    return PackagedFiles(Application::Options.packagePath).Read(Paths::StripFirstSplash(path));
 }
 
 std::string FileHelperEx::ReadAllTextInShippedAsset(std::string_view path) {

@@ -10,6 +10,9 @@
 #include "core/TReadStream.h"
 #include "core/TextEncrypt.h"
 #include "platform/engine/base/Settings.h"
+#include "platform/engine/content/Bundle.h"
+#include "platform/engine/content/ZipArchive.h"
+#include "support/Frames.h"
 #include "support/TempFolder.h"
 
 namespace ferro {
@@ -18,7 +21,8 @@ namespace {
 using namespace testing;
 
 Bytes CipherBuffer(std::string_view plain) {
-    Bytes buffer = {0xB8, 0x22, 0, 0, 9, 9, 9, 9, static_cast<uint8_t>(plain.size()), 0, 0, 0};
+    Bytes buffer = {0xB8, 0x22, 0, 0, 9, 9, 9, 9};
+    std::ranges::copy(DataEncrypt::GetBytes(plain.size()), std::back_inserter(buffer));
     buffer.insert(buffer.end(), plain.begin(), plain.end());
     DataEncrypt::EncryptHashTableData(std::span(buffer).subspan(12), TextEncrypt::Key);
     return buffer;
@@ -55,6 +59,19 @@ TEST(DataEncrypt, ReadsCipherBuffersOnlyWhenSwitchedOnAndWhole) {
         buffer[bit / 8] ^= 1 << bit % 8;
         const bool isSound = bit >= 32 && DataEncrypt::ToUInt32(buffer, 8) <= plain.size();
         EXPECT_EQ(DataEncrypt::LoadEncryptBufferFromMemory(buffer), isSound) << bit;
+    }
+}
+
+TEST(DataEncrypt, OpensPlainAndEncipheredBundles) {
+    const TempFolder folder;
+    TextEncrypt::Enabled = true;
+    const Bytes plain = WriteZip({{"note.txt", ToBytes("hello")}});
+    for (const Bytes& content : {plain, CipherBuffer(AsText(plain))}) {
+        const std::string file = folder.Write("a.ferro3d", AsText(content));
+        EXPECT_TRUE(DataEncrypt::LoadBundleFromEncryptFile(file)->Contains("note"));
+        const auto request = DataEncrypt::LoadBundleFromEncryptFileAsync(file);
+        ASSERT_TRUE(RunUntil([&] { return request->IsDone(); }));
+        EXPECT_TRUE(request->GetBundle()->Contains("note"));
     }
 }
 

@@ -1,0 +1,167 @@
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <lua.hpp>
+
+#include "core/cookies/CookieFile.h"
+#include "core/cookies/CookieHandler.h"
+#include "core/cookies/CookieText.h"
+#include "support/ClientFolders.h"
+#include "support/LogCapture.h"
+
+namespace ferro {
+namespace {
+
+/// The script state of one run of the game.
+struct GameRun {
+    GameRun() { luaL_openlibs(state.get()); }
+
+    /// The script's error, or nothing.
+    std::string Do(const std::string& script) const {
+        return luaL_dostring(state.get(), script.c_str()) ? lua_tostring(state.get(), -1) : "";
+    }
+
+    std::unique_ptr<lua_State, decltype(&lua_close)> state{luaL_newstate(), lua_close};
+    CookieHandler cookies{state.get()};
+};
+
+/// Runs `body` in a child process, which is killed after `lifetime` if that is given.
+void InAnotherProcess(const std::function<void()>& body, std::optional<std::chrono::microseconds> lifetime = {}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        body();
+        _exit(0);
+    }
+    if (lifetime) {
+        std::this_thread::sleep_for(*lifetime);
+        kill(child, SIGKILL);
+    }
+    waitpid(child, nullptr, 0);
+}
+
+struct Cookies : testing::Test, ClientFolders {
+    LogCapture log;
+};
+
+TEST_F(Cookies, WhatOneProcessSavesAsItQuitsTheNextReadsExactly) {
+    const std::string values = R"(
+        local bytes = '' for i = 0, 255 do bytes = bytes .. string.char(i) .. '1' end
+        values = {s = 'a"\n', b = false, [bytes] = bytes, [-2.5] = true, 0.1, 1 / 3, 2^63, 5e-324, 1 / 0, 0} )";
+    InAnotherProcess([&] {
+        auto& run = *new GameRun;
+        run.Do(values + R"(
+            Cookies.common = values
+            values.nan, values.minusZero = 0 / 0, -1 / math.huge
+            values.inner = {leaf = {}}
+            values.inner.leaf[true] = {'kept'})");
+        run.cookies.WriteCookie("Setting", "", "");
+        Application::Stopped().Emit();
+    });
+    EXPECT_TRUE(writable.Has("cookies/setting.cfg"));
+
+    GameRun run;
+    EXPECT_TRUE(run.cookies.ReadCookie("SETTING", ""));
+    EXPECT_EQ(run.Do(values + R"(
+        local common = Cookies.common
+        for key, value in pairs(values) do assert(common[key] == value, tostring(key)) end
+        assert(common.nan ~= common.nan and 1 / common.minusZero < 0 and 1 / common[6] > 0)
+        assert(common.inner.leaf[true][1] == 'kept'))"),
+              "");
+}
+
+TEST_F(Cookies, ALoadSeesTheLastOfManySaves) {
+    GameRun run;
+    for (int i = 1; i <= 20; ++i) {
+        run.Do(fmt::format("Cookies.a = {{b = {{n = {}}}}}", i));
+        run.cookies.WriteCookie("a", "a.b", writable / "own\\folder");
+    }
+    run.cookies.StartEmpty("a");
+    EXPECT_TRUE(run.cookies.ReadCookie("a", writable / "own/folder/"));
+    EXPECT_EQ(run.Do("assert(Cookies.a.b.n == 20)"), "");
+}
+
+TEST_F(Cookies, AProcessKilledWhileSavingLeavesAWholeTable) {
+    const auto save = [](int rounds) {
+        GameRun run;
+        for (int i = 0; i < rounds; ++i) {
+            run.Do(fmt::format("Cookies.common = {{}} for i = 1, 50 do Cookies.common[i] = {} end", i));
+            run.cookies.WriteCookie("common", "", "");
+        }
+    };
+    InAnotherProcess([&] { save(1); });
+    for (int round = 0; round < 20; ++round) {
+        InAnotherProcess([&] { save(1'000'000); }, std::chrono::microseconds(5000 + 1700 * round));
+        GameRun run;
+        ASSERT_TRUE(run.cookies.ReadCookie("common", ""));
+        ASSERT_EQ(run.Do("assert(#Cookies.common == 50 and Cookies.common[1] == Cookies.common[50])"), "");
+    }
+}
+
+TEST_F(Cookies, TheGuardRefusesWhatCannotBeSaved) {
+    const GameRun run;
+    const std::pair<const char*, const char*> refusals[] = {
+        {"Cookies[true] = 1", "Need Number or String Here!"},
+        {"Cookies.a = print", "This Type Cannot Add to Cookies!"},
+        {"Cookies.a = {{[{}] = 1}}", "Need Number or String Here!"},
+        {"Cookies.a = {{print}}", "Table Contains Unsupported Value!"},
+        {"local t = {} t[1], t[2] = t, t; Cookies.a = t; assert(not getmetatable(t))", "Table Has Cycle!"},
+        {"Cookies.a = {{{}}}; Cookies.a[1].f = print; assert(not Cookies.a[1].f) Cookies.a = nil", "Cannot Add"},
+    };
+    for (const auto& [script, complaint] : refusals) {
+        log.Clear();
+        EXPECT_EQ(run.Do(script) + run.Do("assert(next(Cookies) == nil)"), "") << script;
+        EXPECT_TRUE(log.Has(complaint)) << script;
+    }
+}
+
+TEST_F(Cookies, WritesLuaSourceOrNothing) {
+    const GameRun run;
+    lua_State* const L = run.state.get();
+    run.Do(R"(Cookies.a = {b = {42, 0, {'\t'}}, n = 1, loop = {0}, key = {}}
+              Cookies.a.b[2] = print; Cookies.a.loop[1] = Cookies.a.loop; Cookies.a.key[print] = 1)");
+    EXPECT_EQ(WriteCookieText(L, "a.b"), R"(Cookies = Cookies or {}
+Cookies["a"] = Cookies["a"] or {}
+Cookies["a"]["b"] = Cookies["a"]["b"] or {}
+Cookies["a"]["b"][1] = 42
+Cookies["a"]["b"][3] = Cookies["a"]["b"][3] or {}
+Cookies["a"]["b"][3][1] = "\009"
+)");
+    for (const char* path : {"a.n", "a.n.below", "a.loop", "a.key"}) EXPECT_EQ(WriteCookieText(L, path), std::nullopt);
+    for (const char* line : {"Cannot Write to Cookies", "Need Table Here!", "Table Has Cycle!", "Need Basic Type"}) {
+        EXPECT_EQ(log.Count(line), 1) << line;
+    }
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
+TEST_F(Cookies, OnlyBadContentIsDeleted) {
+    EngineLog::SetConsoleEnabled(false);
+    GameRun run;
+    const auto loads = [&](ByteView content) {
+        writable.Write("cookies/a.cfg", AsText(content));
+        const bool loaded = run.cookies.ReadCookie("a", "");
+        EXPECT_EQ(writable.Has("cookies/a.cfg"), loaded);
+        return loaded;
+    };
+    // So short a text has a stream that is longer than itself.
+    const Bytes whole = CookieFile::Encode("Cookies.n = 7");
+    EXPECT_TRUE(loads(whole));
+    for (size_t at = 0; at < whole.size(); ++at) {
+        Bytes flipped = whole;
+        flipped[at] ^= 0x81;
+        EXPECT_FALSE(loads(flipped) || loads(ByteView(whole).first(at))) << at;
+    }
+    EXPECT_FALSE(loads(CookieFile::Encode("Cookies.x.y = 1")));
+    for (const char* reason : {"less than CookieHeader", "Format Error!", "Need Update!", "Inflate failed",
+                               "push cookie table to lua failed [string \"a\"]:1:"}) {
+        EXPECT_TRUE(log.Has(reason)) << reason;
+    }
+
+    std::filesystem::create_directory(writable / "cookies/a.cfg");
+    EXPECT_FALSE(run.cookies.ReadCookie("a", ""));
+    EXPECT_TRUE(log.Has("open cookie file failed") && writable.Has("cookies/a.cfg"));
+}
+
+}  // namespace
+}  // namespace ferro
