@@ -36,7 +36,8 @@ void LoadOneAssetOfALargeBundle(benchmark::State& state) {
     const TempFolder folder;
     const std::string large = folder.Write("large.ferro3d", BundleWithOthersOf(1024 * 1024));
     const std::string small = folder.Write("small.ferro3d", BundleWithOthersOf(16));
-    CompareWithBaseline(state, [&] { OpenAndLoadOne(large); }, [&] { OpenAndLoadOne(small); });
+    CompareWithBaseline(
+        state, [&] { OpenAndLoadOne(large); }, [&] { OpenAndLoadOne(small); });
 }
 BENCHMARK(LoadOneAssetOfALargeBundle);
 
