@@ -1,0 +1,52 @@
+#include "script_api/LuaBinder.h"
+
+#include "platform/binding/LuaState.h"
+#include "script_api/engine/SceneWraps.h"
+#include "script_api/engine/ValueWraps.h"
+
+namespace ferro {
+namespace {
+
+void BindGlobalClasses([[maybe_unused]] LuaState& lua) {
+    // The runtime's own classes.
+}
+
+void BindEngineClasses(LuaState& lua) {
+    lua.BeginModule("FerroEngine");
+    GameObjectWrap::Register(lua);
+    TransformWrap::Register(lua);
+    BehaviourWrap::Register(lua);
+    FerroBehaviourWrap::Register(lua);
+    ComponentWrap::Register(lua);
+    TimeWrap::Register(lua);
+    ApplicationWrap::Register(lua);
+    KeyframeWrap::Register(lua);
+    AnimationCurveWrap::Register(lua);
+    Matrix4x4Wrap::Register(lua);
+    RectWrap::Register(lua);
+    lua.EndModule();
+}
+
+// A nested class's module is the table of its outer class.
+[[maybe_unused]] void BindInModule(LuaState& lua, std::string_view module,
+                                   std::initializer_list<void (*)(LuaState&)> registrations) {
+    lua.BeginModule(module);
+    for (const auto registration : registrations) registration(lua);
+    lua.EndModule();
+}
+
+void BindOtherModules([[maybe_unused]] LuaState& lua) {
+    // One BindInModule each.
+}
+
+}  // namespace
+
+void LuaBinder::Bind(LuaState& lua) {
+    lua.BeginModule();
+    BindGlobalClasses(lua);
+    BindEngineClasses(lua);
+    BindOtherModules(lua);
+    lua.EndModule();
+}
+
+}  // namespace ferro
