@@ -8,7 +8,8 @@ namespace ferro {
 class FerroInterfaceCore {
 public:
     /// Logs an error and gives none without a bundle or a name.
-    static Ref<Asset> Load(const Ref<Bundle>& bundle, std::string_view name, const TypeInfo& type = Asset::StaticType());
+    static Ref<Asset> Load(const Ref<Bundle>& bundle, std::string_view name,
+                           const TypeInfo& type = Asset::StaticType());
     /// Empty without a bundle.
     static std::vector<Ref<Asset>> LoadAll(const Ref<Bundle>& bundle);
     /// Replaces the current scene in a later frame.

@@ -1,10 +1,9 @@
-#include "assets/batch/BatchManager.h"
-
 #include <fmt/ranges.h>
 #include <gmock/gmock.h>
 
 #include <random>
 
+#include "assets/batch/BatchManager.h"
 #include "core/ClientInfo.h"
 #include "core/CommonConst.h"
 #include "core/DataEncrypt.h"
@@ -39,8 +38,8 @@ protected:
     std::string Add(const std::string& name) { return package.AddBundle(name, {{"text.txt", name}}); }
 
     /// Its completion appends the name to `called`, with "!" for an invalid batch, and keeps a valid one.
-    Batch Request(const std::string& name, const std::vector<std::string>& paths, AssetPRI priority = DownloadPRI_Common,
-                  bool immediate = false) {
+    Batch Request(const std::string& name, const std::vector<std::string>& paths,
+                  AssetPRI priority = DownloadPRI_Common, bool immediate = false) {
         const Batch batch = manager.CreateBatchLoader(
             [this, name](Batch done) { called.push_back(WWWLoaderBatch::CheckBatchValid(done) ? name : name + "!"); },
             [this](Batch, const std::string& url) { notFound.push_back(url); }, immediate);
@@ -208,7 +207,8 @@ TEST_F(BatchManagerTest, ThousandsOfStartsThatFailAtOnceNeitherNestNorExceedTheC
     const Batch batch = manager.CreateBatchLoader({});
     size_t done = 0;
     for (size_t i = 0; i < kMissing; ++i) {
-        manager.AddDependentLoaderToBatch(batch, fmt::format("/{}", i), nullptr, [&](auto) { ++done; }, DownloadPRI_Common, false);
+        manager.AddDependentLoaderToBatch(
+            batch, fmt::format("/{}", i), nullptr, [&](auto) { ++done; }, DownloadPRI_Common, false);
     }
     // This comes between the routines and the scheduler's tick, which starts the rest.
     size_t doneBeforeTick = 0;
@@ -251,7 +251,8 @@ TEST_F(BatchManagerTest, AnOutOfDateBundleIsDownloadedFirst) {
     const std::vector<std::string> paths = {Add("a"), Add("b"), Add("lost")};
     Json list;
     for (const std::string& path : paths) {
-        list.Set(path, Json::Members{{"size", newer.size()}, {"version", 2}, {"md5", Hashes::MD5Buffer(AsBytes(newer))}});
+        list.Set(path,
+                 Json::Members{{"size", newer.size()}, {"version", 2}, {"md5", Hashes::MD5Buffer(AsBytes(newer))}});
         if (path != paths.back()) server.Serve("/res/" + path, {newer});
     }
     package.writable.Write(ResService::GetRemoteListPath(), list.ToText());

@@ -98,7 +98,8 @@ private:
 
     TextMap<Handle<WWWLoader>> mWWWAssetLoaderQueueTotalDict;
     /// One queue for each priority.
-    std::array<std::deque<Handle<WWWLoader>>, static_cast<size_t>(AssetPRI::DownloadPRI_Max)> mWWWAssetLoaderQueueWaitList;
+    std::array<std::deque<Handle<WWWLoader>>, static_cast<size_t>(AssetPRI::DownloadPRI_Max)>
+        mWWWAssetLoaderQueueWaitList;
     /// The loaders that are done and that nothing holds, by instance id.
     std::map<int32_t, Handle<WWWLoader>> mIdleLoaders;
     int mLoadingCount = 0;  ///< Started and not done, downloads included.

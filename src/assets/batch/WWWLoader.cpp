@@ -156,7 +156,8 @@ void WWWLoader::LoadFromFile() {
         LogErrorWithLuaStack(BLog::Format("Load resource from file failed.\n->Resource Info:[{0}],\n->Other Info:[{1}]",
                                           info.ToString(), AssetTypeMsgDebugOnly));
     } else if (mAssetBundle = OpenStoredBundle(info); !mAssetBundle) {
-        LogErrorWithLuaStack(BLog::Format("Load resource from file failed, but resource exist\n->URL:[{0}]", mAssetUrl));
+        LogErrorWithLuaStack(
+            BLog::Format("Load resource from file failed, but resource exist\n->URL:[{0}]", mAssetUrl));
     }
     SetLoadResult(mAssetBundle ? AssetResult::Result_Succeed : AssetResult::Result_Error);
 }

@@ -1,0 +1,107 @@
+#include <gmock/gmock.h>
+
+#include "core/Hashes.h"
+#include "pack/Packer.h"
+#include "platform/engine/content/BundleManifest.h"
+#include "platform/engine/content/ZipArchive.h"
+#include "support/Bundles.h"
+#include "support/TempFolder.h"
+
+namespace ferro {
+namespace {
+
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+const TestFiles kGame = {
+    {"assetbundle/android/story.ferro3d/a.txt", "first"},
+    {"assetbundle/android/story.ferro3d/later/z.txt", "last"},
+    {"assetbundle/android/story.ferro3d/bundle.json", R"({"order": ["later/z.txt"]})"},
+    {"assetbundle/android/all.set/index.manifest.json", R"({"story.ferro3d": []})"},
+    {"scriptspak/android/game.pak/lua_source/main.lua", "return 1"},
+    {"misc.v2/notes.lua", "-- copied"},
+    {"misc.v2/.hidden", ""},
+    {"version/version.txt", "7\n"},
+};
+
+class PackerTest : public testing::Test {
+protected:
+    PackOptions Options(const TestFiles& files, std::string_view output) {
+        for (const auto& [path, content] : files) folder.Write("source/" + path, content);
+        PackOptions options;
+        options.source = folder / "source";
+        options.output = folder / output;
+        return options;
+    }
+
+    Json ReadJson(std::string_view path) { return Json::Parse(folder.Read(path)); }
+
+    TempFolder folder;
+};
+
+TEST_F(PackerTest, MakesAPackageThatListsItselfAndIsTheSameEveryTime) {
+    Pack(Options(kGame, "out"));
+    const Ref<Bundle> story = Bundle::FromMemory(ToBytes(folder.Read("out/assetbundle/android/story.ferro3d")));
+    EXPECT_EQ(Bundle::FindOpen("story"), story);
+    EXPECT_EQ(story->LoadAll().front()->GetName(), "z");
+    EXPECT_TRUE(Bundle::FromFile(folder / "out/assetbundle/android/all.set")->Load<BundleManifest>("index"));
+    EXPECT_EQ(ZipArchive::FromFile(folder / "out/scriptspak/android/game.pak").Find("lua_source/main.lua"), 0u);
+    EXPECT_EQ(folder.Read("out/misc.v2/notes.lua"), "-- copied");
+    EXPECT_EQ(folder.Read("out/version/level.txt"), "0");
+
+    const Json list = ReadJson("out/pack/rawpack/local_res.json");
+    EXPECT_EQ(list.AsObject().size(), 6u);
+    for (const auto& [path, entry] : list.AsObject()) {
+        const std::string content = folder.Read("out" + path);
+        EXPECT_EQ(entry, Json(Json::Members{
+                             {"size", content.size()}, {"version", 7}, {"md5", Hashes::MD5Buffer(AsBytes(content))}}));
+    }
+
+    std::filesystem::remove_all(folder / "source");
+    setenv("TZ", "Asia/Shanghai", 1);
+    Pack(Options({kGame.rbegin(), kGame.rend()}, "again"));
+    EXPECT_EQ(ReadJson("again/pack/rawpack/local_res.json"), list);
+}
+
+TEST_F(PackerTest, AServersListsRaiseOnlyWhatHasChanged) {
+    Pack(Options(kGame, "package"));
+    PackOptions options = Options({{"misc.v2/notes.lua", "-- changed"}}, "server");
+    options.server = true;
+    options.baseList = folder / "package/pack/rawpack/local_res.json";
+    EXPECT_THAT([&] { Pack(options); }, ThrowsMessage<DataError>(HasSubstr("notes.lua: it has changed")));
+
+    folder.Write("source/version/version.txt", "8");
+    Pack(options);
+    const Json list = ReadJson("server/version/remote/android_remote_file.json");
+    EXPECT_EQ(list["/misc.v2/notes.lua"]["version"].AsInt(), 8);
+    EXPECT_EQ(list["/scriptspak/android/game.pak"]["version"].AsInt(), 7);
+    EXPECT_EQ(ReadJson("server/version/remote/android_remain_file.json"), Json(Json::Array{"/misc.v2/notes.lua"}));
+}
+
+TEST_F(PackerTest, TheSeedLocksTheScripts) {
+    PackOptions options = Options(kGame, "out");
+    options.seedFile = folder.Write("seed", "sesame");
+    Pack(options);
+    EXPECT_THROW(ZipArchive::FromFile(folder / "out/scriptspak/android/game.pak").Read(0), DataError);
+    EXPECT_EQ(ZipArchive::FromFile(folder / "out/scriptspak/android/game.pak", "sesame").Read(0), ToBytes("return 1"));
+}
+
+TEST_F(PackerTest, WrongContentIsNamedAndNothingIsWritten) {
+    const std::array<std::string, 3> cases[] = {
+        {"b.ferro3d/x.template.json", R"({"components": [{"type": "Nonsense"}]})", "Nonsense"},
+        {"b.ferro3d/x.asset.json", "{", "parse"},
+        {"b.ferro3d/x.tempalte.json", "{}", "this ending"},
+        {"b.ferro3d/bundle.json", R"({"main": "absent"})", "absent"},
+        {"b.ferro3d/bundle.json", R"({"order": ["absent"]})", "absent"},
+        {"version/version.txt", "0", "from 1 up"},
+    };
+    for (const auto& [path, content, reason] : cases) {
+        std::filesystem::remove_all(folder / "source");
+        const PackOptions options = Options({{"a.txt", ""}, {path, content}}, "out");
+        EXPECT_THAT([&] { Pack(options); }, ThrowsMessage<DataError>(AllOf(HasSubstr(path + ": "), HasSubstr(reason))));
+        EXPECT_FALSE(folder.Has("out"));
+    }
+}
+
+}  // namespace
+}  // namespace ferro

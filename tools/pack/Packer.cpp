@@ -1,0 +1,118 @@
+#include "Packer.h"
+
+#include <fmt/format.h>
+
+#include <map>
+
+#include "Sources.h"
+#include "core/Hashes.h"
+#include "platform/engine/base/Files.h"
+#include "platform/engine/base/Text.h"
+
+namespace ferro {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// By resource path, which starts with "/".
+using Outputs = std::map<std::string, Bytes>;
+
+constexpr const char* kVersionFile = "/version/version.txt";
+constexpr const char* kLevelFile = "/version/level.txt";
+constexpr const char* kPackageList = "/pack/rawpack/local_res.json";
+
+bool HoldsManifest(const fs::path& folder) {
+    return std::ranges::any_of(ListFolder(folder),
+                               [](const fs::path& file) { return file.native().ends_with(".manifest.json"); });
+}
+
+void Collect(Outputs& outputs, const fs::path& folder, const std::string& prefix, const std::string& seed) {
+    for (const fs::path& child : ListFolder(folder)) {
+        const std::string path = prefix + "/" + child.filename().string();
+        const fs::path ending = child.extension();
+        if (!fs::is_directory(child)) {
+            outputs[path] = ReadSource(child);
+        } else if (ending == ".ferro3d" || (!ending.empty() && HoldsManifest(child))) {
+            outputs[path] = PackBundle(path.substr(1), child, ReadTree(child));
+        } else if (ending == ".pak") {
+            outputs[path] = WriteZip(ReadTree(child), seed);
+        } else {
+            Collect(outputs, child, path, seed);
+        }
+    }
+}
+
+/// The number in one of the version files, which is added with `least` when the source has none.
+int TakeNumber(Outputs& outputs, const fs::path& source, const std::string& path, int least) {
+    const Bytes& content = outputs.try_emplace(path, ToBytes(std::to_string(least))).first->second;
+    const std::optional<int32_t> number = ParseInt(AsText(content));
+    if (!number || *number < least) {
+        throw DataError(fmt::format("{}{}: it must hold a whole number from {} up", source.string(), path, least));
+    }
+    return *number;
+}
+
+struct Listed {
+    int version;
+    std::string md5;
+};
+
+TextMap<Listed> ReadList(const fs::path& file) {
+    TextMap<Listed> listed;
+    if (file.empty()) return listed;
+    const Bytes content = ReadSource(file);
+    try {
+        const Json list = Json::Parse(AsText(content));
+        for (const auto& [path, entry] : list.AsObject()) {
+            listed[path] = {entry["version"].AsInt(), entry["md5"].AsString()};
+        }
+    } catch (const DataError& failure) {
+        throw DataError(fmt::format("{}: {}", file.string(), failure.what()));
+    }
+    return listed;
+}
+
+void AddLists(Outputs& outputs, const PackOptions& options) {
+    const int version = TakeNumber(outputs, options.source, kVersionFile, 1);
+    TakeNumber(outputs, options.source, kLevelFile, 0);
+    const TextMap<Listed> base = ReadList(options.baseList);
+
+    Json::Members list;
+    Json::Array changed;
+    for (const auto& [path, content] : outputs) {
+        // These two describe a package, and a client reads them from nowhere else.
+        if (options.server && (path == kVersionFile || path == kLevelFile)) continue;
+        const std::string md5 = Hashes::MD5Buffer(content);
+        const auto earlier = base.find(path);
+        const bool same = earlier != base.end() && earlier->second.md5 == md5;
+        if (!same && earlier != base.end() && earlier->second.version >= version) {
+            throw DataError(fmt::format("{}{}: it has changed, but the version is not above {}",
+                                        options.source.string(), path, earlier->second.version));
+        }
+        list.emplace_back(
+            path, Json::Members{
+                      {"size", content.size()}, {"version", same ? earlier->second.version : version}, {"md5", md5}});
+        if (!same) changed.emplace_back(path);
+    }
+
+    const std::string remote = "/version/remote/" + options.platform;
+    outputs[options.server ? remote + "_remote_file.json" : kPackageList] = ToBytes(Json(std::move(list)).ToText(1));
+    if (options.server) outputs[remote + "_remain_file.json"] = ToBytes(Json(std::move(changed)).ToText(1));
+}
+
+}  // namespace
+
+void Pack(const PackOptions& options) {
+    const std::string seed(options.seedFile.empty() ? "" : AsText(ReadSource(options.seedFile)));
+    Outputs outputs;
+    Collect(outputs, options.source, "", seed);
+    if (!options.shaders.empty()) {
+        const std::string name = fmt::format("assetbundle/{}/shader/shaderEX.ferro3d", options.platform);
+        outputs["/" + name] = PackShaderLibrary(name, options.shaders);
+    }
+    AddLists(outputs, options);
+
+    for (const auto& [path, content] : outputs) ReplaceFile(options.output / path.substr(1), content);
+}
+
+}  // namespace ferro

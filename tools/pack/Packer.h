@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace ferro {
+
+struct PackOptions {
+    std::filesystem::path source;
+    std::filesystem::path output;
+    std::string platform = "android";
+    /// When set, its shaders become the shader library's bundle.
+    std::filesystem::path shaders;
+    /// When set, its content is the password of the script packages.
+    std::filesystem::path seedFile;
+    /// Write the lists of an update server instead of those of a package.
+    bool server = false;
+    /// An earlier resource list. Files that have not changed since keep their version, so no client fetches them.
+    std::filesystem::path baseList;
+};
+
+/// Turns a content folder into what the client reads. Throws DataError with the file and the reason; nothing has been
+/// written then.
+void Pack(const PackOptions& options);
+
+}  // namespace ferro

@@ -1,0 +1,175 @@
+#include "Sources.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <set>
+
+#include "platform/engine/base/Files.h"
+#include "platform/engine/content/BundleFiles.h"
+
+namespace ferro {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Deflating these gains nothing, and inflating them would cost time at every load.
+constexpr std::string_view kCompressedEndings[] = {".png", ".jpg", ".jpeg", ".webp", ".ogg", ".mp4"};
+
+[[noreturn]] void Reject(const fs::path& file, std::string_view reason) {
+    throw DataError(fmt::format("{}: {}", file.string(), reason));
+}
+
+/// Runs `step`, and blames the file for what it throws.
+template <class Step>
+void Blaming(const fs::path& file, Step&& step) {
+    try {
+        step();
+    } catch (const std::exception& failure) {
+        Reject(file, failure.what());
+    }
+}
+
+void ReadInto(std::vector<ZipFile>& files, const fs::path& folder, const fs::path& relative) {
+    for (const fs::path& child : ListFolder(folder)) {
+        const fs::path name = relative / child.filename();
+        if (fs::is_directory(child)) {
+            ReadInto(files, child, name);
+        } else {
+            const bool compress = std::ranges::count(kCompressedEndings, ToLower(child.extension().native())) == 0;
+            files.push_back({name.generic_string(), ReadSource(child), compress});
+        }
+    }
+}
+
+/// Puts the description first, with the bundle's name in it, and after it the files of its "order".
+void Describe(const std::string& name, std::vector<ZipFile>& files) {
+    Json description = Json::Members();
+    if (const auto given = std::ranges::find(files, BundleFiles::kDescription, &ZipFile::name); given != files.end()) {
+        description = Json::Parse(AsText(given->content));
+        if (!description.IsObject()) throw DataError("it holds no object");
+        files.erase(given);
+    }
+    // A bundle that is opened from memory has no other way to know the name that references use.
+    if (description["name"].IsNull()) description.Set("name", name);
+
+    auto next = files.begin();
+    for (const Json& path : description["order"].AsArray()) {
+        const auto file = std::ranges::find(next, files.end(), path.AsString(), &ZipFile::name);
+        if (file == files.end())
+            throw DataError(fmt::format("\"order\" lists no further file \"{}\"", path.AsString()));
+        std::rotate(next++, file, file + 1);
+    }
+    for (const auto& [path, options] : description["files"].AsObject()) {
+        if (std::ranges::count(files, path, &ZipFile::name) == 0) {
+            throw DataError(fmt::format("there is no file \"{}\"", path));
+        }
+    }
+    files.insert(files.begin(), {std::string(BundleFiles::kDescription), ToBytes(description.ToText())});
+}
+
+/// Returns the files that are no assets and that no asset has read.
+std::vector<std::string> Check(const fs::path& folder, const std::vector<ZipFile>& files) {
+    std::vector<std::string> paths;
+    std::set<std::string> seen;
+    for (const ZipFile& file : files) {
+        if (!seen.insert(ToLower(file.name)).second) Reject(folder / file.name, "another file differs only in case");
+        paths.push_back(file.name);
+    }
+
+    std::vector<bool> wasRead(files.size());
+    std::optional<BundleFiles> bundle;
+    Blaming(folder, [&] {
+        bundle.emplace("", paths, [&](size_t index) {
+            wasRead[index] = true;
+            return files[index].content;
+        });
+    });
+
+    bool holdsNamedAssets = false;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const Importer* importer = bundle->GetFiles()[i].importer;
+        if (!importer) continue;
+        holdsNamedAssets |= importer->GetYield() == Importer::Yield::NamedAssets;
+        Blaming(folder / paths[i], [&] { bundle->Decode(i); });
+    }
+    const std::string& main = bundle->GetMainName();
+    if (!main.empty() && !holdsNamedAssets && bundle->Match(main).empty()) {
+        Reject(folder / BundleFiles::kDescription, fmt::format("there is no asset \"{}\"", main));
+    }
+
+    std::vector<std::string> unused;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!wasRead[i]) unused.push_back(paths[i]);
+    }
+    return unused;
+}
+
+/// What stands on the "@shader" line; empty for a file without one.
+std::string_view ShaderNameIn(std::string_view text) {
+    constexpr std::string_view kDirective = "@shader ";
+    for (const std::string_view line : Split(text, '\n')) {
+        if (Trim(line).starts_with(kDirective)) return Trim(Trim(line).substr(kDirective.size()));
+    }
+    return {};
+}
+
+ZipFile IndexShaders(const fs::path& folder, const std::vector<ZipFile>& files) {
+    Json::Array names;
+    Json::Array paths;
+    for (const ZipFile& file : files) {
+        const std::string_view name = ShaderNameIn(AsText(file.content));
+        if (name.empty()) continue;
+        if (std::ranges::count(names, Json(name)) > 0) {
+            Reject(folder / file.name, fmt::format("another shader is called \"{}\" too", name));
+        }
+        names.emplace_back(name);
+        paths.emplace_back(file.name);
+    }
+    const Json index = Json::Members{{"type", "ShaderEXConfig"}, {"shaderNames", names}, {"shaderPaths", paths}};
+    return {"ShaderEXConfig.asset.json", ToBytes(index.ToText(1))};
+}
+
+}  // namespace
+
+Bytes ReadSource(const fs::path& file) {
+    std::optional<Bytes> content = ReadFile(file);
+    if (!content) Reject(file, "it cannot be read");
+    return std::move(*content);
+}
+
+std::vector<fs::path> ListFolder(const fs::path& folder) {
+    std::error_code failure;
+    std::vector<fs::path> children;
+    for (const fs::directory_entry& child : fs::directory_iterator(folder, failure)) {
+        if (!child.path().filename().native().starts_with('.')) children.push_back(child.path());
+    }
+    if (failure) Reject(folder, failure.message());
+    std::ranges::sort(children);
+    return children;
+}
+
+std::vector<ZipFile> ReadTree(const fs::path& folder) {
+    std::vector<ZipFile> files;
+    ReadInto(files, folder, {});
+    return files;
+}
+
+Bytes PackBundle(const std::string& name, const fs::path& folder, std::vector<ZipFile> files) {
+    Blaming(folder / BundleFiles::kDescription, [&] { Describe(name, files); });
+    if (const std::vector<std::string> unused = Check(folder, files); !unused.empty()) {
+        Reject(folder / unused.front(), "no kind of asset has this ending, and no other file uses it");
+    }
+    return WriteZip(files);
+}
+
+Bytes PackShaderLibrary(const std::string& name, const fs::path& folder) {
+    std::vector<ZipFile> files = ReadTree(folder);
+    files.push_back(IndexShaders(folder, files));
+    Describe(name, files);
+    // Include files are there for the shaders of other bundles too, so one that is unused here is no mistake.
+    Check(folder, files);
+    return WriteZip(files);
+}
+
+}  // namespace ferro

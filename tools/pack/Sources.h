@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "platform/engine/content/ZipArchive.h"
+
+// All of these throw DataError, naming the file.
+namespace ferro {
+
+Bytes ReadSource(const std::filesystem::path& file);
+
+/// What a folder holds, sorted by name, hidden files aside.
+std::vector<std::filesystem::path> ListFolder(const std::filesystem::path& folder);
+
+/// Every file below the folder, named relative to it and sorted.
+std::vector<ZipFile> ReadTree(const std::filesystem::path& folder);
+
+/// Makes the bundle of these files, which come from `folder`, after each has passed its importer's checks.
+Bytes PackBundle(const std::string& name, const std::filesystem::path& folder, std::vector<ZipFile> files);
+
+/// The shaders below the folder with the map from their names to their files.
+Bytes PackShaderLibrary(const std::string& name, const std::filesystem::path& folder);
+
+}  // namespace ferro
