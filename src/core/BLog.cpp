@@ -6,6 +6,7 @@
 
 #include "core/LogFiles.h"
 #include "core/Paths.h"
+#include "platform/binding/Debugger.h"
 #include "platform/engine/base/EngineLog.h"
 #include "platform/engine/base/Immortal.h"
 
@@ -79,7 +80,15 @@ void BLog::DummyLog(std::string_view text) {
     EngineLog::Write(LogType::Log, text);
 }
 
+void BLog::BindDebugger() {
+    Debugger::log = Log<>;
+    Debugger::logWarning = LogWarning<>;
+    Debugger::logError = LogError<>;
+    Debugger::luaLog = LuaLog;
+}
+
 void BLog::OpenLog() {
+    BindDebugger();
     Logger& logger = Immortal<Logger>();
     logger.isOpen = true;
     std::unique_lock lock(logger.mutex);

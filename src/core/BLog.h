@@ -77,6 +77,8 @@ public:
     /// Starts the log in the writable area and moves the last run's files to "last_log_<n>.log". Earlier lines reach
     /// no file.
     static void OpenLog();
+    /// Lets the binding write here. OpenLog does this.
+    static void BindDebugger();
     /// Every line is flushed as it is written, so nothing is left to do at quit.
     static void QuitGame() {}
 

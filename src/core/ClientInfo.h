@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -99,6 +100,8 @@ public:
     static void ReadConfigDouble(std::string_view key, double& value);
     /// An absent field keeps `value`, with the warning.
     static void ReadConfigString(std::string_view key, std::string& value);
+    /// For a setting whose default must survive an absent field.
+    static std::optional<double> FindConfigNumber(std::string_view key);
     /// Returns the path of the table that `key` lies in, and leaves the field's name in `key`.
     static std::string GetTableName(std::string_view& key);
 };

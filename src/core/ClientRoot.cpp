@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include "core/BLog.h"
+#include "core/LuaScriptMgr.h"
 #include "platform/engine/base/Time.h"
 #include "platform/engine/scene/FrameLoop.h"
 
@@ -36,6 +37,8 @@ void ClientRoot::DoGCCollect() {
 
 Routine ClientRoot::Purge() {
     BLog::Log("KeyPath: Do UnloadUnusedAssets!");
+    // An asset goes by itself with its last holder, but that may be a script value that waits to be collected.
+    LuaScriptMgr::CollectGarbage();
     co_await NextFrame();
     malloc_trim(0);
     mNeedUnloadUnusedAssetsWeight = 0;

@@ -2,9 +2,12 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/engine/base/Bytes.h"
 
 namespace ferro {
 
@@ -35,6 +38,8 @@ public:
 
     /// Hook: the id under which the host knows this application.
     static inline std::function<std::string()> getAppId;
+    /// Hook: a file that the browser variant has fetched, such as one of LuaPakList.
+    static inline std::function<std::optional<Bytes>(const std::string& path)> getFetchedFile;
 
     /// Takes the variant from the launch options, fixes the storage roots and opens the log.
     static void Init();

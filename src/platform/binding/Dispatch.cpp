@@ -115,6 +115,15 @@ const MemberInfo& Dispatch::GetRunningMember(lua_State* L) {
     return *ToMember(L, lua_upvalueindex(1));
 }
 
+const MemberInfo* Dispatch::FindRunningMember(lua_State* L) {
+    lua_Debug call{};
+    if (!lua_getstack(L, 0, &call)) return nullptr;
+    ReserveStack(L);
+    const LuaStackGuard guard(L);
+    lua_getinfo(L, "f", &call);
+    return lua_tocfunction(L, -1) == CallFunction ? &GetRunningMember(L) : nullptr;
+}
+
 int Dispatch::Index(lua_State* L) {
     lua_pushvalue(L, 2);
     lua_rawget(L, lua_upvalueindex(1));

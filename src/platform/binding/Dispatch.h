@@ -27,6 +27,8 @@ public:
 
     /// Inside a bound function, that function.
     static const MemberInfo& GetRunningMember(lua_State* L);
+    /// The same for a caller that may be outside one, and then gets null.
+    static const MemberInfo* FindRunningMember(lua_State* L);
 };
 
 }  // namespace ferro

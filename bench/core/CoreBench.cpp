@@ -1,0 +1,53 @@
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <unistd.h>
+
+#include "core/Hashes.h"
+#include "core/ObjectPool.h"
+#include "support/Measure.h"
+#include "support/TempFolder.h"
+
+namespace ferro {
+namespace {
+
+struct Record : PooledRecord {
+    void Reset() override {}
+};
+
+void RentAndReturn(benchmark::State& state) {
+    ObjectPool<Record> pool;
+    pool.Initialize(20, 200);
+    const auto cycle = [&] { pool.GiveBackObject(pool.RentObject()->GetHashCode()); };
+    for (auto _ : state) cycle();
+    state.counters["allocations"] = CountAllocations([&] {
+        for (int i = 0; i < 100'000; ++i) cycle();
+    });
+}
+BENCHMARK(RentAndReturn);
+
+void DigestWithOpenSsl(const std::string& path) {
+    static std::array<char, 64 * 1024> chunk;
+    EVP_MD_CTX* const context = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(context, EVP_md5(), nullptr);
+    const int file = open(path.c_str(), O_RDONLY);
+    for (ssize_t count; (count = read(file, chunk.data(), chunk.size())) > 0;) {
+        EVP_DigestUpdate(context, chunk.data(), count);
+    }
+    close(file);
+    std::array<uint8_t, EVP_MAX_MD_SIZE> digest{};
+    EVP_DigestFinal_ex(context, digest.data(), nullptr);
+    EVP_MD_CTX_free(context);
+}
+
+/// The argument is the file's size in megabytes; the allocations must not depend on it.
+void Md5file(benchmark::State& state) {
+    const TempFolder folder;
+    const std::string file = folder.Write("data", std::string(state.range(0) << 20, 'x'));
+    CompareWithBaseline(
+        state, [&] { Hashes::Md5file(file); }, [&] { DigestWithOpenSsl(file); });
+    state.counters["allocations"] = CountAllocations([&] { Hashes::Md5file(file); });
+}
+BENCHMARK(Md5file)->Arg(1)->Arg(16);
+
+}  // namespace
+}  // namespace ferro
