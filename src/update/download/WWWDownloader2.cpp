@@ -3,9 +3,9 @@
 #include "core/BLog.h"
 #include "core/ClientInfo.h"
 #include "core/Paths.h"
+#include "platform/engine/base/SizedThread.h"
 #include "platform/io/Http.h"
 #include "update/ResService.h"
-#include "update/download/SizedThread.h"
 
 namespace ferro {
 

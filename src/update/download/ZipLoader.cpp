@@ -6,9 +6,9 @@
 #include "core/BLog.h"
 #include "core/Md5.h"
 #include "core/Paths.h"
+#include "platform/engine/base/SizedThread.h"
 #include "platform/engine/content/ZipArchive.h"
 #include "update/ResService.h"
-#include "update/download/SizedThread.h"
 #include "update/download/WWWDownloader2.h"
 #include "update/store/OutputFile.h"
 

@@ -1,4 +1,4 @@
-#include "update/download/SizedThread.h"
+#include "platform/engine/base/SizedThread.h"
 
 #include <algorithm>
 #include <system_error>
@@ -11,7 +11,7 @@ namespace {
 constexpr int kSmallestStack = 512 * 1024;
 
 void* RunBody(void* body) {
-    Guarded("update thread", *static_cast<std::function<void()>*>(body));
+    Guarded("thread", *static_cast<std::function<void()>*>(body));
     return nullptr;
 }
 
