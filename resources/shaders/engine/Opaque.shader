@@ -1,0 +1,2 @@
+@shader Engine/Opaque
+@include engine/Unlit.glsl

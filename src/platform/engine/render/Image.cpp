@@ -1,0 +1,118 @@
+#include "platform/engine/render/Image.h"
+
+#include <fmt/format.h>
+#include <png.h>
+#include <webp/decode.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "platform/engine/base/Json.h"
+
+// This one needs <cstdio> before it.
+#include <jpeglib.h>
+
+namespace ferro {
+namespace {
+
+constexpr int kBytesPerPixel = sizeof(Color32);
+
+Image Allocate(int64_t width, int64_t height) {
+    if (width < 1 || height < 1 || width > Image::kMaxSide || height > Image::kMaxSide) {
+        throw DataError(fmt::format("a picture of {}x{} pixels is not supported", width, height));
+    }
+    return {static_cast<int>(width), static_cast<int>(height), std::vector<Color32>(width * height)};
+}
+
+Color32* RowFromTop(Image& image, int row) {
+    return image.pixels.data() + static_cast<size_t>(image.height - 1 - row) * image.width;
+}
+
+Image DecodePng(ByteView file) {
+    png_image png{.version = PNG_IMAGE_VERSION};
+    const std::unique_ptr<png_image, decltype(&png_image_free)> closer(&png, png_image_free);
+    if (png_image_begin_read_from_memory(&png, file.data(), file.size())) {
+        Image image = Allocate(png.width, png.height);
+        png.format = PNG_FORMAT_RGBA;
+        png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+        if (png_image_finish_read(&png, nullptr, image.pixels.data(), -image.width * kBytesPerPixel, nullptr)) {
+            return image;
+        }
+    }
+    throw DataError(fmt::format("damaged PNG: {}", png.message));
+}
+
+// The library's error handler must not return, and its code is built so that exceptions pass through it.
+[[noreturn]] void ThrowJpegError(j_common_ptr jpeg) {
+    char message[JMSG_LENGTH_MAX];
+    jpeg->err->format_message(jpeg, message);
+    throw DataError(fmt::format("damaged JPEG: {}", message));
+}
+
+Image DecodeJpeg(ByteView file) {
+    jpeg_error_mgr errors{};
+    jpeg_decompress_struct jpeg{};
+    jpeg.err = jpeg_std_error(&errors);
+    errors.error_exit = ThrowJpegError;
+    errors.emit_message = [](j_common_ptr source, int level) {
+        if (level < 0) ThrowJpegError(source);  // The library would paint what is missing gray.
+    };
+    jpeg_create_decompress(&jpeg);
+    const std::unique_ptr<jpeg_decompress_struct, decltype(&jpeg_destroy_decompress)> closer(&jpeg,
+                                                                                             jpeg_destroy_decompress);
+    jpeg_mem_src(&jpeg, file.data(), file.size());
+    jpeg_read_header(&jpeg, TRUE);
+    Image image = Allocate(jpeg.image_width, jpeg.image_height);
+    jpeg.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&jpeg);
+    for (int y = 0; y < image.height; ++y) {
+        auto* row = reinterpret_cast<JSAMPLE*>(RowFromTop(image, y));
+        jpeg_read_scanlines(&jpeg, &row, 1);
+    }
+    return image;
+}
+
+Image DecodeWebp(ByteView file) {
+    int width = 0, height = 0;
+    if (WebPGetInfo(file.data(), file.size(), &width, &height)) {
+        Image image = Allocate(width, height);
+        if (WebPDecodeRGBAInto(file.data(), file.size(), reinterpret_cast<uint8_t*>(image.pixels.data()),
+                               image.pixels.size() * kBytesPerPixel, width * kBytesPerPixel)) {
+            for (int y = 0; y < height / 2; ++y) {
+                std::swap_ranges(RowFromTop(image, y), RowFromTop(image, y) + width, RowFromTop(image, height - 1 - y));
+            }
+            return image;
+        }
+    }
+    throw DataError("damaged WebP");
+}
+
+}  // namespace
+
+Image Image::Decode(ByteView file) {
+    const std::string_view start = AsText(file);
+    if (start.starts_with("\x89PNG")) return DecodePng(file);
+    if (start.starts_with("\xFF\xD8")) return DecodeJpeg(file);
+    if (start.starts_with("RIFF")) return DecodeWebp(file);
+    throw DataError("not a PNG, JPEG or WebP picture");
+}
+
+Bytes Image::EncodePng() const {
+    if (!IsValidSize(width, height) || pixels.size() != static_cast<size_t>(width) * height) {
+        throw DataError("an empty or incomplete picture cannot be encoded");
+    }
+    png_image png{.version = PNG_IMAGE_VERSION,
+                  .width = static_cast<png_uint_32>(width),
+                  .height = static_cast<png_uint_32>(height),
+                  .format = PNG_FORMAT_RGBA};
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
+    Bytes file(size);
+    if (!png_image_write_to_memory(&png, file.data(), &size, 0, pixels.data(), -width * kBytesPerPixel, nullptr)) {
+        throw DataError(fmt::format("cannot encode PNG: {}", png.message));
+    }
+    file.resize(size);
+    return file;
+}
+
+}  // namespace ferro

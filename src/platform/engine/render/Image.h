@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/base/Bytes.h"
+#include "platform/engine/base/Math.h"
+
+namespace ferro {
+
+/// A picture in memory. As in a texture, the bottom row comes first. Usable from any thread.
+struct Image {
+    /// The longest side of a picture or a texture.
+    static constexpr int kMaxSide = 8192;
+
+    int width = 0;
+    int height = 0;
+    std::vector<Color32> pixels;
+
+    static constexpr bool IsValidSize(int width, int height) {
+        return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
+    }
+
+    /// Reads PNG, JPEG or WebP, told apart by their content. Throws DataError.
+    static Image Decode(ByteView file);
+    /// Throws DataError for an empty picture.
+    Bytes EncodePng() const;
+
+    Color32 At(int x, int y) const { return pixels.at(static_cast<size_t>(y) * width + x); }
+};
+
+}  // namespace ferro

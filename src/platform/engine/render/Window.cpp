@@ -1,0 +1,107 @@
+#include "platform/engine/render/Window.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include "platform/engine/base/Application.h"
+#include "platform/engine/render/RenderSettings.h"
+#include "platform/engine/render/Screen.h"
+
+namespace ferro {
+namespace {
+
+constexpr const char* kTitle = "Ferro";
+constexpr float kDefaultDpi = 96;
+
+SDL_Window* gWindow = nullptr;
+SDL_GLContext gContext = nullptr;
+bool gUnavailable = false;
+int gSwapInterval = -1;
+
+bool IsShown() {
+    return gWindow && !Application::Options.headless;
+}
+
+bool CreateWindowAndContext() {
+    const bool headless = Application::Options.headless;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) {
+        SDL_GL_SetAttribute(channel, 8);
+    }
+    // Held for good: the last window would otherwise unload a driver that cannot clean up after itself.
+    if (SDL_GL_LoadLibrary(nullptr) != 0) return false;
+    gWindow = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Screen::GetWidth(),
+                               Screen::GetHeight(),
+                               SDL_WINDOW_OPENGL | (headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE));
+    if (gWindow) gContext = SDL_GL_CreateContext(gWindow);
+    return gContext != nullptr;
+}
+
+void Close() {
+    if (gContext) SDL_GL_DeleteContext(std::exchange(gContext, nullptr));
+    if (gWindow) SDL_DestroyWindow(std::exchange(gWindow, nullptr));
+    gUnavailable = true;
+}
+
+}  // namespace
+
+bool Window::Open() {
+    if (gContext || gUnavailable) return IsOpen();
+    if (!CreateWindowAndContext()) {
+        EngineLog::Error("Cannot open a window with OpenGL ES 3.0: {}", SDL_GetError());
+        Close();
+        return false;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glDisable(GL_DITHER);
+    Application::Stopped().SubscribeForever(Close);
+    return true;
+}
+
+bool Window::IsOpen() {
+    return gContext != nullptr;
+}
+
+void Window::OnResized(int width, int height) {
+    Screen::Resize(width, height);
+}
+
+Vector2 Window::ToScreenPoint(Vector2 windowPoint) {
+    const Vector2 screenSize(Screen::GetWidth(), Screen::GetHeight());
+    int width = Screen::GetWidth(), height = Screen::GetHeight();
+    if (IsShown()) SDL_GetWindowSize(gWindow, &width, &height);
+    const Vector2 windowSize(std::max(width, 1), std::max(height, 1));
+    return Vector2(windowPoint.x, windowSize.y - windowPoint.y) * (screenSize / windowSize);
+}
+
+void Window::Resize(int width, int height) {
+    if (IsShown()) SDL_SetWindowSize(gWindow, width, height);
+}
+
+float Window::GetDpi() {
+    float dpi = 0;
+    const bool known = IsShown() && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(gWindow), &dpi, nullptr, nullptr) == 0;
+    return known && dpi > 0 ? dpi : kDefaultDpi;
+}
+
+void Window::Show(unsigned framebuffer, int width, int height) {
+    if (!IsShown()) return;
+    if (const int interval = std::max(QualitySettings::VerticalSyncCount, 0); interval != gSwapInterval) {
+        SDL_GL_SetSwapInterval(gSwapInterval = interval);
+    }
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GL_GetDrawableSize(gWindow, &windowWidth, &windowHeight);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    SDL_GL_SwapWindow(gWindow);
+}
+
+}  // namespace ferro
