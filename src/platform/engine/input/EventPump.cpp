@@ -7,6 +7,8 @@
 
 #include "platform/engine/base/Application.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/render/Screen.h"
+#include "platform/engine/render/Window.h"
 #include "platform/engine/scene/FrameLoop.h"
 
 namespace ferro {
@@ -32,17 +34,6 @@ std::optional<To> Translate(const std::pair<From, To> (&table)[Count], From valu
     return std::nullopt;
 }
 
-/// From fractions of the window, counted from its top left corner.
-Vector2 FractionToScreen(Vector2 fraction) {
-    return {fraction.x * Application::Options.width, (1 - fraction.y) * Application::Options.height};
-}
-
-Vector2 WindowToScreen(Uint32 windowId, int x, int y) {
-    glm::ivec2 size{Application::Options.width, Application::Options.height};
-    if (SDL_Window* const window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &size.x, &size.y);
-    return FractionToScreen(Vector2(x, y) / Vector2(glm::max(size, 1)));
-}
-
 void OnKey(const SDL_KeyboardEvent& event) {
     const SDL_Keycode code = event.keysym.sym;
     const auto key = code > 0 && code <= SDLK_DELETE ? static_cast<KeyCode>(code) : Translate(kSpecialKeys, code);
@@ -55,19 +46,20 @@ void OnKey(const SDL_KeyboardEvent& event) {
 
 void OnMouseMove(const SDL_MouseMotionEvent& event) {
     if (event.which != SDL_TOUCH_MOUSEID)
-        Input::Inject(MouseMoveEvent{WindowToScreen(event.windowID, event.x, event.y)});
+        Input::Inject(MouseMoveEvent{Window::ToScreenPoint({event.x, event.y})});
 }
 
 void OnMouseButton(const SDL_MouseButtonEvent& event) {
     const std::optional<MouseButton> button = Translate(kButtons, event.button);
     if (!button || event.which == SDL_TOUCH_MOUSEID) return;
     Input::Inject(
-        MouseButtonEvent{*button, event.state == SDL_PRESSED, WindowToScreen(event.windowID, event.x, event.y)});
+        MouseButtonEvent{*button, event.state == SDL_PRESSED, Window::ToScreenPoint({event.x, event.y})});
 }
 
 void OnFinger(const SDL_TouchFingerEvent& event, TouchPhase phase) {
     if (event.touchId == SDL_MOUSE_TOUCHID) return;
-    Input::Inject(FingerEvent{event.fingerId, phase, FractionToScreen({event.x, event.y})});
+    const Vector2 position{event.x * Screen::GetWidth(), (1 - event.y) * Screen::GetHeight()};
+    Input::Inject(FingerEvent{event.fingerId, phase, position});
 }
 
 void OnWindow(const SDL_WindowEvent& event) {
@@ -77,6 +69,7 @@ void OnWindow(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_MINIMIZED: return Application::SetPaused(true);
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: return Application::SetPaused(false);
+        case SDL_WINDOWEVENT_RESIZED: return Window::OnResized(event.data1, event.data2);
         case SDL_WINDOWEVENT_CLOSE: return Application::Quit();
         default: return;
     }

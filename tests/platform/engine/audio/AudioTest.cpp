@@ -1,12 +1,15 @@
 #include <gmock/gmock.h>
+#include <sndfile.h>
 
 #include "platform/engine/audio/AudioDevice.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/base/Application.h"
 #include "platform/engine/scene/GameObject.h"
 #include "support/Bundles.h"
 #include "support/Frames.h"
 #include "support/LogCapture.h"
 #include "support/Sounds.h"
+#include "support/TempFolder.h"
 
 namespace ferro {
 namespace {
@@ -93,6 +96,25 @@ TEST_P(Audio, APositionalSoundFadesLinearlyAndComesFromItsSide) {
     ears.SetEulerAngles({0, 180, 0});
     const HeardSound turned = hearAt({2, 0, 0});
     EXPECT_GT(turned.left, 2 * turned.right);
+}
+
+TEST_P(Audio, WithoutASoundCardALoudOggIsMixedSilentlyAndUndistorted) {
+    const TempFolder folder;
+    SF_INFO info{.samplerate = 44100, .channels = 1, .format = SF_FORMAT_OGG | SF_FORMAT_VORBIS};
+    std::vector<float> samples(info.samplerate / 2);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = 1.1f * std::sin(glm::radians(360.f * 300 * i / 44100));
+    SNDFILE* const ogg = sf_open((folder / "loud.ogg").c_str(), SFM_WRITE, &info);
+    sf_write_float(ogg, samples.data(), std::ssize(samples));
+    sf_close(ogg);
+
+    LogCapture log;
+    setenv("ALSOFT_DRIVERS", "wave", 1);  // It has no file to write to, so it cannot be opened.
+    Application::Options.headless = false;
+    const auto source = MakeSource(MakeAsset<AudioClip>(std::make_shared<Bytes>(ToBytes(folder.Read("loud.ogg"))), GetParam()));
+    source->SetLoop(true);
+    source->Play();
+    EXPECT_NEAR(Listen(3).frequency, 300, 3);
+    EXPECT_EQ(log.Count("runs silently"), 1);
 }
 
 TEST(AudioImport, TheBundleChoosesHowAClipLoads) {

@@ -4,6 +4,7 @@
 #include "platform/engine/base/Application.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/input/SoftKeyboard.h"
+#include "platform/engine/render/Screen.h"
 #include "support/Frames.h"
 
 namespace ferro {
@@ -102,8 +103,10 @@ TEST(Input, TheWindowSystemsEventsReachInputAndTheApplication) {
     EXPECT_TRUE(Application::IsPaused() && !Application::IsFocused());
 
     push({.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_RESTORED}});
+    push({.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_RESIZED, .data1 = 800, .data2 = 600}});
     push({.type = SDL_QUIT});
     RunFrames(1);
+    EXPECT_EQ(Screen::GetWidth(), 800);
     EXPECT_FALSE(Application::IsPaused());
     EXPECT_EQ(Application::GetExitCode(), 0);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);

@@ -2,6 +2,7 @@
 
 #include "platform/engine/base/Time.h"
 #include "platform/engine/physics/Physics.h"
+#include "platform/engine/physics/MeshCollider.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/scene/Describe.h"
 #include "platform/engine/scene/GameObject.h"
@@ -67,6 +68,18 @@ TEST(Physics, AFlatBoxFollowsItsTransform) {
     EXPECT_NEAR(Physics::Raycast({{0.09f, 0.9f, 0}, kForward}).value().distance, 5, 1e-4);
     EXPECT_FALSE(Physics::Raycast({{0.11f, 0.9f, 0}, kForward}));
     EXPECT_FALSE(Physics::Raycast({{0, -0.1f, 0}, kForward}));
+}
+
+TEST(Physics, AMeshIsHitOnTheFrontOfItsTriangles) {
+    const auto slope = GameObject::Create()->AddComponent<MeshCollider>();
+    slope->SetMesh(MakeAsset<Mesh>(MeshData{.positions = {{0, 0, 0}, {0, 1, 1}, {1, 0, 0}}, .subMeshes = {{0, 1, 2}}}));
+    slope->GetTransform().SetLocalPose({0, 5, 0}, {}, {10, 2, 10});
+
+    const RaycastHit hit = Physics::Linecast({1, 500, 5}, {1, -500, 5}).value();
+    EXPECT_NEAR(hit.point.y, 6, 1e-3);
+    EXPECT_NEAR(hit.normal.z / hit.normal.y, -0.2, 1e-4);
+    EXPECT_FALSE(Physics::Linecast({6, 500, 5}, {6, -500, 5}));
+    EXPECT_FALSE(Physics::Linecast({1, -500, 5}, {1, 500, 5}));
 }
 
 TEST(Physics, ABodySetsOffTriggersUnlessTheLayerMatrixForbids) {
