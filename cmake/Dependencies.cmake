@@ -30,3 +30,8 @@ foreach(library IN ITEMS
     list(POP_FRONT library name)
     pkg_check_modules(${name} REQUIRED QUIET IMPORTED_TARGET ${library})
 endforeach()
+
+# FFmpeg is not linked: the first video loads it.
+add_library(ffmpeg_headers INTERFACE)
+target_include_directories(ffmpeg_headers SYSTEM INTERFACE ${ffmpeg_INCLUDE_DIRS})
+target_link_libraries(ffmpeg_headers INTERFACE ${CMAKE_DL_LIBS})

@@ -45,15 +45,13 @@ void OnKey(const SDL_KeyboardEvent& event) {
 // The window system also reports each finger as the mouse, and may do the reverse; those copies are dropped.
 
 void OnMouseMove(const SDL_MouseMotionEvent& event) {
-    if (event.which != SDL_TOUCH_MOUSEID)
-        Input::Inject(MouseMoveEvent{Window::ToScreenPoint({event.x, event.y})});
+    if (event.which != SDL_TOUCH_MOUSEID) Input::Inject(MouseMoveEvent{Window::ToScreenPoint({event.x, event.y})});
 }
 
 void OnMouseButton(const SDL_MouseButtonEvent& event) {
     const std::optional<MouseButton> button = Translate(kButtons, event.button);
     if (!button || event.which == SDL_TOUCH_MOUSEID) return;
-    Input::Inject(
-        MouseButtonEvent{*button, event.state == SDL_PRESSED, Window::ToScreenPoint({event.x, event.y})});
+    Input::Inject(MouseButtonEvent{*button, event.state == SDL_PRESSED, Window::ToScreenPoint({event.x, event.y})});
 }
 
 void OnFinger(const SDL_TouchFingerEvent& event, TouchPhase phase) {

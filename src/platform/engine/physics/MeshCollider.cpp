@@ -21,7 +21,8 @@ std::optional<SurfaceHit> MeshCollider::Intersect(const Ray& ray) const {
     for (const std::vector<uint32_t>& indices : mMesh->GetData().subMeshes) {
         for (size_t i = 0; i + 2 < indices.size(); i += 3) {
             if (std::max({indices[i], indices[i + 1], indices[i + 2]}) >= points.size()) continue;
-            const auto hit = IntersectTriangle(local, {points[indices[i]], points[indices[i + 1]], points[indices[i + 2]]});
+            const auto hit =
+                IntersectTriangle(local, {points[indices[i]], points[indices[i + 1]], points[indices[i + 2]]});
             if (hit && (!nearest || hit->distance < nearest->distance)) nearest = hit;
         }
     }

@@ -58,7 +58,9 @@ struct InstalledFonts {
         FcPatternDestroy(wanted);
     }
 
-    std::span<FcPattern*> All() const { return sorted ? std::span(sorted->fonts, sorted->nfont) : std::span<FcPattern*>(); }
+    std::span<FcPattern*> All() const {
+        return sorted ? std::span(sorted->fonts, sorted->nfont) : std::span<FcPattern*>();
+    }
 };
 
 bool Covers(const FcPattern* font, char32_t character) {

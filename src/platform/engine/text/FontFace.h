@@ -19,7 +19,8 @@ struct GlyphImage {
     Bytes pixels;  ///< One byte each, the top row first.
 };
 
-/// A TrueType or OpenType typeface. Main thread only, but for FromBytes. A size is the height of the em square in pixels.
+/// A TrueType or OpenType typeface. Main thread only, but for FromBytes. A size is the height of the em square in
+/// pixels.
 class FontFace {
 public:
     /// Throws DataError for what is no scalable font.

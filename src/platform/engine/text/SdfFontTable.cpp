@@ -25,10 +25,14 @@ constexpr NumberField<SdfFace> kFaceFields[] = {{"pointSize", &SdfFace::PointSiz
                                                 {"atlasWidth", &SdfFace::AtlasWidth},
                                                 {"atlasHeight", &SdfFace::AtlasHeight}};
 
-constexpr NumberField<SdfGlyph> kGlyphFields[] = {
-    {"x", &SdfGlyph::x},           {"y", &SdfGlyph::y},             {"width", &SdfGlyph::width},
-    {"height", &SdfGlyph::height}, {"xOffset", &SdfGlyph::xOffset}, {"yOffset", &SdfGlyph::yOffset},
-    {"xAdvance", &SdfGlyph::xAdvance}, {"scale", &SdfGlyph::scale}};
+constexpr NumberField<SdfGlyph> kGlyphFields[] = {{"x", &SdfGlyph::x},
+                                                  {"y", &SdfGlyph::y},
+                                                  {"width", &SdfGlyph::width},
+                                                  {"height", &SdfGlyph::height},
+                                                  {"xOffset", &SdfGlyph::xOffset},
+                                                  {"yOffset", &SdfGlyph::yOffset},
+                                                  {"xAdvance", &SdfGlyph::xAdvance},
+                                                  {"scale", &SdfGlyph::scale}};
 
 template <class Record, size_t Count>
 Record ReadNumbers(const Json& json, const NumberField<Record> (&fields)[Count]) {
@@ -68,8 +72,14 @@ public:
             }
         }
         const float padding = static_cast<float>(mOptions.padding);
-        return {place.x + padding,    place.y + padding,   image.width - 2 * padding, image.height - 2 * padding,
-                image.left + padding, image.top - padding, image.advance,             1,
+        return {place.x + padding,
+                place.y + padding,
+                image.width - 2 * padding,
+                image.height - 2 * padding,
+                image.left + padding,
+                image.top - padding,
+                image.advance,
+                1,
                 mChannel + 1};
     }
 
@@ -127,13 +137,15 @@ Json SdfFontTable::ToJson() const {
 
 BakedSdfFont BakeSdfFont(FontFace& face, std::u32string_view characters, const SdfBakeOptions& options) {
     const float side = static_cast<float>(options.atlasSide);
-    SdfFontTable table{.face = {static_cast<float>(options.pointSize), 1, static_cast<float>(options.padding), side, side}};
+    SdfFontTable table{
+        .face = {static_cast<float>(options.pointSize), 1, static_cast<float>(options.padding), side, side}};
     AtlasWriter atlas(options);
     for (const char32_t character : std::set(characters.begin(), characters.end())) {
         FontFace* const source = face.HasCharacter(character) ? &face : FontFace::FindInstalled(character).get();
         if (!source) continue;
         const auto image = source->RenderDistanceField(character, options.pointSize, options.padding);
-        if (!image) throw DataError(fmt::format("character U+{:04X} cannot be drawn", static_cast<uint32_t>(character)));
+        if (!image)
+            throw DataError(fmt::format("character U+{:04X} cannot be drawn", static_cast<uint32_t>(character)));
         table.glyphs[character] = atlas.Add(*image);
     }
     for (const auto& [first, firstGlyph] : table.glyphs) {

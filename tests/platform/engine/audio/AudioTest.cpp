@@ -110,7 +110,8 @@ TEST_P(Audio, WithoutASoundCardALoudOggIsMixedSilentlyAndUndistorted) {
     LogCapture log;
     setenv("ALSOFT_DRIVERS", "wave", 1);  // It has no file to write to, so it cannot be opened.
     Application::Options.headless = false;
-    const auto source = MakeSource(MakeAsset<AudioClip>(std::make_shared<Bytes>(ToBytes(folder.Read("loud.ogg"))), GetParam()));
+    const auto source =
+        MakeSource(MakeAsset<AudioClip>(std::make_shared<Bytes>(ToBytes(folder.Read("loud.ogg"))), GetParam()));
     source->SetLoop(true);
     source->Play();
     EXPECT_NEAR(Listen(3).frequency, 300, 3);

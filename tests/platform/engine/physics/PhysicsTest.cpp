@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "platform/engine/base/Time.h"
-#include "platform/engine/physics/Physics.h"
 #include "platform/engine/physics/MeshCollider.h"
+#include "platform/engine/physics/Physics.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/scene/Describe.h"
 #include "platform/engine/scene/GameObject.h"

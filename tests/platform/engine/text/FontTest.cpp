@@ -1,10 +1,9 @@
-#include "platform/engine/text/Font.h"
-
 #include <gmock/gmock.h>
 
 #include "platform/engine/base/Numbers.h"
 #include "platform/engine/render/Graphics.h"
 #include "platform/engine/render/Texture2D.h"
+#include "platform/engine/text/Font.h"
 #include "platform/engine/text/SdfFont.h"
 #include "support/Bundles.h"
 #include "support/Frames.h"
