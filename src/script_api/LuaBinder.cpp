@@ -1,6 +1,8 @@
 #include "script_api/LuaBinder.h"
 
 #include "platform/binding/LuaState.h"
+#include "script_api/engine/MediaWraps.h"
+#include "script_api/engine/PhysicsWraps.h"
 #include "script_api/engine/SceneWraps.h"
 #include "script_api/engine/ValueWraps.h"
 
@@ -22,21 +24,28 @@ void BindEngineClasses(LuaState& lua) {
     ApplicationWrap::Register(lua);
     KeyframeWrap::Register(lua);
     AnimationCurveWrap::Register(lua);
+    RigidbodyWrap::Register(lua);
+    InputWrap::Register(lua);
+    PhysicsWrap::Register(lua);
+    AudioSourceWrap::Register(lua);
+    AudioClipWrap::Register(lua);
+    ColliderWrap::Register(lua);
+    BoxColliderWrap::Register(lua);
     Matrix4x4Wrap::Register(lua);
     RectWrap::Register(lua);
+    AudioBehaviourWrap::Register(lua);
     lua.EndModule();
 }
 
 // A nested class's module is the table of its outer class.
-[[maybe_unused]] void BindInModule(LuaState& lua, std::string_view module,
-                                   std::initializer_list<void (*)(LuaState&)> registrations) {
+void BindInModule(LuaState& lua, std::string_view module, std::initializer_list<void (*)(LuaState&)> registrations) {
     lua.BeginModule(module);
     for (const auto registration : registrations) registration(lua);
     lua.EndModule();
 }
 
-void BindOtherModules([[maybe_unused]] LuaState& lua) {
-    // One BindInModule each.
+void BindOtherModules(LuaState& lua) {
+    BindInModule(lua, "Video", {&VideoPlayerWrap::Register});
 }
 
 }  // namespace

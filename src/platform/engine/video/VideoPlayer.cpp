@@ -93,6 +93,7 @@ void VideoPlayer::FinishPreparing(std::shared_ptr<VideoPictures> pictures, std::
 
 void VideoPlayer::Fail(const std::string& reason) {
     Stop();
+    EngineLog::Warning("The video \"{}\" cannot be played: {}", mPath, reason);
     Failed.Emit(*this, reason);
 }
 

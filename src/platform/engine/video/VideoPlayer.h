@@ -26,7 +26,7 @@ public:
 
     /// Neither is emitted inside Prepare or Play.
     Signal<VideoPlayer&> Prepared;
-    /// Carries the reason. A failure that this reports is not logged.
+    /// Carries the reason. The player has stopped by then.
     Signal<VideoPlayer&, const std::string&> Failed;
 
     /// Stops what is playing.
