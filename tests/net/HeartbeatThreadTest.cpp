@@ -1,0 +1,80 @@
+#include "net/HeartbeatThread.h"
+
+#include <gtest/gtest.h>
+
+#include "net/NetManager.h"
+#include "net/Protocal.h"
+#include "platform/engine/base/Application.h"
+#include "support/Frames.h"
+#include "support/LogCapture.h"
+#include "support/TcpServer.h"
+
+namespace ferro {
+namespace {
+
+std::string Beat(char type) {
+    return {type, 0, 0, 0};
+}
+
+class HeartbeatThreadTest : public testing::Test {
+protected:
+    TcpPeer Connect() {
+        net.OnInit();
+        net.Start();
+        EXPECT_EQ(net.Connect(0x7F000001, server.Port(), 0), 1);
+        return server.Accept();
+    }
+
+    NetManager& net = NetManager::GetInstance();
+    HeartbeatThread& heartbeat = HeartbeatThread::GetInstance();
+    TcpServer server;
+    TcpPeer peer = Connect();
+};
+
+TEST_F(HeartbeatThreadTest, EndsWithItsOwnLifetime) {
+    HeartbeatThread::heartbeat_lifetime = 1;
+    heartbeat.client_heartbeat_rate = 250;
+    heartbeat.RunWithLifetime(7, 1, 9999);
+    ASSERT_TRUE(RunUntil([&] { return !heartbeat.GetHBThreadState(); }));
+    net.Disconnect(1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(peer.ReadFrame(), Beat(7));
+    EXPECT_EQ(peer.Read(1), "");
+}
+
+TEST_F(HeartbeatThreadTest, RunsOneAtATimeAndIsWokenToStop) {
+    const LogCapture log;
+    heartbeat.client_heartbeat_rate = 1'000'000;
+    heartbeat.Run(1, 1);
+    heartbeat.Run(2, 1);
+    EXPECT_TRUE(log.Has("Another heatbeat thread is runing"));
+    EXPECT_EQ(peer.ReadFrame(), Beat(1));
+    heartbeat.Stop();
+    heartbeat.Run(3, 1);
+    EXPECT_EQ(peer.ReadFrame(), Beat(3));
+
+    Application::Stopped().Emit();
+    EXPECT_FALSE(heartbeat.GetHBThreadState());
+    EXPECT_EQ(peer.Read(1), "");
+}
+
+TEST_F(HeartbeatThreadTest, NeverCutsIntoAnotherMessage) {
+    const std::string text(100'000, 'x');
+    heartbeat.client_heartbeat_rate = 1;
+    heartbeat.Run(7, 1);
+    for (int beats = 0; beats < 30;) {
+        constexpr int kBurst = 20;
+        for (int i = 0; i < kBurst; ++i) {
+            Protocal::WriteBegin(8);
+            Protocal::WriteString(text, static_cast<int>(text.size()));
+            Protocal::Send(1);
+        }
+        for (int messages = 0; messages < kBurst;) {
+            const std::string frame = peer.ReadFrame();
+            ASSERT_TRUE(frame == Beat(7) || frame == Beat(8) + text);
+            ++(frame == Beat(7) ? beats : messages);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ferro
