@@ -14,7 +14,7 @@ static_assert(std::endian::native == std::endian::little, "numbers are copied to
 struct BytesHelper {
     /// Stores `value` little-endian at `position`. Throws std::out_of_range, and stores nothing, if it does not fit.
     template <class T>
-        requires std::is_arithmetic_v<T>
+    requires std::is_arithmetic_v<T>
     static void MoveToBytes(std::span<uint8_t> bytes, size_t position, T value) {
         if (position > bytes.size() || bytes.size() - position < sizeof value) {
             throw std::out_of_range("the value does not fit the buffer");

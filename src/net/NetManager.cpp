@@ -40,8 +40,10 @@ void NetManager::Start() {
         .received = ProtocalAnalyze::OnRecv,
         .disconnected = ProtocalAnalyze::OnDisconnect,
         // ConnectAsyn answered the connection's number, so that is the handle by which the scripts know the attempt.
-        .connected = [](uint32_t id, bool succeeded, Ipv4 ip,
-                        uint16_t port) { ProtocalAnalyze::OnConnect(succeeded, static_cast<int32_t>(id), id, ip, port); },
+        .connected =
+            [](uint32_t id, bool succeeded, Ipv4 ip, uint16_t port) {
+                ProtocalAnalyze::OnConnect(succeeded, static_cast<int32_t>(id), id, ip, port);
+            },
     });
     m_net_manager->Start();
 }

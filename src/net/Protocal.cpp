@@ -27,7 +27,8 @@ std::span<uint8_t> Take(Protocal::Buffer& buffer, int32_t& position, int64_t siz
 }
 
 void ZeroWrittenBytes() {
-    std::fill_n(Protocal::g_write_msg.elements.begin(), std::clamp(Protocal::g_cur_write_length, 0, Protocal::kMaxMessageSize), 0);
+    std::fill_n(Protocal::g_write_msg.elements.begin(),
+                std::clamp(Protocal::g_cur_write_length, 0, Protocal::kMaxMessageSize), 0);
 }
 
 double ToNumber(const Protocal::Value& value) {
@@ -71,8 +72,9 @@ std::filesystem::path WritablePath(std::string_view path) {
 
 /// Named after the time in microseconds, or the next number that is free.
 std::filesystem::path NewSaveFilePath() {
-    const std::filesystem::path folder =
-        Protocal::g_cur_savefile_path.empty() ? WritablePath("/") : std::filesystem::path(Protocal::g_cur_savefile_path);
+    const std::filesystem::path folder = Protocal::g_cur_savefile_path.empty()
+                                             ? WritablePath("/")
+                                             : std::filesystem::path(Protocal::g_cur_savefile_path);
     for (auto number = ToInteger<int64_t>(Time::GetRealTime() * 1e6f);; ++number) {
         std::filesystem::path path = folder / fmt::format("file_{}.{}", number, Protocal::g_cur_savefile_format);
         if (!std::filesystem::exists(path)) return path;

@@ -5,12 +5,17 @@
 #include "script_api/engine/PhysicsWraps.h"
 #include "script_api/engine/SceneWraps.h"
 #include "script_api/engine/ValueWraps.h"
+#include "script_api/net/NetWraps.h"
 
 namespace ferro {
 namespace {
 
-void BindGlobalClasses([[maybe_unused]] LuaState& lua) {
-    // The runtime's own classes.
+void BindGlobalClasses(LuaState& lua) {
+    ProtocalWrap::Register(lua);
+    UploadFileWrap::Register(lua);
+    NetManagerWrap::Register(lua);
+    HttpManagerWrap::Register(lua);
+    HeartbeatThreadWrap::Register(lua);
 }
 
 void BindEngineClasses(LuaState& lua) {

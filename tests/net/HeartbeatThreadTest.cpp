@@ -1,7 +1,6 @@
-#include "net/HeartbeatThread.h"
-
 #include <gtest/gtest.h>
 
+#include "net/HeartbeatThread.h"
 #include "net/NetManager.h"
 #include "net/Protocal.h"
 #include "platform/engine/base/Application.h"

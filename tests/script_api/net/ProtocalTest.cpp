@@ -1,7 +1,6 @@
-#include "net/Protocal.h"
-
 #include <random>
 
+#include "net/Protocal.h"
 #include "script_api/net/NetScriptTest.h"
 
 namespace ferro {
