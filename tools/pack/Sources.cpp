@@ -7,6 +7,7 @@
 
 #include "platform/engine/base/Files.h"
 #include "platform/engine/content/BundleFiles.h"
+#include "platform/engine/render/ShaderFiles.h"
 
 namespace ferro {
 namespace {
@@ -105,21 +106,12 @@ std::vector<std::string> Check(const fs::path& folder, const std::vector<ZipFile
     return unused;
 }
 
-/// What stands on the "@shader" line; empty for a file without one.
-std::string_view ShaderNameIn(std::string_view text) {
-    constexpr std::string_view kDirective = "@shader ";
-    for (const std::string_view line : Split(text, '\n')) {
-        if (Trim(line).starts_with(kDirective)) return Trim(Trim(line).substr(kDirective.size()));
-    }
-    return {};
-}
-
 ZipFile IndexShaders(const fs::path& folder, const std::vector<ZipFile>& files) {
     Json::Array names;
     Json::Array paths;
     for (const ZipFile& file : files) {
-        const std::string_view name = ShaderNameIn(AsText(file.content));
-        if (name.empty()) continue;
+        if (!file.name.ends_with(".shader")) continue;
+        const std::string_view name = ShaderFiles::NameIn(AsText(file.content));
         if (std::ranges::count(names, Json(name)) > 0) {
             Reject(folder / file.name, fmt::format("another shader is called \"{}\" too", name));
         }

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "assets/shaders/ShaderEXConfig.h"
 #include "core/Hashes.h"
 #include "pack/Packer.h"
 #include "platform/engine/content/BundleManifest.h"
@@ -84,6 +85,22 @@ TEST_F(PackerTest, TheSeedLocksTheScripts) {
     Pack(options);
     EXPECT_THROW(ZipArchive::FromFile(folder / "out/scriptspak/android/game.pak").Read(0), DataError);
     EXPECT_EQ(ZipArchive::FromFile(folder / "out/scriptspak/android/game.pak", "sesame").Read(0), ToBytes("return 1"));
+}
+
+TEST_F(PackerTest, TheShaderLibraryMapsNamesToFiles) {
+    PackOptions options = Options(kGame, "out");
+    options.shaders = folder / "shaders";
+    folder.Write("shaders/models/Rock.shader", "@shader B/Model/Rock\n@include ../Common.glsl");
+    folder.Write("shaders/Common.glsl", "@include engine/Unlit.glsl");
+    Pack(options);
+
+    const Ref<Bundle> library = Bundle::FromFile(folder / "out/assetbundle/android/shader/shaderEX.ferro3d");
+    const Ref<ShaderEXConfig> config = library->Load<ShaderEXConfig>("ShaderEXConfig");
+    ASSERT_THAT(config->shaderNames, testing::ElementsAre("B/Model/Rock"));
+    EXPECT_EQ(library->Load(config->shaderPaths.at(0))->GetName(), "B/Model/Rock");
+
+    folder.Write("shaders/Twin.shader", folder.Read("shaders/models/Rock.shader"));
+    EXPECT_THAT([&] { Pack(options); }, ThrowsMessage<DataError>(HasSubstr("another shader")));
 }
 
 TEST_F(PackerTest, WrongContentIsNamedAndNothingIsWritten) {

@@ -13,10 +13,7 @@ TextMap<std::string_view> IndexShaders() {
     TextMap<std::string_view> shaders;
     for (const EmbeddedFile& file : EmbeddedFiles()) {
         if (!file.path.ends_with(".shader")) continue;
-        for (const std::string_view line : Split(AsText(file.content), '\n')) {
-            if (!line.starts_with(kNameDirective)) continue;
-            shaders.emplace(Trim(line.substr(kNameDirective.size())), AsText(file.content));
-        }
+        shaders.emplace(ShaderFiles::NameIn(AsText(file.content)), AsText(file.content));
     }
     return shaders;
 }
@@ -36,6 +33,13 @@ std::optional<std::string_view> ShaderFiles::FindShader(std::string_view name) {
     static const auto& shaders = *new TextMap<std::string_view>(IndexShaders());
     const auto found = shaders.find(name);
     return found == shaders.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::string_view ShaderFiles::NameIn(std::string_view text) {
+    for (const std::string_view line : Split(text, '\n')) {
+        if (Trim(line).starts_with(kNameDirective)) return Trim(Trim(line).substr(kNameDirective.size()));
+    }
+    return {};
 }
 
 }  // namespace ferro

@@ -13,6 +13,9 @@ public:
     static std::optional<std::string> ReadInclude(std::string_view path);
     /// The ".shader" file whose "@shader" line has that name.
     static std::optional<std::string_view> FindShader(std::string_view name);
+
+    /// What the "@shader" line of any shader file says; empty without one.
+    static std::string_view NameIn(std::string_view text);
 };
 
 }  // namespace ferro

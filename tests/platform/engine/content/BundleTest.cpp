@@ -8,6 +8,7 @@
 #include "platform/engine/content/Resources.h"
 #include "platform/engine/content/SceneLoader.h"
 #include "platform/engine/content/TextAsset.h"
+#include "platform/engine/render/Material.h"
 #include "platform/engine/scene/Behaviour.h"
 #include "platform/engine/scene/Describe.h"
 #include "platform/engine/scene/Scene.h"
@@ -225,6 +226,16 @@ TEST(Bundle, BackgroundLoadsDecodeOnTheWorkerAndEndInALaterFrame) {
     EXPECT_EQ(one->GetAsset(), all->GetAssets()[1]);
     EXPECT_EQ(gDecodedOnMain, 0);
     EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("/no/such/file"), HasSubstr("b.asset.json")));
+}
+
+TEST(Resources, BuiltInFilesAreFoundByPathAndFromBundles) {
+    const Ref<Asset> shader = Resources::Load("Shader/Opaque");
+    EXPECT_EQ(shader->GetName(), "Engine/Opaque");
+    EXPECT_EQ(Resources::Load("shaders/Engine/opaque"), shader);
+    EXPECT_FALSE(Resources::Load<TextAsset>("Shader/Opaque") || Resources::Load("Shader/") || Resources::Load("none"));
+
+    const Ref<Bundle> bundle = OpenBundle({{"m.material.json", R"({"shader": {"bundle": "builtin", "asset": "Shader/Opaque"}})"}});
+    EXPECT_EQ(Ref<Asset>(bundle->Load<Material>("m")->GetShader()), shader);
 }
 
 TEST(SceneLoader, ReplacesTheSceneOnlyWithOneThatLoads) {
