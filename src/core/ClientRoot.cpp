@@ -5,6 +5,7 @@
 #include "core/BLog.h"
 #include "core/LuaScriptMgr.h"
 #include "platform/engine/base/Time.h"
+#include "platform/engine/content/Resources.h"
 #include "platform/engine/scene/FrameLoop.h"
 
 namespace ferro {
@@ -39,6 +40,7 @@ Routine ClientRoot::Purge() {
     BLog::Log("KeyPath: Do UnloadUnusedAssets!");
     // An asset goes by itself with its last holder, but that may be a script value that waits to be collected.
     LuaScriptMgr::CollectGarbage();
+    Resources::UnloadUnusedAssets();
     co_await NextFrame();
     malloc_trim(0);
     mNeedUnloadUnusedAssetsWeight = 0;
