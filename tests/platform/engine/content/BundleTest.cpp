@@ -234,7 +234,8 @@ TEST(Resources, BuiltInFilesAreFoundByPathAndFromBundles) {
     EXPECT_EQ(Resources::Load("shaders/Engine/opaque"), shader);
     EXPECT_FALSE(Resources::Load<TextAsset>("Shader/Opaque") || Resources::Load("Shader/") || Resources::Load("none"));
 
-    const Ref<Bundle> bundle = OpenBundle({{"m.material.json", R"({"shader": {"bundle": "builtin", "asset": "Shader/Opaque"}})"}});
+    const Ref<Bundle> bundle =
+        OpenBundle({{"m.material.json", R"({"shader": {"bundle": "builtin", "asset": "Shader/Opaque"}})"}});
     EXPECT_EQ(Ref<Asset>(bundle->Load<Material>("m")->GetShader()), shader);
 }
 
