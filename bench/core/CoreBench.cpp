@@ -3,12 +3,33 @@
 #include <unistd.h>
 
 #include "core/Hashes.h"
+#include "core/LuaScriptMgr.h"
 #include "core/ObjectPool.h"
 #include "support/Measure.h"
 #include "support/TempFolder.h"
 
 namespace ferro {
 namespace {
+
+void CallByName(benchmark::State& state) {
+    constexpr int kCalls = 10'000;
+    LuaScriptMgr::DoString("function OnEvent(value) end");
+    lua_State* const L = LuaScriptMgr::GetState();
+    const auto ours = [] {
+        for (int i = 0; i < kCalls; ++i) LuaScriptMgr::CallLuaFunction("OnEvent", i);
+    };
+    CompareWithBaseline(state, ours, [L] {
+        for (int i = 0; i < kCalls; ++i) {
+            LuaState::PushMessageHandler(L);
+            lua_getglobal(L, "OnEvent");
+            lua_pushinteger(L, i);
+            lua_pcall(L, 1, 0, -3);
+            lua_pop(L, 1);
+        }
+    });
+    state.counters["allocations"] = CountAllocations(ours);
+}
+BENCHMARK(CallByName);
 
 struct Record : PooledRecord {
     void Reset() override {}

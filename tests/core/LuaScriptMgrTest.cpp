@@ -1,0 +1,231 @@
+#include <gmock/gmock.h>
+
+#include "core/ClientInfo.h"
+#include "core/LuaLoader.h"
+#include "core/LuaScriptMgr.h"
+#include "core/LuaStatic.h"
+#include "core/Paths.h"
+#include "platform/binding/Class.h"
+#include "platform/engine/content/ZipArchive.h"
+#include "platform/host/PackagedFiles.h"
+#include "support/ClientFolders.h"
+#include "support/Frames.h"
+#include "support/LogCapture.h"
+
+namespace ferro {
+namespace {
+
+using namespace testing;
+using Modules = std::vector<std::pair<std::string, std::string>>;
+
+const Modules kGlobal = {{"core/global.lua", "function traceback() return '<stack {0}>' end"}};
+
+Bytes Package(const Modules& modules, const std::string& seed = "") {
+    std::vector<ZipFile> files;
+    for (const auto& [name, source] : modules) files.push_back({"lua_source/" + name, ToBytes(source)});
+    return WriteZip(files, seed);
+}
+
+void Put(const TempFolder& root, const std::string& name, const Modules& modules, const std::string& seed = "") {
+    root.Write("scriptspak/android/" + name, AsText(Package(modules, seed)));
+}
+
+std::string Evaluate(const std::string& expression) {
+    const auto results = LuaScriptMgr::DoString("return tostring(" + expression + ")");
+    return results ? results->at(0).ToString() : "failed";
+}
+
+struct ScriptHost : Test, ClientFolders {
+    ScriptHost() {
+        LuaLoader::GetHooks().getPakFiles = [this](const std::string& folder) {
+            return PackagedFiles(package.Path()).List(folder, ".pak");
+        };
+        LuaLoader::GetHooks().getFilePathWithVersion = Paths::GetReadablePath;
+    }
+
+    void Boot(const Modules& modules = {{"unused.lua", ""}}) {
+        Put(package, "core.pak", kGlobal);
+        Put(package, "game.pak", modules);
+        loader.Init();
+        ASSERT_TRUE(loader.ReloadPak());
+        loader.Start();
+    }
+
+    LuaLoader& loader = LuaLoader::GetInstance();
+    LogCapture log;
+};
+
+TEST_F(ScriptHost, ModulesRunOnceUntilAReload) {
+    Boot({{"main.lua", "runs = (runs or 0) + 1"},
+          {"ui/login.lua", "loads = (loads or 0) + 1"},
+          {"reload.lua", "require 'ui.login'"}});
+    EXPECT_TRUE(LuaScriptMgr::DoFile("main.lua"));
+    EXPECT_FALSE(LuaScriptMgr::DoFile("main.lua"));
+    EXPECT_TRUE(LuaScriptMgr::DoFile("main"));
+    LuaScriptMgr::DoString("require 'ui.login'; require 'ui.login'; require 'ui/login.lua'");
+    EXPECT_EQ(Evaluate("runs .. loads"), "22");
+
+    LuaScriptMgr::ReloadFile("ignored");
+    EXPECT_TRUE(LuaScriptMgr::DoFile("main.lua"));
+    EXPECT_EQ(Evaluate("runs .. loads"), "33");
+    EXPECT_EQ(LuaStatic::LoadLuaCount, 3);
+    EXPECT_THAT(log.Errors(), IsEmpty());
+}
+
+TEST_F(ScriptHost, FailuresAreLoggedAndReachNoCaller) {
+    Boot({{"broken.lua", "return return"}, {"main.lua", "function fail() return nil + 1 end fail()"}});
+    EXPECT_EQ(Evaluate("pcall(require, 'absent') or pcall(require, 'broken')"), "false");
+    EXPECT_FALSE(LuaScriptMgr::DoFile("gone"));
+    EXPECT_FALSE(LuaScriptMgr::DoFile("main"));
+    EXPECT_EQ(LuaScriptMgr::InvokeLuaFunction<int>("fail"), std::nullopt);
+    LuaScriptMgr::CallLuaFunction("no.such", 1);
+    for (const char* line :
+         {"lua error\n loader absent.lua lua file faild", "file broken.lua failed", "Load lua file failed: gone",
+          "Lua (Error): [string \"main.lua\"]:1:", "Engine (Error): Error [string", "Lua stack trace: <stack {0}>",
+          "(Warn): Lua function no.such not exists"}) {
+        EXPECT_TRUE(log.Has(line)) << line;
+    }
+    EXPECT_THROW(LuaScriptMgr::SetLuaUpdateFun("no.such"), LuaScriptException);
+    EXPECT_EQ(lua_gettop(LuaScriptMgr::GetState()), 0);
+}
+
+TEST_F(ScriptHost, PrintAndErrorWriteToTheLog) {
+    Boot();
+    EXPECT_TRUE(LuaScriptMgr::DoString(R"(
+        print(1, nil, true)
+        ConfigTable = {}
+        print('muted')
+        ConfigTable.open_lua_print = 1
+        print('heard')
+        error('oops', 2)
+        assert(not pcall(print, setmetatable({}, {__tostring = function() return {} end})))
+        function traceback() error('inner') return nil + 1 end
+        error('outer'))"));
+    EXPECT_TRUE(log.Has("Lua (Info): 1\tnil\ttrue") && log.Has("heard"));
+    EXPECT_FALSE(log.Has("muted"));
+    EXPECT_EQ(log.Count("Lua table ConfigTable not exists"), 1);
+    EXPECT_TRUE(log.Has("Lua (Error): oops\t2<stack {0}>\n Lua stack trace: <stack {0}>"));
+    EXPECT_TRUE(log.Has("Lua (Error): outer"));
+    EXPECT_LT(log.Count("Lua (Error): inner"), 10);
+}
+
+TEST_F(ScriptHost, DofileReadsPlainFiles) {
+    package.Write("misc/pair.lua", "return 1, 2");
+    writable.Write("misc/broken.lua", "return return");
+    EXPECT_EQ(Evaluate("select(2, dofile('misc/pair'))"), "2");
+    EXPECT_EQ(Evaluate("select('#', dofile('misc/absent'))"), "0");
+    EXPECT_EQ(Evaluate("pcall(dofile, 'misc/broken.lua')"), "false");
+}
+
+TEST_F(ScriptHost, NamesFollowTheGlobalsButTheFrameFunctionStaysAsTaken) {
+    LuaScriptMgr::DoString("sum = '' function update(dt) sum = sum .. dt .. ' ' end a = {b = {}}");
+    LuaScriptMgr::SetLuaUpdateFun("update");
+    for (const char* path : {"x.b.c", "a.x.c", "a.b.c", "a"}) EXPECT_FALSE(LuaScriptMgr::IsFuncExists(path));
+    EXPECT_THAT(log.Errors(),
+                ElementsAre(HasSubstr("Push lua table x failed"), HasSubstr("Push lua table a.x failed")));
+    LuaScriptMgr::DoString("update = nil a = {b = {c = string.rep}}");
+    EXPECT_EQ(LuaScriptMgr::InvokeLuaFunction<std::string>("a.b.c", "ab", 2), "abab");
+
+    RunFrameOf(0.25);
+    for (const int interval : {2, 2, 2, 0, -3}) {
+        LuaScriptMgr::SetUpdateInterval(interval);
+        LuaScriptMgr::Update();
+    }
+    EXPECT_EQ(Evaluate("sum"), "0.5 0.5 0.25 ");
+    EXPECT_EQ(lua_gettop(LuaScriptMgr::GetState()), 0);
+}
+
+TEST_F(ScriptHost, StackHelpersReadArgumentsAndNameTheirFunction) {
+    struct Probe {};
+    LuaState& lua = LuaScriptMgr::GetInstance().lua;
+    lua.BeginModule();
+    Class<Probe>(lua, "Probe").RawFunction("Text", [](lua_State* L) {
+        LuaScriptMgr::CheckArgsCount(L, 1);
+        LuaScriptMgr::Push(L, LuaScriptMgr::GetLuaString(L, 1));
+        return 1;
+    });
+    lua.EndModule();
+    EXPECT_EQ(Evaluate("Probe.Text(true) .. Probe.Text(1.5) .. Probe.Text(1) .. Probe.Text({}):sub(1, 5)"),
+              "True1.51table");
+    EXPECT_EQ(Evaluate("Probe.Text(nil, 2)"), "nil");
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("no overload for method 'Probe.Text' takes '2' arguments")));
+    EXPECT_EQ(LuaScriptMgr::GetErrorFunc(), "");
+}
+
+TEST_F(ScriptHost, DownloadedPackagesFollowTheShippedOnes) {
+    Put(package, "b.pak", {{"b.lua", "return 'shipped'"}, {"both.lua", "return 'b'"}});
+    loader.Init();
+    EXPECT_EQ(ScriptPaths::LuaPath("b"), "");
+    Put(writable, "b.pak", {{"b.lua", "return 'updated'"}, {"both.lua", "return 'b'"}});
+    Put(writable, "a.pak", {{"both.lua", "return 'a'"}});
+    Put(writable, "config.pak", {{"config.lua", "return 1"}});
+    ClientInfo::LoginMode = 6;
+    EXPECT_TRUE(loader.ReloadPak());
+    EXPECT_EQ(Evaluate("require 'b' .. require 'both'"), "updateda");
+    EXPECT_EQ(ScriptPaths::LuaPath("config"), "");
+
+    ClientInfo::LoginMode = 0;
+    writable.Write("scriptspak/android/d.pak", "no package");
+    Put(writable, "e.pak", {{"e.lua", "return 1"}});
+    EXPECT_FALSE(loader.ReloadPak());
+    EXPECT_TRUE(log.Has("/scriptspak/android/d.pak Reaad Failed !!\n"));
+    EXPECT_EQ(ScriptPaths::LuaPath("config"), "lua_source/config.lua");
+    EXPECT_EQ(ScriptPaths::LuaPath("e.lua"), "");
+}
+
+TEST_F(ScriptHost, TheKeyFileIsTheSeed) {
+    Put(package, "core.pak", kGlobal, "sesame\n");
+    package.Write("misc/key", "sesame\n");
+    Paths::lua_key_path = "misc/key";
+    loader.Init();
+    EXPECT_TRUE(loader.ReloadPak());
+    EXPECT_NO_THROW(loader.Start());
+    EXPECT_FALSE(log.Has("sesame"));
+}
+
+TEST_F(ScriptHost, TheBrowserVariantParsesWhatWasFetched) {
+    WebGL_Confing::IsWebglRuntime = true;
+    WebGL_Confing::getFetchedFile = [](const std::string& path) {
+        return Package({{"from.lua", "return '" + path + "'"}});
+    };
+    LuaScriptMgr::DoString("ConfigTable = {LuaPakPathModule = {pakName = 'a.pak//b.pak'}}");
+    WebGL_Confing::InitLuaPakPath();
+    EXPECT_THAT(WebGL_Confing::LuaPakList, ElementsAre(EndsWith("/a.pak"), "/scriptspak/android/", EndsWith("/b.pak")));
+    loader.Init();
+    EXPECT_TRUE(loader.ReloadPak());
+    EXPECT_EQ(Evaluate("require 'from'"), "/scriptspak/android/b.pak");
+}
+
+TEST(ClientInfo, ReadersDifferInWhatAnAbsentValueDoes) {
+    const LogCapture log;
+    LuaScriptMgr::DoString("ConfigTable = {A = {half = 2.5, text = ' 7', on = true, zero = 0, bad = {}}}");
+    const struct {
+        const char* key;
+        int number;
+        bool flag;
+        double real;
+        const char* text;
+        int warnings;
+    } cases[] = {
+        {"A.half", 2, false, 2.5, "2.5", 0}, {"A.text", 7, false, 7, " 7", 0},  {"A.on", 1, true, 1, "True", 0},
+        {"A.zero", 9, false, 0, "0", 0},     {"absent", 9, false, 0, "old", 1}, {"A.bad", 9, true, 9, "old", 4},
+        {"B.x", 9, true, 9, "old", 4},
+    };
+    for (const auto& expected : cases) {
+        int number = 9;
+        bool flag = true;
+        double real = 9;
+        std::string text = "old";
+        const int before = log.Count("Read Config Error");
+        ClientInfo::ReadConfigNumber(expected.key, number);
+        ClientInfo::ReadConfigBool(expected.key, flag);
+        ClientInfo::ReadConfigDouble(expected.key, real);
+        ClientInfo::ReadConfigString(expected.key, text);
+        EXPECT_THAT(std::tuple(number, flag, real, text, log.Count("Read Config Error") - before),
+                    FieldsAre(expected.number, expected.flag, expected.real, expected.text, expected.warnings))
+            << expected.key;
+    }
+}
+
+}  // namespace
+}  // namespace ferro
