@@ -1,6 +1,7 @@
 #include "script_api/LuaBinder.h"
 
 #include "platform/binding/LuaState.h"
+#include "script_api/core/CoreWraps.h"
 #include "script_api/engine/MediaWraps.h"
 #include "script_api/engine/PhysicsWraps.h"
 #include "script_api/engine/SceneWraps.h"
@@ -12,9 +13,11 @@ namespace {
 
 void BindGlobalClasses(LuaState& lua) {
     ProtocalWrap::Register(lua);
+    BLogWrap::Register(lua);
     UploadFileWrap::Register(lua);
     NetManagerWrap::Register(lua);
     HttpManagerWrap::Register(lua);
+    CommonConstWrap::Register(lua);
     HeartbeatThreadWrap::Register(lua);
 }
 
@@ -51,6 +54,7 @@ void BindInModule(LuaState& lua, std::string_view module, std::initializer_list<
 
 void BindOtherModules(LuaState& lua) {
     BindInModule(lua, "Video", {&VideoPlayerWrap::Register});
+    BindInModule(lua, "CookieManagerSpace", {&CookieManagerWrap::Register});
 }
 
 }  // namespace
