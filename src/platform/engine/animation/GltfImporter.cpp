@@ -1,0 +1,166 @@
+// A glTF file gives a template of its nodes, then its meshes, then its clips.
+
+#include <fmt/format.h>
+
+#include "platform/engine/animation/Animator.h"
+#include "platform/engine/animation/ClipPlayer.h"
+#include "platform/engine/animation/GltfModel.h"
+#include "platform/engine/content/Importer.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/SkinnedMeshRenderer.h"
+#include "platform/engine/render/Texture2D.h"
+#include "platform/engine/scene/Template.h"
+
+namespace ferro {
+namespace {
+
+constexpr int kNone = GltfModel::kNone;
+constexpr std::string_view kSurfaceShader = "Engine/Opaque";
+
+/// What bundle.json says about the file.
+struct ModelOptions {
+    enum class Player { None, Animator, ClipPlayer };
+
+    bool makeTemplate = true;
+    Player player = Player::None;
+    Json controller;
+    Json materials;
+};
+
+ModelOptions ReadOptions(const Json& json, const GltfModel& model) {
+    ModelOptions options{.makeTemplate = json["template"].AsBool(!model.parts.empty() || model.clips.empty()),
+                         .controller = json["controller"],
+                         .materials = json["materials"].AsObject()};
+    const std::string player = json["player"].AsString(options.controller.IsNull() ? "" : "Animator");
+    if (player == "Animator") {
+        options.player = ModelOptions::Player::Animator;
+    } else if (player == "ClipPlayer") {
+        options.player = ModelOptions::Player::ClipPlayer;
+    } else if (!player.empty()) {
+        throw DataError(fmt::format("the player is Animator or ClipPlayer, not '{}'", player));
+    }
+    return options;
+}
+
+void SetUpClips(std::vector<ClipData>& clips, const SourceFile& file) {
+    const Json& loop = file.options["loop"];
+    const float frameRate = file.options["frameRate"].AsFloat(ClipData::kUsualFrameRate);
+    if (!std::isnormal(frameRate) || frameRate < 0) throw DataError("frameRate must be above 0");
+    for (ClipData& clip : clips) {
+        if (clip.name.empty()) clip.name = file.name;
+        clip.frameRate = frameRate;
+        clip.loop = loop.IsBool() && loop.AsBool();
+    }
+    if (loop.IsBool()) return;
+    for (const Json& name : loop.AsArray()) {
+        const auto found = std::ranges::find(clips, name.AsString(), &ClipData::name);
+        if (found == clips.end()) throw DataError(fmt::format("there is no clip '{}' to loop", name.AsString()));
+        found->loop = true;
+    }
+}
+
+class ModelBuilder {
+public:
+    ModelBuilder(const GltfModel& model, const ModelOptions& options, ImportContext& context)
+        : mModel(model), mOptions(options), mContext(context) {}
+
+    void Build(const std::string& name) {
+        for (const GltfModel::Part& part : mModel.parts) {
+            mMeshes.emplace_back(MakeAsset<Mesh>(part.mesh))->SetName(part.name);
+        }
+        for (const ClipData& clip : mModel.clips) mClips.push_back(MakeAsset<AnimationClip>(clip));
+
+        if (mOptions.makeTemplate) mContext.Add(MakeTemplate(name));
+        for (const Ref<Mesh>& mesh : mMeshes) mContext.Add(mesh);
+        for (const Ref<AnimationClip>& clip : mClips) mContext.Add(clip);
+    }
+
+private:
+    Ref<Template> MakeTemplate(const std::string& name) {
+        const Ref<Template> result = MakeAsset<Template>(name);
+        for (const GltfModel::Node& node : mModel.nodes) {
+            GameObject& object = result->AddObject(node.name, node.parent == kNone ? result->GetRoot() : *mObjects[node.parent]);
+            object.GetTransform().SetLocalPose(node.position, node.rotation, node.scale);
+            mObjects.push_back(&object);
+        }
+        for (size_t i = 0; i < mModel.nodes.size(); ++i) {
+            if (mModel.nodes[i].part != kNone) AddRenderer(*mObjects[i], mModel.nodes[i].part);
+        }
+        if (mOptions.player == ModelOptions::Player::Animator) AddAnimator(result->GetRoot());
+        if (mOptions.player == ModelOptions::Player::ClipPlayer) AddClipPlayer(result->GetRoot());
+        return result;
+    }
+
+    void AddRenderer(GameObject& object, int partIndex) {
+        const GltfModel::Part& part = mModel.parts[partIndex];
+        std::vector<Ref<Material>> materials;
+        for (const int surface : part.surfaces) materials.push_back(GetMaterial(surface));
+        if (part.bones.empty()) {
+            MeshRenderer::AddTo(object, mMeshes[partIndex], nullptr)->SetSharedMaterials(std::move(materials));
+            return;
+        }
+        std::vector<Handle<Transform>> bones;
+        for (const int node : part.bones) bones.emplace_back(node == kNone ? nullptr : &mObjects[node]->GetTransform());
+        const Handle<SkinnedMeshRenderer> renderer = object.AddComponent<SkinnedMeshRenderer>();
+        renderer->SetMesh(mMeshes[partIndex]);
+        renderer->SetBones(std::move(bones));
+        renderer->SetSharedMaterials(std::move(materials));
+    }
+
+    Ref<Material> GetMaterial(int index) {
+        Ref<Material>& material = mMaterials[index];
+        if (material) return material;
+        const GltfModel::Surface surface = index == kNone ? GltfModel::Surface() : mModel.surfaces[index];
+        material = mContext.Resolve<Material>(mOptions.materials[surface.name]);
+        if (material) return material;
+
+        material = MakeAsset<Material>(Shader::Find(kSurfaceShader));
+        material->SetName(surface.name);
+        material->SetMainColor(surface.color);
+        if (surface.image != kNone) {
+            Ref<Texture2D>& texture = mTextures[surface.image];
+            if (!texture) texture = MakeAsset<Texture2D>(mModel.images[surface.image], Mipmaps::Yes);
+            material->SetMainTexture(texture);
+        }
+        return material;
+    }
+
+    void AddAnimator(GameObject& root) const {
+        Ref<AnimatorController> controller = mContext.Resolve<AnimatorController>(mOptions.controller);
+        if (mOptions.controller.IsNull()) {
+            ControllerLayer layer;
+            for (const Ref<AnimationClip>& clip : mClips) layer.states.push_back({clip->GetName(), clip});
+            controller = MakeAsset<AnimatorController>(std::vector{layer});
+        }
+        root.AddComponent<Animator>()->SetController(controller);
+    }
+
+    void AddClipPlayer(GameObject& root) const {
+        const Handle<ClipPlayer> player = root.AddComponent<ClipPlayer>();
+        for (const Ref<AnimationClip>& clip : mClips) player->AddClip(clip, clip->GetName());
+        if (!mClips.empty()) player->SetDefaultClip(mClips.front());
+    }
+
+    const GltfModel& mModel;
+    const ModelOptions& mOptions;
+    ImportContext& mContext;
+    std::vector<GameObject*> mObjects;
+    std::vector<Ref<Mesh>> mMeshes;
+    std::vector<Ref<AnimationClip>> mClips;
+    std::map<int, Ref<Material>> mMaterials;
+    std::map<int, Ref<Texture2D>> mTextures;
+};
+
+AssetMaker DecodeModel(SourceFile& file) {
+    GltfModel model = GltfModel::Decode(file);
+    SetUpClips(model.clips, file);
+    ModelOptions options = ReadOptions(file.options, model);
+    return [name = file.name, model = std::move(model), options = std::move(options)](ImportContext& context) {
+        ModelBuilder(model, options, context).Build(name);
+    };
+}
+
+const Importer kImporter({".gltf", ".glb"}, Asset::StaticType, DecodeModel, Importer::Yield::NamedAssets);
+
+}  // namespace
+}  // namespace ferro

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/animation/Animator.h"
+#include "platform/engine/base/Text.h"
+#include "platform/engine/render/SkinnedMeshRenderer.h"
+#include "platform/engine/render/Texture2D.h"
+#include "platform/engine/scene/Template.h"
+#include "support/Bundles.h"
+#include "support/Frames.h"
+#include "support/LogCapture.h"
+#include "support/Pixels.h"
+
+namespace ferro {
+namespace {
+
+// A red bar from x = 4 to 24 that faces +z. Its one bone stands at x = 4 and turns it upright within a second.
+constexpr std::string_view kArm = R"({
+    "asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0, 1]}],
+    "nodes": [{"name": "Skin", "mesh": 0, "skin": 0}, {"name": "Rig", "children": [2]},
+              {"name": "Elbow", "matrix": [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 4, 0, 0, 1]}],
+    "meshes": [{"name": "bar", "primitives": [{
+        "attributes": {"POSITION": 0, "JOINTS_0": 1, "WEIGHTS_0": 2, "TEXCOORD_0": 7}, "indices": 3, "material": 0}]}],
+    "materials": [{"name": "Paint", "pbrMetallicRoughness": {"baseColorFactor": [1, 0, 0, 1]}}],
+    "skins": [{"joints": [2], "inverseBindMatrices": 4}],
+    "animations": [{"name": "raise", "samplers": [{"input": 5, "output": 6}],
+                    "channels": [{"sampler": 0, "target": {"node": 2, "path": "rotation"}}]}],
+    "accessors": [
+        {"bufferView": 0, "componentType": 5126, "count": 4, "type": "VEC3"},
+        {"componentType": 5121, "count": 4, "type": "VEC4"},
+        {"bufferView": 1, "byteOffset": 8, "componentType": 5121, "normalized": true, "count": 4, "type": "VEC4"},
+        {"bufferView": 1, "componentType": 5121, "count": 6, "type": "SCALAR"},
+        {"bufferView": 0, "byteOffset": 48, "componentType": 5126, "count": 1, "type": "MAT4"},
+        {"bufferView": 0, "byteOffset": 112, "componentType": 5126, "count": 2, "type": "SCALAR"},
+        {"bufferView": 0, "byteOffset": 120, "componentType": 5126, "count": 2, "type": "VEC4"},
+        {"componentType": 5126, "count": 4, "type": "VEC2", "sparse": {"count": 1,
+            "indices": {"bufferView": 1, "byteOffset": 1, "componentType": 5121}, "values": {"bufferView": 0, "byteOffset": 112}}}],
+    "bufferViews": [{"buffer": 0, "byteLength": 152}, {"buffer": 0, "byteOffset": 152, "byteLength": 24}],
+    "buffers": [{"uri": "arm.bin", "byteLength": 176}]})";
+
+std::string ArmBuffer() {
+    constexpr float kHalfRoot = 0.70710678f;
+    // clang-format off
+    const float numbers[] = {4, -3, 0,  24, -3, 0,  24, 3, 0,  4, 3, 0,
+                             1, 0, 0, 0,  0, 1, 0, 0,  0, 0, 1, 0,  -4, 0, 0, 1,
+                             0, 1,
+                             0, 0, 0, 1,  0, 0, kHalfRoot, kHalfRoot};
+    const uint8_t bytes[] = {0, 1, 2, 0, 2, 3, 0, 0,
+                             255, 0, 0, 0,  255, 0, 0, 0,  255, 0, 0, 0,  255, 0, 0, 0};
+    // clang-format on
+    return std::string(reinterpret_cast<const char*>(numbers), sizeof numbers) + std::string(AsText(bytes));
+}
+
+std::string ToBinaryForm(std::string json) {
+    const auto word = [](size_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); };
+    json = ReplaceAll(json, R"("uri": "arm.bin",)", "");
+    json.resize((json.size() + 3) / 4 * 4, ' ');
+    const std::string chunks =
+        word(json.size()) + "JSON" + json + word(ArmBuffer().size()) + std::string("BIN\0", 4) + ArmBuffer();
+    return "glTF" + word(2) + word(chunks.size() + 12) + chunks;
+}
+
+Ref<Bundle> OpenArm(std::string_view json, std::string_view options = "{}") {
+    return OpenBundle({{"parts/arm.gltf", std::string(json)},
+                       {"parts/arm.bin", ArmBuffer()},
+                       {"bundle.json", fmt::format(R"({{"files": {{"parts/arm.gltf": {}}}}})", options)}});
+}
+
+TEST(Gltf, ASkinnedModelIsDrawnAsItsClipMovesIt) {
+    AddTestCamera();
+    const Handle<GameObject> arm = OpenArm(kArm, R"({"player": "Animator"})")->Load<Template>("arm")->Instantiate();
+    RunFrameOf(0);
+    EXPECT_THAT(ScreenPixel(32 - 18, 32), IsColor(Color::Black())) << "it faces +z, away from the camera";
+
+    // From the front it looks as it does in the modelling tool.
+    arm->GetTransform().SetEulerAngles({0, 180, 0});
+    RunFrameOf(0);
+    EXPECT_THAT(ScreenPixel(32 + 18, 32), IsColor(kRed));
+    EXPECT_THAT(ScreenPixel(32 + 4, 32 + 16), IsColor(Color::Black()));
+
+    RunFrameOf(1);
+    EXPECT_THAT(ScreenPixel(32 + 18, 32), IsColor(Color::Black()));
+    EXPECT_THAT(ScreenPixel(32 + 4, 32 + 16), IsColor(kRed));
+}
+
+TEST(Gltf, BothFormsGiveMeshesAndClipsByName) {
+    const Ref<Bundle> binary = OpenBundle({{"arm.glb", ToBinaryForm(std::string(kArm))}});
+    const Ref<Bundle> text = OpenArm(kArm, R"({"loop": ["raise"]})");
+    for (const Ref<Bundle>& bundle : {binary, text}) {
+        const MeshData& mesh = bundle->Load<Mesh>("bar")->GetData();
+        EXPECT_EQ(mesh.positions[1], Vector3(-24, -3, 0));
+        EXPECT_EQ(mesh.uv, (std::vector<Vector2>{{0, 1}, {0, 0}, {0, 1}, {0, 1}}));
+        EXPECT_EQ(bundle->Load<AnimationClip>("raise")->GetLength(), 1);
+        EXPECT_EQ(bundle->Load<AnimationClip>("raise")->IsLooping(), bundle == text);
+        EXPECT_TRUE(bundle->GetMainAsset()->Is<Template>());
+    }
+}
+
+TEST(Gltf, AFileOfClipsAloneMovesAnotherFilesBones) {
+    const Ref<Bundle> clips = OpenArm(ReplaceAll(kArm, R"(, "mesh": 0, "skin": 0)", ""));
+    const Ref<AnimationClip> clip = Cast<AnimationClip>(clips->Load("arm"));
+    ASSERT_TRUE(clip);
+    const Handle<GameObject> body = GameObject::Create();
+    const Handle<GameObject> elbow = GameObject::Create("Elbow", body->GetTransform());
+    clip->SampleAnimation(*body, 0.5f);
+    EXPECT_NEAR(elbow->GetTransform().GetLocalEulerAngles().z, 315, 0.1f);
+}
+
+TEST(Gltf, TheBaseTextureComesFromASibling) {
+    const Image picture{1, 2, {Color32::From(kGreen), Color32::From(kBlue)}};
+    std::string json = ReplaceAll(kArm, R"("baseColorFactor": [1, 0, 0, 1])", R"("baseColorTexture": {"index": 0})");
+    json = ReplaceAll(json, R"("scene": 0,)", R"("textures": [{"source": 0}], "images": [{"uri": "paint.png"}],)");
+    const Ref<Bundle> bundle = OpenBundle(
+        {{"arm.gltf", json}, {"arm.bin", ArmBuffer()}, {"paint.png", std::string(AsText(picture.EncodePng()))}});
+    const auto renderer = bundle->Load<Template>("arm")->Instantiate()->GetComponentInChildren<SkinnedMeshRenderer>();
+    EXPECT_THAT(Cast<Texture2D>(renderer->GetSharedMaterial()->GetMainTexture())->GetPixel(0, 1), IsColor(kBlue));
+}
+
+TEST(Gltf, DamagedFilesGiveNothingAndOneError) {
+    const std::pair<std::string, std::string> damages[] = {
+        {R"("children": [2])", R"("children": [1])"},
+        {R"("children": [2])", R"("children": [9])"},
+        {R"("POSITION": 0)", R"("POSITION": 99)"},
+        {R"("indices": 3)", R"("indices": 4)"},
+        {R"("indices": 3)", R"("indices": 2000000000)"},
+        {R"("material": 0)", R"("material": 5)"},
+        {R"("count": 6)", R"("count": 600)"},
+        {R"("count": 6)", R"("count": 9)"},
+        {R"({"bufferView": 0, "comp)", R"({"bufferView": 70000000, "comp)"},
+        {R"("byteLength": 24)", R"("byteLength": 2400)"},
+        {R"({"componentType": 5121, "count": 4)", R"({"componentType": 5121, "count": 4000000000)"},
+        {R"("sparse": {"count": 1)", R"("sparse": {"count": -1)"},
+        {R"("joints": [2])", R"("joints": [2, 1])"},
+        {R"("output": 6)", R"("output": 0)"},
+        {R"("sampler": 0)", R"("sampler": 3)"},
+        {"arm.bin", "/etc/passwd"},
+        {R"("scene": 0)", R"("extensionsRequired": ["x"])"},
+        {R"("scene": 0)", R"("extras": )" + std::string(100000, '[') + std::string(100000, ']')},
+    };
+    for (const auto& [intact, damaged] : damages) {
+        LogCapture log;
+        EXPECT_FALSE(OpenArm(ReplaceAll(kArm, intact, damaged))->Load("arm")) << damaged.substr(0, 60);
+        EXPECT_EQ(log.Errors().size(), 1u) << damaged.substr(0, 60);
+    }
+    const std::string whole = ToBinaryForm(std::string(kArm));
+    for (const size_t size : {size_t{6}, size_t{40}, whole.size() - 180, whole.size() - 4}) {
+        EXPECT_FALSE(OpenBundle({{"arm.glb", whole.substr(0, size)}})->Load("arm")) << size;
+    }
+}
+
+}  // namespace
+}  // namespace ferro
