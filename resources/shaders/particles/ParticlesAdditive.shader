@@ -1,0 +1,3 @@
+@shader B/Particles/Additive
+@blend SrcAlpha One Zero One
+@include particles/Particle.glsl

@@ -1,0 +1,3 @@
+@shader B/Particles/AlphaBlended
+@blend SrcAlpha OneMinusSrcAlpha One OneMinusSrcAlpha
+@include particles/Particle.glsl
