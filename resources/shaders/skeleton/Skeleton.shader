@@ -1,0 +1,6 @@
+@shader Skeleton
+@queue 3000
+@blend SrcAlpha OneMinusSrcAlpha One OneMinusSrcAlpha
+@depthWrite Off
+@cull Off
+@include engine/Unlit.glsl
