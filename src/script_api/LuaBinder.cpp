@@ -2,6 +2,7 @@
 
 #include "platform/binding/LuaState.h"
 #include "script_api/core/CoreWraps.h"
+#include "script_api/engine/AnimationWraps.h"
 #include "script_api/engine/MediaWraps.h"
 #include "script_api/engine/PhysicsWraps.h"
 #include "script_api/engine/SceneWraps.h"
@@ -33,6 +34,9 @@ void BindEngineClasses(LuaState& lua) {
     KeyframeWrap::Register(lua);
     AnimationCurveWrap::Register(lua);
     RigidbodyWrap::Register(lua);
+    AnimationWrap::Register(lua);
+    AnimationClipWrap::Register(lua);
+    AnimatorWrap::Register(lua);
     InputWrap::Register(lua);
     PhysicsWrap::Register(lua);
     AudioSourceWrap::Register(lua);
@@ -55,6 +59,8 @@ void BindInModule(LuaState& lua, std::string_view module, std::initializer_list<
 void BindOtherModules(LuaState& lua) {
     BindInModule(lua, "Video", {&VideoPlayerWrap::Register});
     BindInModule(lua, "CookieManagerSpace", {&CookieManagerWrap::Register});
+    BindInModule(lua, "Ferro", {&SkeletonAnimationWrap::Register, &SkeletonRendererWrap::Register});
+    BindInModule(lua, "SkeletonRenderer", {&SpriteMaskInteractionMaterialsWrap::Register});
 }
 
 }  // namespace
