@@ -102,12 +102,14 @@ TEST_F(Skeleton, ACloneHasItsOwnMeshAndNoCallback) {
 }
 
 TEST(SkeletonFile, ReferencesThatLeadNowhereAreRefused) {
-    const std::pair<std::string_view, std::string_view> damages[] = {
-        {R"("parent": "root")", R"("parent": "arm")"}, {R"("material": 1)", R"("material": 2)"},
-        {R"("bone": "arm")", R"("bone": "leg")"},      {R"([0.3, "green"])", R"([0.3, "pink"])"},
-        {R"([0.4, 180])", R"([-1, 180])"}};
+    const std::pair<std::string_view, std::string_view> damages[] = {{R"("parent": "root")", R"("parent": "arm")"},
+                                                                     {R"("material": 1)", R"("material": 2)"},
+                                                                     {R"("bone": "arm")", R"("bone": "leg")"},
+                                                                     {R"([0.3, "green"])", R"([0.3, "pink"])"},
+                                                                     {R"([0.4, 180])", R"([-1, 180])"}};
     for (const auto& [intact, damaged] : damages) {
-        EXPECT_THROW(SkeletonDefinition::FromJson(Json::Parse(ReplaceAll(kPuppet, intact, damaged))), DataError) << damaged;
+        EXPECT_THROW(SkeletonDefinition::FromJson(Json::Parse(ReplaceAll(kPuppet, intact, damaged))), DataError)
+            << damaged;
     }
 }
 

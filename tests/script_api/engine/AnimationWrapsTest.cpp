@@ -13,7 +13,8 @@ protected:
     Handle<GameObject> Spawn(std::string_view component) {
         const Ref<Bundle> bundle = OpenBundle({
             {"rise.clip.json", R"({"frameRate": 10, "bones": {"": {"position": [[0, 0, 0, 0], [1, 0, 10, 0]]}}})"},
-            {"moves.controller.json", R"({"layers": [{"states": [{"name": "idle"}, {"name": "rise", "clip": "rise"}]}]})"},
+            {"moves.controller.json",
+             R"({"layers": [{"states": [{"name": "idle"}, {"name": "rise", "clip": "rise"}]}]})"},
             {"puppet.skeleton.json", R"({"animations": {"wave": {}}})"},
             {"actor.template.json", fmt::format(R"({{"components": [{}]}})", component)},
         });
@@ -39,7 +40,8 @@ TEST_F(AnimationWraps, ScriptsCutAndPlayClips) {
     EXPECT_FALSE(actor->GetComponent<ClipPlayer>()->IsPlaying());
     EXPECT_THAT(log.Errors(), testing::IsEmpty());
 
-    Run("player:AddClip(nil, 'x') player:AddClip(player:GetClip('rise'), 'odd', 1e300, -1e300, true) player:Play('odd')");
+    Run("player:AddClip(nil, 'x') player:AddClip(player:GetClip('rise'), 'odd', 1e300, -1e300, true) "
+        "player:Play('odd')");
     RunFrames(1);
     EXPECT_EQ(log.Errors().size(), 1u);
 }

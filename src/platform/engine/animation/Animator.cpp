@@ -69,7 +69,8 @@ void Animator::CrossFade(std::string_view state, float fadeSeconds, int layer, f
         target.shown.push_back(*target.next);
     }
     if (target.shown.size() > kMostShownStates) {
-        const auto weakest = std::ranges::min_element(target.shown.begin() + 1, target.shown.end(), {}, &Playback::weight);
+        const auto weakest =
+            std::ranges::min_element(target.shown.begin() + 1, target.shown.end(), {}, &Playback::weight);
         target.shown.front().weight += weakest->weight;
         target.shown.erase(weakest);
     }

@@ -33,9 +33,12 @@ constexpr ComponentType Describe(int code) {
 }
 
 constexpr ComponentType kComponentTypes[] = {
-    Describe<int8_t>(TINYGLTF_COMPONENT_TYPE_BYTE),           Describe<uint8_t>(TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE),
-    Describe<int16_t>(TINYGLTF_COMPONENT_TYPE_SHORT),         Describe<uint16_t>(TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT),
-    Describe<uint32_t>(TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT), Describe<float>(TINYGLTF_COMPONENT_TYPE_FLOAT),
+    Describe<int8_t>(TINYGLTF_COMPONENT_TYPE_BYTE),
+    Describe<uint8_t>(TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE),
+    Describe<int16_t>(TINYGLTF_COMPONENT_TYPE_SHORT),
+    Describe<uint16_t>(TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT),
+    Describe<uint32_t>(TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT),
+    Describe<float>(TINYGLTF_COMPONENT_TYPE_FLOAT),
 };
 
 /// `count` elements of `width` numbers each, somewhere in a buffer view.
@@ -128,13 +131,15 @@ std::vector<Vector4> ReadVectors(const tinygltf::Model& model, int accessor, Vec
 std::vector<Matrix4x4> ReadMatrices(const tinygltf::Model& model, int accessor) {
     const auto [numbers, width] = ReadElements(model, accessor, kMatrixWidth, kMatrixWidth);
     std::vector<Matrix4x4> matrices(numbers.size() / width);
-    for (size_t i = 0; i < numbers.size(); ++i) matrices[i / width][i % width / 4][i % 4] = static_cast<float>(numbers[i]);
+    for (size_t i = 0; i < numbers.size(); ++i)
+        matrices[i / width][i % width / 4][i % 4] = static_cast<float>(numbers[i]);
     return matrices;
 }
 
 std::vector<uint32_t> ReadIndices(const tinygltf::Model& model, int accessor) {
     std::vector<uint32_t> indices;
-    for (const double number : ReadElements(model, accessor, 1, 1).numbers) indices.push_back(ToInteger<uint32_t>(number));
+    for (const double number : ReadElements(model, accessor, 1, 1).numbers)
+        indices.push_back(ToInteger<uint32_t>(number));
     return indices;
 }
 

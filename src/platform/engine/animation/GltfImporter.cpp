@@ -79,7 +79,8 @@ private:
     Ref<Template> MakeTemplate(const std::string& name) {
         const Ref<Template> result = MakeAsset<Template>(name);
         for (const GltfModel::Node& node : mModel.nodes) {
-            GameObject& object = result->AddObject(node.name, node.parent == kNone ? result->GetRoot() : *mObjects[node.parent]);
+            GameObject& object =
+                result->AddObject(node.name, node.parent == kNone ? result->GetRoot() : *mObjects[node.parent]);
             object.GetTransform().SetLocalPose(node.position, node.rotation, node.scale);
             mObjects.push_back(&object);
         }

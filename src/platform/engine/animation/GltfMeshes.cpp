@@ -27,7 +27,8 @@ public:
     std::vector<Vector4> Read(const std::string& name) const {
         std::vector<Vector4> values = Find(name);
         if (!values.empty() && values.size() != mPositions.size()) {
-            throw DataError(fmt::format("a mesh has {} positions but {} of {}", mPositions.size(), values.size(), name));
+            throw DataError(
+                fmt::format("a mesh has {} positions but {} of {}", mPositions.size(), values.size(), name));
         }
         return values;
     }

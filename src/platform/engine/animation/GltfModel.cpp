@@ -132,7 +132,8 @@ public:
 
 private:
     std::vector<int> FindRoots() const {
-        if (!mSource.scenes.empty()) return Referenced(mSource.scenes, std::max(mSource.defaultScene, 0), "scene").nodes;
+        if (!mSource.scenes.empty())
+            return Referenced(mSource.scenes, std::max(mSource.defaultScene, 0), "scene").nodes;
         std::set<int> roots;
         for (int i = 0; i < std::ssize(mSource.nodes); ++i) roots.insert(i);
         for (const tinygltf::Node& node : mSource.nodes) {
@@ -147,7 +148,8 @@ private:
         if (depth > kDeepestNode) throw DataError("its nodes nest too deep");
         mNodeOf[index] = static_cast<int>(mModel.nodes.size());
 
-        GltfModel::Node node{.name = source.name.empty() ? fmt::format("node{}", index) : source.name, .parent = parent};
+        GltfModel::Node node{.name = source.name.empty() ? fmt::format("node{}", index) : source.name,
+                             .parent = parent};
         while (!mNames.insert(node.name).second) node.name += fmt::format(".{}", index);
         ReadPose(source, node);
         mModel.nodes.push_back(std::move(node));

@@ -55,7 +55,8 @@ void Rig::EndLayer() {
         if (channel.layerWeight <= 0) continue;
         if (channel.layerWeight < 1) channel.Accumulate(channel.value, 1 - channel.layerWeight);
         channel.value = std::exchange(channel.layerSum, {}) / std::exchange(channel.layerWeight, 0);
-        if (channel.property == BoneProperty::Rotation) channel.value = ToVector(Normalized(ToQuaternion(channel.value)));
+        if (channel.property == BoneProperty::Rotation)
+            channel.value = ToVector(Normalized(ToQuaternion(channel.value)));
     }
 }
 

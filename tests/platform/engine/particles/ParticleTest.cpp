@@ -76,14 +76,16 @@ TEST(Particles, TheScalingModeChoosesWhatGrows) {
     parent->GetTransform().SetLocalScale(Vector3(3));
     for (const auto& [mode, distance, size] : cases) {
         for (const bool world : {false, true}) {
-            const Handle<ParticleSystem> system = Emit(
-                fmt::format(R"({{"scaling": "{}", "worldSpace": {}, "shape": {{"kind": "ring", "radius": 1}},
-                                 "speed": 1, "bursts": [{{"time": 0, "count": 1}}]}})", mode, world),
-                parent->GetTransform());
+            const Handle<ParticleSystem> system =
+                Emit(fmt::format(R"({{"scaling": "{}", "worldSpace": {}, "shape": {{"kind": "ring", "radius": 1}},
+                                 "speed": 1, "bursts": [{{"time": 0, "count": 1}}]}})",
+                                 mode, world),
+                     parent->GetTransform());
             system->GetTransform().SetLocalScale(Vector3(2));
             system->Advance(1);
             system->GetTransform().SetPosition({0, 5, 0});
-            const Vector3 place = MultiplyPointAffine(system->GetParticlesToWorld(), system->GetParticles()[0].position);
+            const Vector3 place =
+                MultiplyPointAffine(system->GetParticlesToWorld(), system->GetParticles()[0].position);
             EXPECT_NEAR(std::hypot(place.x, place.z), distance, 1e-3) << mode;
             EXPECT_NEAR(place.y, world ? 0 : 5, 1e-3);
             EXPECT_NEAR(system->GetSizeScale(), size, 1e-3) << mode;
@@ -92,9 +94,9 @@ TEST(Particles, TheScalingModeChoosesWhatGrows) {
 }
 
 TEST(Particles, SettingsThatCannotWorkAreRefused) {
-    for (const char* emitter : {R"({"duration": 0})", R"({"lifetime": 0})", R"({"rate": 1e300})", R"({"rte": 1})",
-                                R"({"maxParticles": 1e9})", R"({"shape": {"kind": "star"}})",
-                                R"({"bursts": [{"time": 5, "count": 1}]})"}) {
+    for (const char* emitter :
+         {R"({"duration": 0})", R"({"lifetime": 0})", R"({"rate": 1e300})", R"({"rte": 1})", R"({"maxParticles": 1e9})",
+          R"({"shape": {"kind": "star"}})", R"({"bursts": [{"time": 5, "count": 1}]})"}) {
         EXPECT_THROW(Emit(emitter), DataError) << emitter;
     }
 }
