@@ -9,7 +9,6 @@
 namespace ferro {
 namespace {
 
-constexpr float kUsualDotsPerInch = 96;
 constexpr float kDimmestBrightness = 0.3f;
 
 SDL_Window* VisibleWindow() {
@@ -17,13 +16,6 @@ SDL_Window* VisibleWindow() {
 }
 
 }  // namespace
-
-float Desktop::GetDotsPerInch() {
-    SDL_Window* window = VisibleWindow();
-    float density = 0;
-    if (window) SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &density, nullptr, nullptr);
-    return density > 0 ? density : kUsualDotsPerInch;
-}
 
 void Desktop::CopyToClipboard(const std::string& text) {
     if (SDL_SetClipboardText(text.c_str()) != 0) EngineLog::Warning("Cannot copy to the clipboard: {}", SDL_GetError());
@@ -46,6 +38,10 @@ void Desktop::SetBrightness(float level) {
 
 void Desktop::KeepScreenAwake() {
     if (VisibleWindow()) SDL_DisableScreenSaver();
+}
+
+void Desktop::FlashWindow() {
+    if (SDL_Window* window = VisibleWindow()) SDL_FlashWindow(window, SDL_FLASH_BRIEFLY);
 }
 
 void Desktop::Notify(const std::string& title, const std::string& text) {

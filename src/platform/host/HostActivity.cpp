@@ -8,6 +8,8 @@
 #include "platform/engine/base/Settings.h"
 #include "platform/engine/base/Text.h"
 #include "platform/engine/base/Threads.h"
+#include "platform/engine/render/Screen.h"
+#include "platform/engine/render/SystemInfo.h"
 #include "platform/host/Desktop.h"
 #include "platform/host/HostErrands.h"
 #include "platform/host/Machine.h"
@@ -36,20 +38,12 @@ std::string IsConnectedBy(std::string_view network) {
     return AsAnswer(Setting("network", Machine::HasNetwork() ? "wifi" : "none") == network);
 }
 
-int Width() {
-    return Application::Options.width;
-}
-
-int Height() {
-    return Application::Options.height;
-}
-
 std::string Inches(double pixels) {
-    return fmt::format("{:.2f}", pixels / Desktop::GetDotsPerInch());
+    return fmt::format("{:.2f}", pixels / Screen::GetDpi());
 }
 
 std::string DeviceId() {
-    return Setting("deviceId", Machine::GetFingerprint());
+    return Setting("deviceId", SystemInfo::GetDeviceUniqueId());
 }
 
 std::string ListScriptPackages(const std::string& folder) {
@@ -76,16 +70,16 @@ const TextMap<std::string (*)(Data)> kQuestions = {
     {"Is2GConnected", [](Data) { return IsConnectedBy("2g"); }},
     {"Is3GConnected", [](Data) { return IsConnectedBy("3g"); }},
     {"Is4GConnected", [](Data) { return IsConnectedBy("4g"); }},
-    {"GetScreenWidth", [](Data) { return std::to_string(Width()); }},
-    {"GetScreenHeight", [](Data) { return std::to_string(Height()); }},
-    {"GetScreenMetricsWidth", [](Data) { return Inches(Width()); }},
-    {"GetScreenMetricsHeight", [](Data) { return Inches(Height()); }},
-    {"GetInches", [](Data) { return Inches(std::hypot(Width(), Height())); }},
-    {"GetDPI", [](Data) { return std::to_string(RoundToInt(Desktop::GetDotsPerInch())); }},
-    {"GetOrientation", [](Data) { return std::string(Width() > Height() ? "landscape" : "portrait"); }},
+    {"GetScreenWidth", [](Data) { return std::to_string(Screen::GetWidth()); }},
+    {"GetScreenHeight", [](Data) { return std::to_string(Screen::GetHeight()); }},
+    {"GetScreenMetricsWidth", [](Data) { return Inches(Screen::GetWidth()); }},
+    {"GetScreenMetricsHeight", [](Data) { return Inches(Screen::GetHeight()); }},
+    {"GetInches", [](Data) { return Inches(std::hypot(Screen::GetWidth(), Screen::GetHeight())); }},
+    {"GetDPI", [](Data) { return std::to_string(RoundToInt(Screen::GetDpi())); }},
+    {"GetOrientation", [](Data) { return std::string(Screen::GetWidth() > Screen::GetHeight() ? "landscape" : "portrait"); }},
     {"GetBatteryLevel", [](Data) { return std::to_string(Machine::GetBatteryLevel()); }},
     {"GetMacAddress", [](Data) { return Machine::GetMacAddress(); }},
-    {"GetSdkVersion", [](Data) { return Machine::GetSystemVersion(); }},
+    {"GetSdkVersion", [](Data) { return SystemInfo::GetOperatingSystem(); }},
     {"GetDeviceId", [](Data) { return DeviceId(); }},
     {"GetSignalId", [](Data) { return DeviceId(); }},
     {"GetPackageVersion", [](Data) { return Setting("packageVersion", "1.0.0"); }},
@@ -134,6 +128,7 @@ const TextMap<void (*)(Data)> kOrders = {
     {"OpenPhotoLibrary", HostErrands::PickPhoto},
     {"OpenCamera", HostErrands::PickPhoto},
     {"UpdatePhoto", HostErrands::AddToPhotoLibrary},
+    {"ResizeJpegImage", HostErrands::ResizeJpegImage},
     {"OpenLogin", LogIn},
     {"OpenYYBLogin", LogIn},
     {"OpenPay", [](Data) { TellScripts("payResult"); }},
@@ -193,6 +188,11 @@ void HostActivity::ReportLifeCycle() {
     });
 }
 
+HostActivity::WindowFrame HostActivity::GetWindowFrame() {
+    const Json& host = Settings::Get("host");
+    return {Screen::GetWidth(), Screen::GetHeight(), host["statusBarHeight"].AsInt(0), Screen::GetHeight() - host["keyboardHeight"].AsInt(0)};
+}
+
 bool HostActivity::IsRestartRequested() {
     return gRestartRequested;
 }
@@ -206,7 +206,7 @@ std::string HostActivity::GetProductName() {
 }
 
 std::string HostActivity::GetDeviceModel() {
-    return Setting("deviceModel", Machine::GetModel());
+    return Setting("deviceModel", SystemInfo::GetDeviceModel());
 }
 
 std::string HostActivity::GetSystemLanguage() {

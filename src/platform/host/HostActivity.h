@@ -28,6 +28,13 @@ public:
     /// From now on the host also reports when the application is put away and brought back.
     static void ReportLifeCycle();
 
+    /// The window's size, and the rows between which the soft keyboard and the status bar leave it visible.
+    /// In pixels from the top.
+    struct WindowFrame {
+        int width, height, visibleTop, visibleBottom;
+    };
+    static WindowFrame GetWindowFrame();
+
     /// Whether the game ended by asking to be started again.
     static bool IsRestartRequested();
 

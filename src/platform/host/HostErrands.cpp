@@ -8,6 +8,7 @@
 #include "platform/engine/base/Settings.h"
 #include "platform/engine/base/Text.h"
 #include "platform/engine/base/Time.h"
+#include "platform/engine/render/Image.h"
 #include "platform/engine/scene/Routine.h"
 #include "platform/host/Desktop.h"
 #include "platform/host/HostActivity.h"
@@ -45,10 +46,13 @@ Routine Remind(std::string title, std::string text, int delayMinutes, int period
     } while (minutes > 0);
 }
 
+Bytes ReadPicture(const fs::path& file) {
+    if (std::optional<Bytes> content = ReadFile(file)) return std::move(*content);
+    throw DataError(fmt::format("cannot read {}", file.string()));
+}
+
 void CopyIntoWritable(const fs::path& file, std::string_view folder) {
-    const std::optional<Bytes> content = ReadFile(file);
-    if (!content) throw DataError(fmt::format("cannot read {}", file.string()));
-    ReplaceFile(fs::path(Application::Options.writablePath) / folder / file.filename(), *content);
+    ReplaceFile(fs::path(Application::Options.writablePath) / folder / file.filename(), ReadPicture(file));
 }
 
 }  // namespace
@@ -76,6 +80,17 @@ void HostErrands::PickPhoto(const std::string&) {
 
 void HostErrands::AddToPhotoLibrary(const std::string& file) {
     CopyIntoWritable(fs::path(Application::Options.writablePath) / file, "photos");
+}
+
+void HostErrands::ResizeJpegImage(const std::string& json) {
+    const Json request = Json::Parse(json);
+    const std::string destination = fs::path(request["dest_jpeg_file_path"].AsString()).lexically_normal();
+    if (!destination.starts_with(Application::Options.writablePath + "/")) {
+        throw DataError(fmt::format("{} is outside the writable area", destination));
+    }
+    const Image picture = Image::Decode(ReadPicture(request["src_jpeg_file_path"].AsString()));
+    const Image resized = picture.Resized(WholeNumber(request, "width"), WholeNumber(request, "height"));
+    ReplaceFile(destination, resized.EncodeJpeg(WholeNumber(request, "quality")));
 }
 
 }  // namespace ferro

@@ -16,6 +16,8 @@ public:
     static void PickPhoto(const std::string&);
     /// Copies a picture into "photos" of the writable area.
     static void AddToPhotoLibrary(const std::string& file);
+    /// The new file must lie in the writable area.
+    static void ResizeJpegImage(const std::string& json);
 };
 
 }  // namespace ferro

@@ -1,11 +1,9 @@
 #include "platform/host/Machine.h"
 
 #include <SDL.h>
-#include <fmt/format.h>
 #include <ifaddrs.h>
 #include <linux/if.h>
 #include <malloc.h>
-#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -59,12 +57,6 @@ std::string FindConnectedInterface() {
     return "";
 }
 
-utsname SystemNames() {
-    utsname names{};
-    uname(&names);
-    return names;
-}
-
 std::string_view UserLocale() {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         if (const char* value = std::getenv(variable); value && *value) return value;
@@ -113,21 +105,6 @@ int Machine::GetBatteryLevel() {
     int percent = -1;
     SDL_GetPowerInfo(nullptr, &percent);
     return percent < 0 ? 100 : percent;
-}
-
-std::string Machine::GetFingerprint() {
-    const std::string identity = FirstLineOf("/etc/machine-id") + SystemNames().nodename;
-    return fmt::format("{:016x}", std::hash<std::string>()(identity));
-}
-
-std::string Machine::GetModel() {
-    const std::string product = FirstLineOf("/sys/class/dmi/id/product_name");
-    const utsname names = SystemNames();
-    return product.empty() ? fmt::format("{} {}", names.sysname, names.machine) : product;
-}
-
-std::string Machine::GetSystemVersion() {
-    return SystemNames().release;
 }
 
 std::string Machine::GetLanguage() {

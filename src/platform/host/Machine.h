@@ -29,10 +29,6 @@ public:
     /// In percent; 100 without a battery.
     static int GetBatteryLevel();
 
-    /// The same on every run, without giving away the system's own identifier.
-    static std::string GetFingerprint();
-    static std::string GetModel();
-    static std::string GetSystemVersion();
     /// The English name of the user's language; "Unknown" for one that is not in the table.
     static std::string GetLanguage();
 };

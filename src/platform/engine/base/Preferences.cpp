@@ -24,10 +24,21 @@ public:
     void Set(std::string_view key, Json value) {
         if (Get(key) == value) return;
         mValues.Set(key, std::move(value));
-        if (!mFile.empty()) Guarded("preferences", [&] { ReplaceFile(mFile, AsBytes(mValues.ToText(2))); });
+        Save();
+    }
+
+    void Remove(std::string_view key) {
+        Json::Members kept = mValues.AsObject();
+        if (std::erase_if(kept, [&](const auto& member) { return member.first == key; }) == 0) return;
+        mValues = std::move(kept);
+        Save();
     }
 
 private:
+    void Save() const {
+        if (!mFile.empty()) Guarded("preferences", [&] { ReplaceFile(mFile, AsBytes(mValues.ToText(2))); });
+    }
+
     std::string mFile;
     Json mValues;
 };
@@ -48,12 +59,25 @@ int Preferences::GetInt(std::string_view key, int absent) {
     return value.IsNumber() ? value.AsInt() : absent;
 }
 
+float Preferences::GetFloat(std::string_view key, float absent) {
+    const Json& value = Immortal<Store>().Get(key);
+    return value.IsNumber() ? value.AsFloat() : absent;
+}
+
 void Preferences::SetString(std::string_view key, std::string_view value) {
     Immortal<Store>().Set(key, value);
 }
 
 void Preferences::SetInt(std::string_view key, int value) {
     Immortal<Store>().Set(key, value);
+}
+
+void Preferences::SetFloat(std::string_view key, float value) {
+    Immortal<Store>().Set(key, value);
+}
+
+void Preferences::Remove(std::string_view key) {
+    Immortal<Store>().Remove(key);
 }
 
 }  // namespace ferro

@@ -13,9 +13,12 @@ public:
     /// A value of the other kind counts as absent.
     static std::string GetString(std::string_view key, std::string_view absent = "");
     static int GetInt(std::string_view key, int absent = 0);
+    static float GetFloat(std::string_view key, float absent = 0);
 
     static void SetString(std::string_view key, std::string_view value);
     static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static void Remove(std::string_view key);
 };
 
 }  // namespace ferro

@@ -88,6 +88,19 @@ Image DecodeWebp(ByteView file) {
     throw DataError("damaged WebP");
 }
 
+void CheckComplete(const Image& image) {
+    if (!Image::IsValidSize(image.width, image.height) ||
+        image.pixels.size() != static_cast<size_t>(image.width) * image.height) {
+        throw DataError("the picture is empty or incomplete");
+    }
+}
+
+// The first and the one past the last of `from` pixels that pixel `index` of `to` covers.
+std::pair<int, int> Covered(int index, int from, int to) {
+    const int first = index * from / to;
+    return {first, std::max(first + 1, (index + 1) * from / to)};
+}
+
 }  // namespace
 
 Image Image::Decode(ByteView file) {
@@ -99,9 +112,7 @@ Image Image::Decode(ByteView file) {
 }
 
 Bytes Image::EncodePng() const {
-    if (!IsValidSize(width, height) || pixels.size() != static_cast<size_t>(width) * height) {
-        throw DataError("an empty or incomplete picture cannot be encoded");
-    }
+    CheckComplete(*this);
     png_image png{.version = PNG_IMAGE_VERSION,
                   .width = static_cast<png_uint_32>(width),
                   .height = static_cast<png_uint_32>(height),
@@ -113,6 +124,48 @@ Bytes Image::EncodePng() const {
     }
     file.resize(size);
     return file;
+}
+
+Bytes Image::EncodeJpeg(int quality) const {
+    CheckComplete(*this);
+    jpeg_error_mgr errors{};
+    jpeg_compress_struct jpeg{};
+    jpeg.err = jpeg_std_error(&errors);
+    errors.error_exit = ThrowJpegError;
+    jpeg_create_compress(&jpeg);
+    const std::unique_ptr<jpeg_compress_struct, decltype(&jpeg_destroy_compress)> closer(&jpeg, jpeg_destroy_compress);
+    unsigned char* output = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&jpeg, &output, &size);
+    jpeg.image_width = width;
+    jpeg.image_height = height;
+    jpeg.input_components = kBytesPerPixel;
+    jpeg.in_color_space = JCS_EXT_RGBA;
+    jpeg_set_defaults(&jpeg);
+    jpeg_set_quality(&jpeg, quality, TRUE);
+    jpeg_start_compress(&jpeg, TRUE);
+    for (int y = height - 1; y >= 0; --y) {
+        auto* row = reinterpret_cast<JSAMPLE*>(const_cast<Color32*>(&pixels[static_cast<size_t>(y) * width]));
+        jpeg_write_scanlines(&jpeg, &row, 1);
+    }
+    jpeg_finish_compress(&jpeg);
+    const std::unique_ptr<unsigned char, decltype(&std::free)> owner(output, std::free);
+    return {output, output + size};
+}
+
+Image Image::Resized(int newWidth, int newHeight) const {
+    CheckComplete(*this);
+    Image resized = Allocate(newWidth, newHeight);
+    for (int i = 0; i < newWidth * newHeight; ++i) {
+        const auto [left, right] = Covered(i % newWidth, width, newWidth);
+        const auto [bottom, top] = Covered(i / newWidth, height, newHeight);
+        Color sum = Color::Clear();
+        for (int y = bottom; y < top; ++y) {
+            for (int x = left; x < right; ++x) sum = sum + At(x, y).ToColor();
+        }
+        resized.pixels[i] = Color32::From(sum * (1.f / ((right - left) * (top - bottom))));
+    }
+    return resized;
 }
 
 }  // namespace ferro

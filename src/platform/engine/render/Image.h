@@ -24,6 +24,10 @@ struct Image {
     static Image Decode(ByteView file);
     /// Throws DataError for an empty picture.
     Bytes EncodePng() const;
+    /// Without alpha; the quality runs from 0 to 100.
+    Bytes EncodeJpeg(int quality) const;
+    /// Each new pixel is the mean of those it covers. Throws DataError for an impossible size.
+    Image Resized(int newWidth, int newHeight) const;
 
     Color32 At(int x, int y) const { return pixels.at(static_cast<size_t>(y) * width + x); }
 };
