@@ -95,6 +95,8 @@ public:
             return FillPrintable(format, Printable(args)...);
         }
     }
+    /// The same for arguments that are only known at run time.
+    static std::string Fill(std::string_view format, fmt::format_args args);
 
 private:
     template <class T>
@@ -115,7 +117,6 @@ private:
         return Fill(format, fmt::make_format_args(args...));
     }
 
-    static std::string Fill(std::string_view format, fmt::format_args args);
     static bool IsDebugOn();
     static void RuntimeLog(int level, std::string_view text);
     static void WriteStamped(int level, std::string_view origin, const char* alertType, std::string_view text);

@@ -14,6 +14,8 @@ public:
     static inline Handle<FerroBehaviour> instance;
     /// The resource update has been restarted, so every reload from now on is a reconnect.
     static inline bool IsReConnect = false;
+    /// "main.lua" has run, which it does once in a process.
+    static inline bool mLoadMainLua = false;
     /// Whether the engine's errors are forwarded to the log.
     static inline bool m_upload_runtime_error = false;
     static inline int mNeedUnloadUnusedAssetsThreshold = 600;

@@ -139,7 +139,8 @@ public:
     static constexpr int AvatarDeltaPos = -60;
 
     // This build. Review mode lasts through ShenheEndTime, a date written as the number yyyymmdd.
-    static inline int EngineVersion = 137129;
+    static constexpr int kBuiltEngineVersion = 137129;
+    static inline int EngineVersion = kBuiltEngineVersion;
     static inline bool OpenOBB = false;
     static inline bool IsIosShenhe = false;
     static inline int ShenheEndTime = 0;

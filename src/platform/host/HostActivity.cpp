@@ -76,7 +76,8 @@ const TextMap<std::string (*)(Data)> kQuestions = {
     {"GetScreenMetricsHeight", [](Data) { return Inches(Screen::GetHeight()); }},
     {"GetInches", [](Data) { return Inches(std::hypot(Screen::GetWidth(), Screen::GetHeight())); }},
     {"GetDPI", [](Data) { return std::to_string(RoundToInt(Screen::GetDpi())); }},
-    {"GetOrientation", [](Data) { return std::string(Screen::GetWidth() > Screen::GetHeight() ? "landscape" : "portrait"); }},
+    {"GetOrientation",
+     [](Data) { return std::string(Screen::GetWidth() > Screen::GetHeight() ? "landscape" : "portrait"); }},
     {"GetBatteryLevel", [](Data) { return std::to_string(Machine::GetBatteryLevel()); }},
     {"GetMacAddress", [](Data) { return Machine::GetMacAddress(); }},
     {"GetSdkVersion", [](Data) { return SystemInfo::GetOperatingSystem(); }},
@@ -190,7 +191,8 @@ void HostActivity::ReportLifeCycle() {
 
 HostActivity::WindowFrame HostActivity::GetWindowFrame() {
     const Json& host = Settings::Get("host");
-    return {Screen::GetWidth(), Screen::GetHeight(), host["statusBarHeight"].AsInt(0), Screen::GetHeight() - host["keyboardHeight"].AsInt(0)};
+    return {Screen::GetWidth(), Screen::GetHeight(), host["statusBarHeight"].AsInt(0),
+            Screen::GetHeight() - host["keyboardHeight"].AsInt(0)};
 }
 
 bool HostActivity::IsRestartRequested() {

@@ -1,10 +1,14 @@
 #include "shell/bridge/PlatformSDK.h"
 
 #include "core/BLog.h"
+#include "core/ClientInfo.h"
+#include "core/ClientRoot.h"
+#include "core/LuaScriptMgr.h"
 #include "platform/engine/base/Immortal.h"
 #include "platform/engine/base/Json.h"
 #include "platform/engine/base/Text.h"
 #include "platform/host/HostActivity.h"
+#include "shell/bridge/PlatformMsgHandler.h"
 
 namespace ferro {
 namespace {
@@ -29,6 +33,47 @@ std::string PlatformSDK::CallPlatformFunc(std::string_view key, std::string_view
         BLog::Log("KeyPath: CallPlatformFunc key={0}, data={1}, lua_callback={2}", key, data, lua_callback);
     }
     return HostActivity::CallPlatformFunc(key, data);
+}
+
+void PlatformSDK::OpenLogin(LuaFunction call_back) {
+    mCallback = std::move(call_back);
+    if (login_result.empty()) {
+        CallHost("OpenLogin");
+        return;
+    }
+    BLog::Log(" OpenLogin  login_result!= null");
+    nativeLoginCallback(std::exchange(login_result, {}));
+}
+
+void PlatformSDK::OpenYYBLogin(int type, LuaFunction call_back) {
+    BLog::Log("OpenYYBLogin type = {0}", type);
+    mCallback = std::move(call_back);
+    CallHost("OpenYYBLogin", std::to_string(type));
+}
+
+void PlatformSDK::nativeLoginCallback(std::string message) {
+    if (mCallback) {
+        BLog::Log("Login callback is not null, start callback");
+        mCallback(message);
+    } else if (!message.empty()) {
+        // The result is a credential, and logs are uploaded.
+        BLog::Log("nativeLoginCallback={0}", message.size());
+        login_result = std::move(message);
+    }
+    if (ClientInfo::login_in_loading) PlatformMsgHandler::WebLog("sdk_success", 0);
+}
+
+void PlatformSDK::DYJBHS(const std::string& message) {
+    if (message.empty()) return;
+    BLog::Log("DYJBHS message = {0}", message);
+    if (message.find("logout") != std::string::npos) {
+        login_result.clear();
+        if (ClientInfo::login_in_loading && !ClientRoot::mLoadMainLua) {
+            BLog::Log("DYJBHS openlogin");
+            return OpenLogin();
+        }
+    }
+    LuaScriptMgr::CallLuaFunction("PlatformInterface.CallScriptFunc", message);
 }
 
 void PlatformSDK::OpenPay(int chargeId, int amount, int price, int pid, int sid, int rid,
@@ -83,6 +128,12 @@ void PlatformSDK::Logout(std::string_view username) {
 
 void PlatformSDK::ShowLoadCircle(bool isShow) {
     isShow ? CallHost("ShowProgress", "Loading...") : CallHost("CloseProgress");
+}
+
+void PlatformSDK::ReStartResourceUpdate() {
+    ClientRoot::IsReConnect = true;
+    LuaScriptMgr::SetLuaUpdateFun("");
+    if (restartUpdate) restartUpdate();
 }
 
 }  // namespace ferro
