@@ -8,6 +8,7 @@
 #include "script_api/engine/SceneWraps.h"
 #include "script_api/engine/ValueWraps.h"
 #include "script_api/net/NetWraps.h"
+#include "script_api/world/NavigationWraps.h"
 
 namespace ferro {
 namespace {
@@ -19,7 +20,11 @@ void BindGlobalClasses(LuaState& lua) {
     NetManagerWrap::Register(lua);
     HttpManagerWrap::Register(lua);
     CommonConstWrap::Register(lua);
+    MapInstanceWrap::Register(lua);
+    AoiWrap::Register(lua);
     HeartbeatThreadWrap::Register(lua);
+    AStarPointWrap::Register(lua);
+    FWMovementWrap::Register(lua);
 }
 
 void BindEngineClasses(LuaState& lua) {

@@ -10,7 +10,9 @@ ClassBuilder::ClassBuilder(LuaState& lua, ClassInfo& type, std::string_view name
 
 ClassBuilder::~ClassBuilder() {
     if (mGetClassType) {
-        if (!mType.isStaticLibrary) AddFunction("__tostring", {{0, 1, false, nullptr, &Dispatch::ToText}});
+        const bool hasOwnText = std::ranges::count(mType.members, "__tostring", &MemberInfo::name) > 0;
+        if (!mType.isStaticLibrary && !hasOwnText)
+            AddFunction("__tostring", {{0, 1, false, nullptr, &Dispatch::ToText}});
         AddFunction("GetClassType", {{0, 1, true, nullptr, mGetClassType}});
     }
     mLua.GetClasses().EndClass(mType);

@@ -23,14 +23,16 @@ Aoi& Aoi::GetInstance() {
 }
 
 Aoi::Aoi() {
-    std::fill(mRadii.begin() + static_cast<int>(AoiType::MainRole), mRadii.begin() + static_cast<int>(AoiType::UVScrollGrass) + 1,
+    std::fill(mRadii.begin() + static_cast<int>(AoiType::MainRole),
+              mRadii.begin() + static_cast<int>(AoiType::UVScrollGrass) + 1,
               Radii::From(mDefaultEnterRadis, mDefaultLeaveRadis));
 }
 
 void Aoi::SetRadis(AoiType type, float enterRadis, float leaveRadis) {
     if (!(enterRadis >= 0 && leaveRadis >= 0)) return;
     const auto index = static_cast<size_t>(type);
-    if (index >= mRadii.size()) throw std::out_of_range(fmt::format("the type {} has no radii", static_cast<int>(type)));
+    if (index >= mRadii.size())
+        throw std::out_of_range(fmt::format("the type {} has no radii", static_cast<int>(type)));
     mRadii[index] = Radii::From(enterRadis, leaveRadis);
     mMinEnterRadis = std::min(mMinEnterRadis, enterRadis);
     mMoveRadis2 = mMoveFactor * mMinEnterRadis * mMinEnterRadis;
@@ -44,7 +46,8 @@ int32_t Aoi::CreateId(AoiType type, int32_t typeId) {
 
 int32_t Aoi::AddEntity(bool isWatcher, AoiType type, int32_t typeId, Vector2 position) {
     const int32_t id = CreateId(type, typeId);
-    if (mEntityMap.try_emplace(id, mEntities.size()).second) mEntities.push_back({type, typeId, isWatcher, position, position});
+    if (mEntityMap.try_emplace(id, mEntities.size()).second)
+        mEntities.push_back({type, typeId, isWatcher, position, position});
     return id;
 }
 
@@ -140,14 +143,16 @@ void Aoi::GenPairList(const EntityList& watchers, const EntityList& markers) {
 void Aoi::AddToInterestList(EntityPair pair) {
     if (std::exchange(mEntities[pair.marker].interesting, true)) return;
     const auto found = std::ranges::find(mWatcherInterestMap, pair.watcher, &Interests::watcher);
-    Interests& interests = found == mWatcherInterestMap.end() ? mWatcherInterestMap.emplace_back(Interests{pair.watcher}) : *found;
+    Interests& interests =
+        found == mWatcherInterestMap.end() ? mWatcherInterestMap.emplace_back(Interests{pair.watcher}) : *found;
     interests.markers.push_back(pair.marker);
     Notify(mEnterCallBackMap, pair.marker);
 }
 
 void Aoi::Notify(const std::map<AoiType, LuaFunction>& callbacks, size_t marker) const {
     const Entity& entity = mEntities[marker];
-    if (const auto found = callbacks.find(entity.type); found != callbacks.end()) found->second(entity.type, entity.typeId);
+    if (const auto found = callbacks.find(entity.type); found != callbacks.end())
+        found->second(entity.type, entity.typeId);
 }
 
 float Aoi::SquaredDistance(EntityPair pair) const {

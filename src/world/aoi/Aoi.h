@@ -55,7 +55,9 @@ private:
     struct Radii {
         float enter = 0, leave = 0, hot = 0;
 
-        static Radii From(float enter, float leave) { return {enter * enter, leave * leave, enter * enter * mHotFactor}; }
+        static Radii From(float enter, float leave) {
+            return {enter * enter, leave * leave, enter * enter * mHotFactor};
+        }
     };
 
     struct Entity {

@@ -49,7 +49,8 @@ Route DijFindPath::FindPathList(Vector2 start, Vector2 end, float range) const {
     for (int number = 1; number <= count && !route.empty(); ++number) {
         const SceneJumps::JumpPoint& jump = GetJump(number);
         if (glm::distance(route.back().end_point, jump.start) > jumoPointRange) continue;
-        route.push_back({jump.start, jump.end, jump.isSpecialJump ? FWMoveType::SPECIALJUMP : FWMoveType::CONTINUESJUMP, number});
+        route.push_back(
+            {jump.start, jump.end, jump.isSpecialJump ? FWMoveType::SPECIALJUMP : FWMoveType::CONTINUESJUMP, number});
         break;
     }
     return route;
@@ -72,7 +73,8 @@ Route DijFindPath::FindPathListImpl(Request request) const {
     const std::vector<int> nodes = DijFindWay(request);
     for (size_t i = 1; i < nodes.size(); ++i) {
         const Route& segments = FindEdge(request, nodes[i - 1], nodes[i])->segments;
-        if (segments.empty()) throw std::logic_error(fmt::format("the edge from {} to {} has no segments", nodes[i - 1], nodes[i]));
+        if (segments.empty())
+            throw std::logic_error(fmt::format("the edge from {} to {} has no segments", nodes[i - 1], nodes[i]));
         route.insert(route.end(), segments.begin(), segments.end());
     }
     return route;
@@ -97,7 +99,8 @@ void DijFindPath::CalculateStartAndEndAdjacencyList(Request& request, const Scen
     const Vector2 takeOff = GetJump(way.sIndex).start;
     const Vector2 landing = GetJump(way.eIndex).end;
     AddLeg(request.legs, request.startNode, way.sIndex, FindWalkingLeg(request.start, takeOff, 0));
-    AddLeg(request.legs, way.eIndex + GetJumpCount(), request.endNode, FindWalkingLeg(landing, request.end, request.range));
+    AddLeg(request.legs, way.eIndex + GetJumpCount(), request.endNode,
+           FindWalkingLeg(landing, request.end, request.range));
 }
 
 std::vector<int> DijFindPath::DijFindWay(const Request& request) const {
@@ -110,7 +113,8 @@ std::vector<int> DijFindPath::DijFindWay(const Request& request) const {
     while (!done[request.endNode]) {
         int nearest = -1;
         for (int node = 0; node < SceneJumps::MAXNUM; ++node) {
-            if (!done[node] && distance[node] >= 0 && distance[node] < (nearest < 0 ? FLT_MAX : distance[nearest])) nearest = node;
+            if (!done[node] && distance[node] >= 0 && distance[node] < (nearest < 0 ? FLT_MAX : distance[nearest]))
+                nearest = node;
         }
         if (nearest < 0) break;
         done[nearest] = true;
@@ -144,7 +148,8 @@ const SceneJumps::Edge* DijFindPath::FindEdge(const Request& request, int from, 
 }
 
 float DijFindPath::EstimateWalks(const Request& request, const SceneJumps::AreaJumpPath& way) const {
-    return glm::distance(request.start, GetJump(way.sIndex).start) + glm::distance(request.end, GetJump(way.eIndex).end);
+    return glm::distance(request.start, GetJump(way.sIndex).start) +
+           glm::distance(request.end, GetJump(way.eIndex).end);
 }
 
 }  // namespace ferro

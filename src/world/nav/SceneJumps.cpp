@@ -36,7 +36,8 @@ void ForEachElement(const LuaTable& sequence, const Visit& visit) {
     for (int i = 1, length = sequence.GetLength(); i <= length; ++i) visit(sequence[i]);
 }
 
-// The points on the way and the effects are for the scripts that play a jump; planning only demands that they are sound.
+// The points on the way and the effects are for the scripts that play a jump; planning only demands that they are
+// sound.
 SceneJumps::JumpPoint ReadJumpPoint(const LuaTable& entry) {
     ForEachElement(ExpectTable(entry["ContinuesPoint"], "ContinuesPoint"),
                    [](const LuaValue& point) { ReadPosition(ExpectTable(point, "a point"), "Point"); });
