@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace ferro {
+
+/// An update server on the loopback address, for a folder that `ferro-pack --server` wrote. It answers the
+/// configuration request at "/config" and serves the files, with byte ranges, below "/res" (docs/protocols.md).
+/// The lists are read for each request, so the folder may be packed again while it runs.
+class UpdateServer {
+public:
+    /// Listens from the moment this returns; port 0 takes a free one. Throws std::runtime_error when it cannot.
+    UpdateServer(std::filesystem::path folder, int port);
+    ~UpdateServer();
+
+    std::string GetConfigUrl() const;
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> mImpl;
+};
+
+}  // namespace ferro

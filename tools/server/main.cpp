@@ -1,0 +1,36 @@
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <cstdio>
+
+#include "server/UpdateServer.h"
+
+int main(int argc, char** argv) {
+    std::filesystem::path folder;
+    int port = 18470;
+    CLI::App app("Serves a packed folder to ferro-client as its update, until SIGINT or SIGTERM.");
+    app.add_option("FOLDER", folder, "What ferro-pack --server wrote")->required()->check(CLI::ExistingDirectory);
+    app.add_option("--port", port, "On the loopback address; 0 takes a free one")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 65535));
+    CLI11_PARSE(app, argc, argv);
+
+    // Blocked before any thread starts, so that only the wait below takes them.
+    sigset_t endings;
+    sigemptyset(&endings);
+    sigaddset(&endings, SIGINT);
+    sigaddset(&endings, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &endings, nullptr);
+
+    try {
+        const ferro::UpdateServer server(folder, port);
+        // Whoever starts us reads this line to learn that we listen, and where.
+        std::puts(server.GetConfigUrl().c_str());
+        std::fflush(stdout);
+        int ending = 0;
+        sigwait(&endings, &ending);
+        return 0;
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "ferro-sample-server: %s\n", failure.what());
+        return 1;
+    }
+}
