@@ -153,21 +153,23 @@ std::optional<Bytes> LuaLoader::GetFileBuff(std::string_view path) const {
     return content;
 }
 
-void LuaLoader::ExportLuaPak(std::string_view path) const {
+bool LuaLoader::ExportLuaPak(std::string_view path) const {
     if (!path.empty()) {
         const std::string copy = Paths::GetWritablePath(path);
-        if (IsFile(Paths::GetReadOnlyPath(path)) && !IsFile(copy)) FileHelperEx::ExportFile(path, copy);
-        return;
+        return !IsFile(Paths::GetReadOnlyPath(path)) || IsFile(copy) || FileHelperEx::ExportFile(path, copy);
     }
     BLog::Log("ExportLuaPak count {0}", pak_files.size());
+    bool complete = true;
     for (const std::string& name : pak_files) {
         BLog::Log("ExportLuaPak file {0}", name);
         const std::string source = Paths::StripFirstSplash(PackagePath(name));
         const auto& copy = GetHooks().exportResourceFile;
         if (!copy || !copy(source, ReplaceAll(source, "scriptspak", "scriptspak_source"), true)) {
             BLog::LogWarning("ExportLuaPak could not copy {0}", source);
+            complete = false;
         }
     }
+    return complete;
 }
 
 }  // namespace ferro

@@ -47,8 +47,8 @@ public:
     std::optional<Bytes> GetFileBuff(std::string_view path) const;
 
     /// Copies one packaged file to the writable area, unless it is there. Without a path, copies every listed package
-    /// to "scriptspak_source".
-    void ExportLuaPak(std::string_view path = {}) const;
+    /// to "scriptspak_source". False when a copy failed.
+    bool ExportLuaPak(std::string_view path = {}) const;
 
 private:
     void ListDownloadedPackages();

@@ -5,6 +5,7 @@
 #include "core/BLog.h"
 #include "core/ClientInfo.h"
 #include "core/FileHelperEx.h"
+#include "core/LuaLoader.h"
 #include "core/Paths.h"
 #include "core/TextEncrypt.h"
 #include "core/WebGL_Confing.h"
@@ -71,6 +72,7 @@ ResService::ResService() : m_downloader2(std::make_unique<WWWDownloader2>(*this)
         .setLocalLevel = [this](int level) { SetLocalLevel(level); },
         .needsDataDatabase = [this] { return !VerifyDataDB() && !NeverDownloadSqlite(); },
     };
+    LuaLoader::GetHooks().getFilePathWithVersion = [this](const auto& path) { return GetFilePathWithVersion(path); };
 }
 
 ResService& ResService::GetInstance() {

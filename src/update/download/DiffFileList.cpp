@@ -73,6 +73,12 @@ Json DiffFileList::ToJson() const {
     return Json::Members{{"list", std::move(files)}, {"size", size}, {"file_type", static_cast<int>(file_type)}};
 }
 
+std::vector<std::string> DiffFileList::GetPaths() const {
+    std::vector<std::string> paths;
+    for (const Entry& entry : list) paths.push_back(entry.path);
+    return paths;
+}
+
 bool DiffFileList::Contains(std::string_view path) const {
     return std::ranges::find(list, path, &Entry::path) != list.end();
 }

@@ -26,6 +26,7 @@ struct DiffFileList {
     static DiffFileList FromJson(const Json& json);
     Json ToJson() const;
 
+    std::vector<std::string> GetPaths() const;
     bool Contains(std::string_view path) const;
     /// Also adds to `size`.
     void Add(std::string path, DataInfo info);

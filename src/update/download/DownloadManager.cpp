@@ -139,10 +139,8 @@ void DownloadManager::WriteCheckpoint() const {
 }
 
 void DownloadManager::Finish(DownloadResult result) {
-    std::vector<std::string> packs;
-    if (result == DownloadResult::SUCCESS && _downloadList.file_type == FileType::ZipFile) {
-        for (const DiffFileList::Entry& entry : _downloadList.list) packs.push_back(entry.path);
-    }
+    const bool hasPacks = result == DownloadResult::SUCCESS && _downloadList.file_type == FileType::ZipFile;
+    const std::vector<std::string> packs = hasPacks ? _downloadList.GetPaths() : std::vector<std::string>();
     // The callback can still read the figures, and may start the next batch.
     const int number = mBatchNumber;
     if (const DownloadAllComplete callback = std::exchange(_downloadAllCallback, nullptr)) {

@@ -6,10 +6,10 @@
 #include "core/BLog.h"
 #include "core/Md5.h"
 #include "core/Paths.h"
+#include "net/HttpAccessor.h"
 #include "platform/engine/base/SizedThread.h"
 #include "platform/engine/content/ZipArchive.h"
 #include "update/ResService.h"
-#include "update/download/WWWDownloader2.h"
 #include "update/store/OutputFile.h"
 
 namespace ferro {
@@ -31,7 +31,7 @@ int ZipLoader::UnzipFile(std::vector<std::string> packs, Callback callback) {
     ResService::GetInstance();
     _threadStartFlag = true;
     if (!_zipThread) {
-        _zipThread = std::make_unique<SizedThread>(WWWDownloader2::threadStackSize, [this] { HandleZipRequest(); });
+        _zipThread = std::make_unique<SizedThread>(HttpAccessor::threadStackSize, [this] { HandleZipRequest(); });
     }
     const int id = GetTaskId();
     const std::scoped_lock lock(_unzipLocker);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct lua_State;
+
+namespace ferro {
+
+/// The script section of the configuration server's reply, which fills the table `MobileTable`.
+///
+/// It comes from the network, so it runs in a Lua state of its own that holds no function at all, as source text only,
+/// and within limits of steps, time and memory. Only plain data gets from there to the game's scripts.
+class ReplyScript {
+public:
+    /// Runs the section. Throws DataError when it fails, passes a limit or leaves no `MobileTable`.
+    explicit ReplyScript(std::string_view source);
+    ReplyScript(const ReplyScript&) = delete;
+    ~ReplyScript();
+
+    /// Fields of `MobileTable`. Numbers and numeric texts stand for each other; what is absent is 0 or empty.
+    bool Has(const std::string& key) const;
+    int GetNumber(const std::string& key) const;
+    std::string GetText(const std::string& key) const;
+
+    /// Copies `MobileTable` into the game's state, and each other global of the section that does not take the name of
+    /// one of the game's. Functions are left out. Throws DataError, publishing nothing, for tables nested too deeply.
+    void Publish() const;
+
+    /// What the section may still spend.
+    struct Budget;
+
+private:
+    std::unique_ptr<Budget> mBudget;
+    std::unique_ptr<lua_State, void (*)(lua_State*)> mState;
+};
+
+}  // namespace ferro

@@ -1,0 +1,174 @@
+#include "update/screen/UILoadPanel.h"
+
+#include "core/BLog.h"
+#include "core/FileHelperEx.h"
+#include "core/LuaScriptMgr.h"
+#include "core/WebGL_Confing.h"
+#include "platform/engine/base/Application.h"
+#include "platform/engine/base/Time.h"
+#include "platform/engine/scene/Describe.h"
+#include "platform/engine/scene/GameObject.h"
+#include "shell/device/Ferro3DHelper.h"
+#include "shell/device/TDevice.h"
+#include "update/ResService.h"
+#include "update/flow/UpdateControllerEx.h"
+#include "update/screen/UpdateRes.h"
+
+namespace ferro {
+namespace {
+
+LuaState& Lua() {
+    return LuaScriptMgr::GetInstance().lua;
+}
+
+void ReadSetting(std::string_view name, float& value) {
+    const auto setting = ParseDouble(Lua().GetTable("platform_update_setting")[name].ToString());
+    if (setting && *setting >= 0 && *setting <= std::numeric_limits<float>::max()) {
+        value = static_cast<float>(*setting);
+    } else {
+        BLog::LogWarning("The update screen has no usable platform_update_setting.{0}", name);
+    }
+}
+
+LuaTable TextsIn(const std::string& language) {
+    return LuaTable(Lua().GetGlobals()[fmt::format("LoadingModule_{0}", language)]);
+}
+
+}  // namespace
+
+FERRO_DESCRIBE(UILoadPanel) {}
+
+Handle<UILoadPanel> UILoadPanel::Instance() {
+    if (WebGL_Confing::IsWebglRuntime) return {};
+    // The script may ask for the bridge while it runs, or even destroy it.
+    const auto create = [] {
+        const Handle<GameObject> object = GameObject::Create("UILoadPanel");
+        object->KeepAcrossScenes();
+        _inst = object->AddComponent<UILoadPanel>();
+        _inst->IsShowComplete = windowStat == WindowStat::Open;
+    };
+    if (!_inst) create();
+    if (!std::exchange(mScriptHasRun, true)) RunViewScript();
+    if (!_inst) create();
+    return _inst;
+}
+
+void UILoadPanel::RunViewScript() {
+    LuaScriptMgr::DoFile(FileHelperEx::ReadAllBytesInShippedAsset("platform/PlatformLoadingView.lua"),
+                         "PlatformLoadingView");
+    Lua().GetGlobals().Set("application_platform", "Android");
+    ReadSetting("platform_time_step", _timeStep);
+    ReadSetting("platform_slider_step", _sliderStep);
+}
+
+void UILoadPanel::OnCreate() {
+    mFocusListener = Application::FocusChanged().Subscribe([this](bool focused) {
+        if (!focused || !UpdateControllerEx::GetInstance().IsUpdateError()) return;
+        BLog::Log("[KeyPath] The focus is back, reconnect");
+        RestartResUpdate();
+    });
+}
+
+void UILoadPanel::OnFrame() {
+    if (IsProcessEnd) return;
+    _processTime += Time::GetDeltaTime();
+    if (_percentage > _processbarValue && _percentage <= 1 && _processTime > _timeStep) {
+        _processbarValue = std::min(_processbarValue + _sliderStep, _percentage);
+        _processTime = 0;
+        LuaScriptMgr::CallLuaFunction("SetPlatformProcess", _processbarValue);
+    }
+    if (_processbarValue >= 1) {
+        BLog::Log("[KeyPath] Loading Process 100% Finish!");
+        IsProcessEnd = true;
+    }
+}
+
+void UILoadPanel::OpenView() {
+    if (windowStat == WindowStat::Open) return BLog::LogError("Attemp Open Loading View twice");
+    Lua().GetGlobals().Set("application_default_language", TDevice::GetInstance().getLocalLanguage());
+    if (const LuaValue language = Lua().GetGlobal("default_language")) default_language = language.ToString();
+
+    windowStat = WindowStat::Open;
+    IsProcessEnd = false;
+    _processbarValue = _percentage = kStartOfBar;
+    LuaScriptMgr::CallLuaFunction("OpenPlatformLoadingView");
+    IsShowComplete = true;
+}
+
+void UILoadPanel::Destroy() {
+    if (std::exchange(windowStat, WindowStat::Close) == WindowStat::Close) return;
+    IsProcessEnd = true;
+    UpdateRes::UnloadRes();
+    LuaScriptMgr::CallLuaFunction("ClosePlatformLoadingView");
+}
+
+void UILoadPanel::RestartResUpdate() {
+    UpdateControllerEx& controller = UpdateControllerEx::GetInstance();
+    if (!controller.IsUpdateError()) return;
+    BLog::Log("[KeyPath] RestartResUpdate");
+    ShowErrTips("");
+    ResetProcessbar();
+    ResService::GetInstance().Reset();
+    controller.ToFirstTimeGame();
+}
+
+void UILoadPanel::ReadLoadingModuleString(std::string_view key, std::string& text) {
+    const std::string language = TDevice::GetInstance().getLocalLanguage();
+    LuaTable texts = TextsIn(language);
+    if (texts) {
+        BLog::Log("Loading texts are in the device's language {0}", language);
+    } else {
+        BLog::Log("No loading texts in the device's language {0}, they are in {1}", language, default_language);
+        texts = TextsIn(default_language);
+    }
+
+    const LuaValue value = texts[key];
+    if (value.GetType() == LUA_TSTRING || value.GetType() == LUA_TNUMBER) {
+        text = value.ToString();
+    } else {
+        BLog::LogError("Read Config Error {0}, key = {1}", texts ? "no such text" : "no table of texts", key);
+    }
+}
+
+void UILoadPanel::ShowLoadCircle(bool show) {
+    show ? Ferro3DHelper::showProgress("Loading...") : Ferro3DHelper::closeProgress();
+}
+
+void UILoadPanel::ResetProcessbar() {
+    LuaScriptMgr::CallLuaFunction("ResetPlatformProcessbar");
+}
+
+void UILoadPanel::ShowTopTips(const std::string& text) {
+    LuaScriptMgr::CallLuaFunction("ShowPlatformTopTips", text);
+}
+
+void UILoadPanel::ShowUpdateTips(const std::string& text) {
+    LuaScriptMgr::CallLuaFunction("ShowPlatformUpdateTips", text);
+}
+
+void UILoadPanel::ShowErrTips(const std::string& text) {
+    LuaScriptMgr::CallLuaFunction("ShowPlatformErrTips", text);
+}
+
+void UILoadPanel::ShowSimpleTipsPanel(const std::string& text) {
+    LuaScriptMgr::CallLuaFunction("ShowPlatformSimpleTipsPanel", text);
+}
+
+void UILoadPanel::CloseSimpletipsPanel() {
+    LuaScriptMgr::CallLuaFunction("ClosePlatformSimpletipsPanel");
+}
+
+void UILoadPanel::popUpdateAlertView(bool forced) {
+    LuaScriptMgr::CallLuaFunction("popPlatformUpdateAlertView", forced);
+}
+
+void UILoadPanel::ShowForceUpdateButton(bool show, bool forced) {
+    LuaScriptMgr::CallLuaFunction("ShowPlatformForceUpdateButton", show, forced);
+}
+
+void UILoadPanel::ShowConfirmUpdateButton(bool show, int64_t size, std::function<void(bool)> answer) {
+    UpdateRes::confirmCallback = std::move(answer);
+    LuaScriptMgr::CallLuaFunction("ShowConfirmUpdateButton", show, size);
+}
+
+}  // namespace ferro

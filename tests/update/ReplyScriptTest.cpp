@@ -1,0 +1,54 @@
+#include "update/flow/ReplyScript.h"
+
+#include <gtest/gtest.h>
+
+#include "core/LuaScriptMgr.h"
+#include "platform/engine/base/Json.h"
+
+namespace ferro {
+namespace {
+
+std::string Eval(const std::string& source) {
+    return LuaScriptMgr::DoString(source).value().front().ToString();
+}
+
+TEST(ReplyScriptTest, OnlyNewPlainDataReachesTheGame) {
+    LuaScriptMgr::DoString("ConfigTable = 'ours'; MobileTable = { stale = 1 }");
+    ReplyScript(R"(
+        local host = "example"
+        MobileTable = { servers = { { name = host .. 1, open = true } }, run = function() end }
+        MobileTable.self = MobileTable
+        Notice, ConfigTable, tostring, Hook = "hello", "theirs", 0, function() end
+    )")
+        .Publish();
+    EXPECT_EQ(Eval(R"(local t = MobileTable
+        return table.concat({ t.self.servers[1].name, tostring(t.servers[1].open), tostring(t.run), tostring(t.stale),
+                              Notice, ConfigTable, tostring(Hook) }, " "))"),
+              "example1 true nil nil hello ours nil");
+
+    ReplyScript("MobileTable = {}; Notice = 'again'").Publish();
+    EXPECT_EQ(Eval("return Notice"), "again");
+}
+
+TEST(ReplyScriptTest, ASectionThatFailsOrOverreachesPublishesNothing) {
+    LuaScriptMgr::DoString("MobileTable = { mark = 'kept' }");
+    const std::string compiled = Eval("return string.dump(function() MobileTable = {} end)");
+    const std::string sections[] = {
+        "MobileTable = {",
+        "Other = {}",
+        "MobileTable = {}; os.exit(1)",
+        "MobileTable = { ('x'):rep(2) }",
+        "MobileTable = {}; while true do end",
+        "MobileTable = {}; local s = 'x'; for i = 1, 28 do s = s .. s end",
+        "MobileTable = {}; local function f() return 1 + f() end f()",
+        "MobileTable = {}; for i = 1, 50000 do MobileTable = { MobileTable } end",
+        compiled,
+    };
+    for (const std::string& section : sections) {
+        EXPECT_THROW(ReplyScript{section}.Publish(), DataError) << section;
+        EXPECT_EQ(Eval("return MobileTable.mark"), "kept");
+    }
+}
+
+}  // namespace
+}  // namespace ferro

@@ -1,0 +1,304 @@
+#include <gmock/gmock.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "core/ClientInfo.h"
+#include "core/CommonConst.h"
+#include "core/LuaLoader.h"
+#include "net/ConfuseParamUtil.h"
+#include "platform/engine/base/Settings.h"
+#include "server/UpdateServer.h"
+#include "support/Frames.h"
+#include "update/UpdateRun.h"
+#include "update/download/DownloadManager.h"
+#include "update/screen/UILoadPanel.h"
+#include "update/screen/UpdateRes.h"
+
+namespace ferro {
+namespace {
+
+using testing::EndsWith;
+using testing::HasSubstr;
+
+class UpdateFlowTest : public UpdateRun {
+protected:
+    UpdateFlowTest() { Install({{"/a", {"old", 5}}}); }
+
+    void ExpectUpdated(const std::string& outcome) {
+        EXPECT_EQ(outcome, "finished");
+        EXPECT_EQ(service.GetGlobalVersion(), 7);
+        EXPECT_EQ(Load("/a") + Load("/b"), "newadded");
+    }
+
+    void ExpectError(const std::string& outcome, int code) {
+        EXPECT_THAT(outcome, EndsWith(fmt::format("   code({})", code)));
+        EXPECT_EQ(service.GetGlobalVersion(), 5);
+        EXPECT_EQ(reloads, 0);
+    }
+
+    const Resources files = {{"/a", {"new", 7}}, {"/b", {"added", 6}}};
+};
+
+TEST_F(UpdateFlowTest, AFullPackageFetchesWhatChangedAndNothingTheNextTime) {
+    ClientInfo::DitchName = "shop";
+    Announce({.files = files, .settings = "android_update_url = 'there', is_shenhe = '1', login_in_loading = 1"});
+    ExpectUpdated(Start());
+    EXPECT_THAT(server.Requests()[0].target,
+                HasSubstr("?ditch_name=shop&os_type=android&local_res_version=5&level=40&real_local_res_version=5"));
+    EXPECT_EQ(server.Requests().size(), 3);
+    EXPECT_EQ(ClientInfo::forceUpdateUrl, "there");
+    EXPECT_TRUE(ClientInfo::IsCheckServer && !ClientInfo::login_in_loading);
+    EXPECT_EQ(Eval("MobileTable.remote_version"), "7");
+    EXPECT_TRUE(std::exchange(controller.bHasUpdate, false));
+
+    ExpectUpdated(Start());
+    EXPECT_EQ(server.Requests().size(), 4);
+    EXPECT_FALSE(controller.bHasUpdate);
+    EXPECT_EQ(reloads, 2);
+}
+
+TEST_F(UpdateFlowTest, AFullPackageInZipModeFetchesTheListThatExtractionNeeds) {
+    Announce({.packs = {{"/1.zip", {Pack(files), 7}}}});
+    ExpectError(Start(), 40);
+
+    // The list of the first attempt is still there, and must not be taken for this one's.
+    Announce({.files = files, .packs = {{"/1.zip", {Pack(files), 7}}}});
+    ExpectUpdated(Retry());
+    EXPECT_TRUE(folders.writable.Has("1.zip"));
+}
+
+TEST_F(UpdateFlowTest, EachFailureEndsInItsErrorAndALaterAttemptSucceeds) {
+    const std::string good = Prepare({.files = files});
+    const auto withStatus = [&](const char* status) { return ReplaceAll(good, R"("status":"0")", status); };
+    const auto answer = [](const char* key, const char* text) {
+        SetHost({{"network", "wifi"}, {"answers", Json::Members{{key, text}}}});
+    };
+    const std::pair<int, std::function<void()>> failures[] = {
+        {22, [&] { Offer("/b", {"sorry", 500}); }},
+        {71, [&] { Offer("/b", {"other"}); }},
+        {31, [&] { Offer("/b", {"other"}), ClientInfo::LoginMode = 1; }},
+        {20, [&] { server.Serve("/config", {withStatus(R"("status":1)")}); }},
+        {24, [&] { server.Serve("/config", {withStatus(R"("status":2)")}); }},
+        {21, [&] { Announce({.files = files, .settings = "force_update = 2"}); }},
+        {61, [&] { answer("GetSDCardAvailaleSize", "7"); }},
+        {62, [&] { answer("CheckSDCardUsable", "False"); }},
+        {60, [&] { SetHost({{"network", "none"}}); }},
+    };
+    for (const auto& [code, cause] : failures) {
+        Announce({.files = files});
+        SetHost({{"network", "wifi"}});
+        cause();
+        ExpectError(controller.IsUpdateError() ? Retry() : Start(), code);
+    }
+    EXPECT_EQ(Eval("told.popPlatformUpdateAlertView[1]"), "true");
+
+    SetHost({{"network", "4g"}});
+    TickUpdate(0);
+    ExpectUpdated(Outcome());
+    EXPECT_EQ(Eval("told.ShowPlatformErrTips[1]"), "");
+}
+
+TEST_F(UpdateFlowTest, AFullDiskLeavesTheOldFileInUse) {
+    const std::string content = Noise(2 << 20);
+    Announce({.files = {{"/a", {content, 7}}}});
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{1 << 20, RLIM_INFINITY};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    EXPECT_EQ(Start(), "No download   code(22)");
+    EXPECT_EQ(Load("/a"), "old");
+    EXPECT_FALSE(folders.writable.Has("a") || folders.writable.Has("a.incoming"));
+
+    limit.rlim_cur = RLIM_INFINITY;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    EXPECT_EQ(Retry(), "finished");
+    EXPECT_TRUE(Load("/a") == content);
+}
+
+TEST_F(UpdateFlowTest, ASilentServerIsAskedFiveTimesAndItsLateRepliesAreIgnored) {
+    for (const char* path : {"/config", "/config2"}) server.Serve(path, {.body = Prepare({.files = files}), .hold = true});
+    StartUpdate();
+    TickUpdate(0);
+    std::vector<float> askedAt;
+    float now = 0;
+    for (; !controller.IsUpdateError() && now < 100; now += 0.5f) {
+        if (log.Count("mobile config  :") > std::ssize(askedAt)) askedAt.push_back(now);
+        TickUpdate(0.5f);
+        if (now == 4) {
+            EXPECT_EQ(Eval("told.ShowPlatformTopTips[1]"), "Asking..");
+        }
+    }
+    EXPECT_THAT(askedAt, testing::ElementsAre(0, 1.5, 15.5, 31, 46.5));
+    EXPECT_EQ(now, 62);
+    ExpectError(Outcome(), 20);
+
+    server.Release();
+    ASSERT_TRUE(TickUntil([&] { return log.Count("MobileConfigCallBack nCode: 200") == 5; }));
+    ExpectError(Outcome(), 20);
+    EXPECT_EQ(server.Count("/config2"), 1);
+    ExpectUpdated(Retry());
+}
+
+TEST_F(UpdateFlowTest, MalformedRepliesAreWaitedOutAndTwoMissingPagesAreNot) {
+    StartUpdate();
+    TickUpdate(0);
+    TickUpdate(1.5f);
+    ExpectError(Outcome(), 20);
+
+    const std::string good = Prepare({.files = files});
+    for (const std::string& reply : {std::string("<html>"), ReplaceAll(good, "zip_mode", "mode"),
+                                     ReplaceAll(good, "MobileTable =", "MobileTable = fail()")}) {
+        log.Clear();
+        server.Serve("/config", {reply});
+        controller.ToShowPanel();
+        ASSERT_TRUE(TickUntil([&] { return log.Has("http请求更新失败"); })) << reply;
+        EXPECT_EQ(ClientInfo::remoteResVersion, 0);
+    }
+    server.Serve("/config2", {good});
+    TickUpdate(1.5f);
+    ExpectUpdated(Outcome());
+}
+
+TEST_F(UpdateFlowTest, AnObfuscatedRequestGoesToTheGateway) {
+    const std::string key(32, 'k'), vector(16, 'v');
+    Settings::Replace(Json::Members{{"host", Json::Members{{"network", "wifi"}}},
+                                    {"keys", Json::Members{{"link_key", key}, {"link_iv", vector}}}});
+    ClientInfo::IsPrivateCfuLink = ClientInfo::IsTimeCfuLink = true;
+    server.Serve("/gateway_v2", {std::string(AsText(ConfuseParamUtil::AESEncrypt(Prepare({.files = files}), key, vector)))});
+    ExpectUpdated(Start());
+    EXPECT_THAT(ConfuseParamUtil::AESDecrypt(AsBytes(server.Requests()[0].body), key, vector),
+                HasSubstr(R"("local_res_version":"5")"));
+}
+
+TEST_F(UpdateFlowTest, ACheckpointIsResumedUnlessItIsDamagedOrFromBeforeAReinstall) {
+    Announce({.files = files});
+    const std::string onlyB = Json(Json::Members{{"list", ListOf({{"/b", files.at("/b")}})}}).ToText();
+    const auto interruptWith = [&](const std::string& checkpoint) {
+        service.SetFirstEnterGameFlag(false);
+        service.SetOriginVersion(5);
+        service.SetOriginLevel(40);
+        service.SetLocalLevel(40);
+        service.SetGlobalVersion(5);
+        service.SetTempVersion(7);
+        for (const char* path : {"/a", "/b"}) service.UpdateRes(path, 0, "");
+        folders.writable.Write(DownloadManager::kCheckpointPath, checkpoint);
+    };
+    interruptWith(onlyB);
+    EXPECT_EQ(Start(), "finished");
+    EXPECT_EQ(server.Count("/main//a"), 0);
+
+    for (const std::string& damaged : {onlyB.substr(0, 20), std::string("{}")}) {
+        interruptWith(damaged);
+        ExpectUpdated(Start());
+    }
+    EXPECT_EQ(log.Count("tmp_download.json is broken"), 2);
+
+    interruptWith(onlyB);
+    folders.package.Write("version/version.txt", "6\n");
+    ExpectUpdated(Start());
+    EXPECT_EQ(service.getInstallNumber(), 1);
+    EXPECT_EQ(service.GetTempVersion(), -1);
+    EXPECT_EQ(Eval("#told.ClosePlatformSimpletipsPanel"), "0");
+
+    service.CloseAllDB();
+    folders.writable.Write("pack/rawpack/update_res.bvdb", Noise(9000));
+    ExpectUpdated(Start());
+}
+
+TEST_F(UpdateFlowTest, WithoutWifiThePlayerDecides) {
+    ClientInfo::nowifi_download_tips = true;
+    SetHost({{"network", "4g"}});
+    Announce({.files = files});
+    const auto answer = [&](bool agreed) {
+        ASSERT_TRUE(TickUntil([] { return UpdateRes::confirmCallback != nullptr; }));
+        TickUpdate(100);
+        UpdateRes::Confirm(agreed);
+        UpdateRes::Confirm(!agreed);
+    };
+    StartUpdate();
+    answer(false);
+    EXPECT_EQ(Eval("told.ShowConfirmUpdateButton[2]"), "8");
+    EXPECT_EQ(Eval("told.ShowPlatformTopTips[1]"), "Cancelled");
+    EXPECT_TRUE(controller.IsUpdateError());
+
+    UILoadPanel::Get().RestartResUpdate();
+    answer(true);
+    ExpectUpdated(Outcome());
+}
+
+TEST_F(UpdateFlowTest, ASkippedUpdateAndReviewModeCommitNoVersion) {
+    service.SetGlobalVersion(6);
+    CommonConst::IsIosShenhe = true;
+    controller.Init();
+    controller.ToUpdateFinish();
+    controller.ToUpdateFinish();
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(service.GetGlobalVersion(), 6);
+    EXPECT_TRUE(log.Has("ExportLuaPak count"));
+
+    Announce({.files = files, .settings = "force_update = 2, update_after_login = 1"});
+    EXPECT_EQ(Start(), "finished");
+    EXPECT_EQ(service.GetGlobalVersion(), 5);
+    EXPECT_EQ(Load("/a"), "old");
+}
+
+TEST_F(UpdateFlowTest, ASmallPackageFetchesItsListsAndThenGrowsToAFullOne) {
+    // Even one that was built at the server's version.
+    folders.package.Write("version/version.txt", "7");
+    folders.package.Write("version/level.txt", "10");
+    Announce({.files = files, .isDeferred = true});
+    EXPECT_EQ(Start(), "finished");
+    EXPECT_EQ(server.Requests()[0].params.at("level"), "0");
+    EXPECT_THAT(service.remainFileList, testing::ElementsAre("/a", "/b"));
+    EXPECT_EQ(Load("/a"), "old");
+
+    service.StartDownLoadResSilence(2);
+    EXPECT_TRUE(TickUntil([&] { return service.GetLocalLevel() == 40; }));
+    ExpectUpdated(Outcome());
+}
+
+TEST_F(UpdateFlowTest, TheSampleServersScriptPackageIsTheOneThatRuns) {
+    const std::string path = "/scriptspak/android/game.pak";
+    const auto scripts = [](const char* text) { return Pack({{"/lua_source/main.lua", {text}}}); };
+    folders.package.Write(path.substr(1), scripts("return 'old'"));
+    const Resources release = {{path, {scripts("return 'new'"), 7}}, {"/big", {Noise(11 << 20), 7}}};
+    const TempFolder served;
+    for (const auto& [name, resource] : release) served.Write(name.substr(1), resource.content);
+    served.Write("version/version.txt", "7");
+    served.Write("version/remote/android_remote_file.json", ListOf(release).ToText());
+    served.Write("version/remote/android_remain_file.json", "[]");
+    const UpdateServer sample(served.Path(), 0);
+    ClientInfo::ConfigUrl = sample.GetConfigUrl();
+    folders.writable.Write("big", release.at("/big").content.substr(0, 1000));
+    folders.writable.Write("big.version", "7");
+
+    LuaLoader& loader = LuaLoader::GetInstance();
+    loader.Init();
+    EXPECT_EQ(Start(), "finished");
+    EXPECT_EQ(service.GetDownloadSizeForSpeed(), (11 << 20) - 1000 + release.at(path).content.size());
+    EXPECT_TRUE(loader.ReloadPak());
+    EXPECT_EQ(Eval("require 'main'"), "new");
+}
+
+TEST_F(UpdateFlowTest, TheBarClimbsInStepsAndNeverFalls) {
+    UILoadPanel& panel = UILoadPanel::Get();
+    panel.OpenView();
+    const auto shownAfter = [&](float target, double seconds) {
+        panel.SetProcess(target);
+        RunFrameOf(seconds);
+        return Eval("string.format('%.2f', (told.SetPlatformProcess or {0})[1])");
+    };
+    EXPECT_EQ(shownAfter(0.3f, 0.04), "0.00");
+    EXPECT_EQ(shownAfter(0.3f, 0.04), "0.26");
+    EXPECT_EQ(shownAfter(0.3f, 0.06), "0.30");
+    EXPECT_EQ(shownAfter(0.1f, 0.06), "0.30");
+    EXPECT_EQ(shownAfter(1.5f, 0.06), "0.30");
+    for (int i = 0; i < 5; ++i) shownAfter(1, 0.06);
+    EXPECT_EQ(log.Count("Loading Process 100% Finish!"), 1);
+
+    panel.OpenView();
+    EXPECT_TRUE(log.Has("Attemp Open Loading View twice"));
+}
+
+}  // namespace
+}  // namespace ferro
