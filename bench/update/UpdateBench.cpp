@@ -101,7 +101,8 @@ void Install(const ClientFolders& folders, int records) {
     Json::Members list;
     for (int i = 0; i < records; ++i) {
         const std::string path = PathOf(i);
-        SQLTools::ExecuteChange(db, "INSERT INTO update_file_info(path,version,md5) VALUES(?,7,hex(randomblob(16)))", {path});
+        SQLTools::ExecuteChange(db, "INSERT INTO update_file_info(path,version,md5) VALUES(?,7,hex(randomblob(16)))",
+                                {path});
         list.emplace_back(path, Json::Members{{"version", 5}});
     }
     SQLTools::ExecuteQueryNoResult(db, "COMMIT");

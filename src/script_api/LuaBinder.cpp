@@ -8,6 +8,7 @@
 #include "script_api/engine/SceneWraps.h"
 #include "script_api/engine/ValueWraps.h"
 #include "script_api/net/NetWraps.h"
+#include "script_api/update/UpdateWraps.h"
 #include "script_api/world/NavigationWraps.h"
 
 namespace ferro {
@@ -16,6 +17,7 @@ namespace {
 void BindGlobalClasses(LuaState& lua) {
     ProtocalWrap::Register(lua);
     BLogWrap::Register(lua);
+    UpdateResWrap::Register(lua);
     UploadFileWrap::Register(lua);
     NetManagerWrap::Register(lua);
     HttpManagerWrap::Register(lua);
@@ -25,6 +27,7 @@ void BindGlobalClasses(LuaState& lua) {
     HeartbeatThreadWrap::Register(lua);
     AStarPointWrap::Register(lua);
     FWMovementWrap::Register(lua);
+    UILoadPanelWrap::Register(lua);
 }
 
 void BindEngineClasses(LuaState& lua) {

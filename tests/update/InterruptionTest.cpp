@@ -91,7 +91,8 @@ TEST_P(InterruptionTest, KilledAtRandomMomentsItNeverLoadsHalfAFileAndEndsWithAl
         packs[i % packs.size()][path] = files[path] = {Noise(i == 100 ? 11 << 20 : 20'000 + i, i), 7};
     }
     Release release{.files = files};
-    for (size_t i = 0; GetParam() && i < packs.size(); ++i) release.packs[fmt::format("/{}.zip", i)] = {Pack(packs[i]), 7};
+    for (size_t i = 0; GetParam() && i < packs.size(); ++i)
+        release.packs[fmt::format("/{}.zip", i)] = {Pack(packs[i]), 7};
     Announce(release);
     Install(shipped);
     service.CloseAllDB();
@@ -114,7 +115,8 @@ TEST_P(InterruptionTest, KilledAtRandomMomentsItNeverLoadsHalfAFileAndEndsWithAl
         const bool isCommitted = service.GetGlobalVersion() == 7;
         for (const auto& [path, file] : files) {
             const std::string loaded = Load(path);
-            ASSERT_TRUE(loaded == file.content || (!isCommitted && loaded == (shipped.contains(path) ? "old" : "missing")))
+            ASSERT_TRUE(loaded == file.content ||
+                        (!isCommitted && loaded == (shipped.contains(path) ? "old" : "missing")))
                 << path;
         }
         service.CloseAllDB();

@@ -1,9 +1,8 @@
-#include "update/flow/ReplyScript.h"
-
 #include <gtest/gtest.h>
 
 #include "core/LuaScriptMgr.h"
 #include "platform/engine/base/Json.h"
+#include "update/flow/ReplyScript.h"
 
 namespace ferro {
 namespace {

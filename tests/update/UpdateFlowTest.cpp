@@ -75,7 +75,10 @@ TEST_F(UpdateFlowTest, EachFailureEndsInItsErrorAndALaterAttemptSucceeds) {
         SetHost({{"network", "wifi"}, {"answers", Json::Members{{key, text}}}});
     };
     const std::pair<int, std::function<void()>> failures[] = {
-        {22, [&] { Offer("/b", {"sorry", 500}); }},
+        {22,
+         [&] {
+             Offer("/b", {"sorry", 500});
+         }},
         {71, [&] { Offer("/b", {"other"}); }},
         {31, [&] { Offer("/b", {"other"}), ClientInfo::LoginMode = 1; }},
         {20, [&] { server.Serve("/config", {withStatus(R"("status":1)")}); }},
@@ -83,7 +86,10 @@ TEST_F(UpdateFlowTest, EachFailureEndsInItsErrorAndALaterAttemptSucceeds) {
         {21, [&] { Announce({.files = files, .settings = "force_update = 2"}); }},
         {61, [&] { answer("GetSDCardAvailaleSize", "7"); }},
         {62, [&] { answer("CheckSDCardUsable", "False"); }},
-        {60, [&] { SetHost({{"network", "none"}}); }},
+        {60,
+         [&] {
+             SetHost({{"network", "none"}});
+         }},
     };
     for (const auto& [code, cause] : failures) {
         Announce({.files = files});
@@ -116,7 +122,8 @@ TEST_F(UpdateFlowTest, AFullDiskLeavesTheOldFileInUse) {
 }
 
 TEST_F(UpdateFlowTest, ASilentServerIsAskedFiveTimesAndItsLateRepliesAreIgnored) {
-    for (const char* path : {"/config", "/config2"}) server.Serve(path, {.body = Prepare({.files = files}), .hold = true});
+    for (const char* path : {"/config", "/config2"})
+        server.Serve(path, {.body = Prepare({.files = files}), .hold = true});
     StartUpdate();
     TickUpdate(0);
     std::vector<float> askedAt;
@@ -164,7 +171,8 @@ TEST_F(UpdateFlowTest, AnObfuscatedRequestGoesToTheGateway) {
     Settings::Replace(Json::Members{{"host", Json::Members{{"network", "wifi"}}},
                                     {"keys", Json::Members{{"link_key", key}, {"link_iv", vector}}}});
     ClientInfo::IsPrivateCfuLink = ClientInfo::IsTimeCfuLink = true;
-    server.Serve("/gateway_v2", {std::string(AsText(ConfuseParamUtil::AESEncrypt(Prepare({.files = files}), key, vector)))});
+    server.Serve("/gateway_v2",
+                 {std::string(AsText(ConfuseParamUtil::AESEncrypt(Prepare({.files = files}), key, vector)))});
     ExpectUpdated(Start());
     EXPECT_THAT(ConfuseParamUtil::AESDecrypt(AsBytes(server.Requests()[0].body), key, vector),
                 HasSubstr(R"("local_res_version":"5")"));

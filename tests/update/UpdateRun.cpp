@@ -81,7 +81,8 @@ std::string UpdateRun::Prepare(const Release& release) {
                                     {"remain_file_md5", Md5Of(remain)},
                                     {"remain_file_size", remain.size()}};
     return fmt::format(
-        "brisova_json_start:{}brisova_json_end brisova_lua_start:MobileTable = {{ res_root = '{}', res_root_bak = '{}', "
+        "brisova_json_start:{}brisova_json_end brisova_lua_start:MobileTable = {{ res_root = '{}', res_root_bak = "
+        "'{}', "
         "remote_version = {}, {} }}brisova_lua_end",
         json.ToText(), server.Url("/main"), server.Url("/backup"), kRemoteVersion, release.settings);
 }

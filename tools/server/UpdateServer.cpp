@@ -112,7 +112,9 @@ public:
             setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         });
 
-        const int bound = port == 0 ? mServer.bind_to_any_port(kAddress) : mServer.bind_to_port(kAddress, port) ? port : -1;
+        const int bound = port == 0                              ? mServer.bind_to_any_port(kAddress)
+                          : mServer.bind_to_port(kAddress, port) ? port
+                                                                 : -1;
         if (bound < 0) throw std::runtime_error(fmt::format("cannot listen on port {}", port));
         mRoot = fmt::format("http://{}:{}", kAddress, bound);
         mThread = std::jthread([this] { mServer.listen_after_bind(); });

@@ -106,7 +106,8 @@ Routine ConfigRequestState::ResourceCheck(MobileJsonTable table, FileType fileTy
     DiffFileList outdated;
     size_t checked = 0;
     for (const DiffFileList::Entry& file : table.diff_file_list.list) {
-        if (ResService::GetInstance().CheckIsNeedUpdate(file.path, file.info.version)) outdated.Add(file.path, file.info);
+        if (ResService::GetInstance().CheckIsNeedUpdate(file.path, file.info.version))
+            outdated.Add(file.path, file.info);
         if (++checked % kChecksPerFrame == 0) co_await NextFrame();
     }
     if (!outdated.list.empty() || !IsAtRemoteVersion()) {

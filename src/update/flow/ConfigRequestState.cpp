@@ -46,8 +46,8 @@ std::string BuildRequestUrl(const std::string& address) {
         "&package_version={12}&res_config_ver={13}&allow_https=1",
         address, ClientInfo::DitchName, Paths::GetPlatForm(), ClientInfo::VersionForRequest(),
         ClientInfo::LevelForRequest(), ClientInfo::localResVersion(), ClientInfo::ResLevel(),
-        ClientInfo::LocalSDKVersion, TDevice::GetInstance().getChannelId(), ClientInfo::AllowDownloadSqlite(), kEngineVersion,
-        Ferro3DHelper::getPackageName(), Ferro3DHelper::getPackageVersion(), ClientInfo::ResConfigVer);
+        ClientInfo::LocalSDKVersion, TDevice::GetInstance().getChannelId(), ClientInfo::AllowDownloadSqlite(),
+        kEngineVersion, Ferro3DHelper::getPackageName(), Ferro3DHelper::getPackageVersion(), ClientInfo::ResConfigVer);
 }
 
 void TakeOverSettings(const ReplyScript& script) {

@@ -39,8 +39,8 @@ bool GameStateMachine::CreateSinkImpl(SinkId id, std::string_view name) {
 }
 
 StateMachineState* GameStateMachine::CreateNormalState(std::string_view name, std::string_view sinkName) {
-    return CreateStateImpl(LowestFreeId(m_state_array), name, GetSinkIdFromName(sinkName),
-                           StateComposeType::SCT_NORMAL, kNoId);
+    return CreateStateImpl(LowestFreeId(m_state_array), name, GetSinkIdFromName(sinkName), StateComposeType::SCT_NORMAL,
+                           kNoId);
 }
 
 StateMachineState* GameStateMachine::CreateStateImpl(StateId id, std::string_view name, SinkId sinkId,
