@@ -18,6 +18,7 @@
 #include "platform/engine/base/Time.h"
 #include "platform/engine/render/Screen.h"
 #include "shell/bridge/PlatformSDK.h"
+#include "shell/diagnostics/StatHelper.h"
 #include "update/ResService.h"
 #include "update/download/WWWDownloader2.h"
 
@@ -123,6 +124,10 @@ void ReadLogSwitches() {
 
 void ReadErrorReportSwitches() {
     ClientRoot::m_upload_runtime_error = ClientInfo::ReadConfigBool("upload_runtime_error");
+    StatHelper::m_upload_lua_error = ClientInfo::ReadConfigBool("upload_lua_error");
+    StatHelper::SetNeedShowErrorWindow(ClientInfo::ReadConfigBool("PrintModule.error_printer"));
+    BLog::Log("upload_runtime_error {0}, upload_lua_error {1}", ClientRoot::m_upload_runtime_error,
+              StatHelper::m_upload_lua_error);
 }
 
 void ReadThreadSettings() {
