@@ -8,6 +8,7 @@
 #include "core/CommonConst.h"
 #include "platform/engine/render/TextureFormat.h"
 #include "platform/engine/scene/Asset.h"
+#include "shell/device/PlayerPrefsAdapter.h"
 
 namespace ferro {
 
@@ -83,7 +84,7 @@ public:
     std::function<std::string(std::string_view key, std::string_view data, std::string_view lua_callback)>
         callPlatformFunc;
     std::function<std::string(bool needPCWXRes)> getResPlatform;
-    bool isWx = false;
+    bool& isWx = PlayerPrefsAdapter::isWx;
     KeyboardOpener showKeyboard;
     voidDelegate hideKeyboard;
     bool isDouYin = false;

@@ -1,6 +1,7 @@
 #include "script_api/LuaBinder.h"
 
 #include "platform/binding/LuaState.h"
+#include "script_api/assets/LoaderWraps.h"
 #include "script_api/core/CoreWraps.h"
 #include "script_api/engine/AnimationWraps.h"
 #include "script_api/engine/MediaWraps.h"
@@ -21,6 +22,8 @@ void BindGlobalClasses(LuaState& lua) {
     UploadFileWrap::Register(lua);
     NetManagerWrap::Register(lua);
     HttpManagerWrap::Register(lua);
+    ShaderManagerWrap::Register(lua);
+    SyncResLoaderWrap::Register(lua);
     CommonConstWrap::Register(lua);
     MapInstanceWrap::Register(lua);
     AoiWrap::Register(lua);
@@ -28,6 +31,7 @@ void BindGlobalClasses(LuaState& lua) {
     AStarPointWrap::Register(lua);
     FWMovementWrap::Register(lua);
     UILoadPanelWrap::Register(lua);
+    AsyncResLoaderWrap::Register(lua);
 }
 
 void BindEngineClasses(LuaState& lua) {

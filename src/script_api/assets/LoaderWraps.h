@@ -1,0 +1,11 @@
+#pragma once
+
+#include "script_api/Wrap.h"
+
+namespace ferro {
+
+FERRO_DECLARE_WRAP(ShaderManager);
+FERRO_DECLARE_WRAP(SyncResLoader);
+FERRO_DECLARE_WRAP(AsyncResLoader);
+
+}  // namespace ferro
