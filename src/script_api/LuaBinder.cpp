@@ -6,6 +6,7 @@
 #include "script_api/engine/AnimationWraps.h"
 #include "script_api/engine/MediaWraps.h"
 #include "script_api/engine/PhysicsWraps.h"
+#include "script_api/engine/RenderWraps.h"
 #include "script_api/engine/SceneWraps.h"
 #include "script_api/engine/ValueWraps.h"
 #include "script_api/net/NetWraps.h"
@@ -41,21 +42,34 @@ void BindEngineClasses(LuaState& lua) {
     BehaviourWrap::Register(lua);
     FerroBehaviourWrap::Register(lua);
     ComponentWrap::Register(lua);
+    Texture2DWrap::Register(lua);
+    TextureBaseWrap::Register(lua);
     TimeWrap::Register(lua);
+    SystemInfoWrap::Register(lua);
+    RenderTextureWrap::Register(lua);
     ApplicationWrap::Register(lua);
     KeyframeWrap::Register(lua);
     AnimationCurveWrap::Register(lua);
+    RenderSettingsWrap::Register(lua);
+    QualitySettingsWrap::Register(lua);
+    LightWrap::Register(lua);
     RigidbodyWrap::Register(lua);
     AnimationWrap::Register(lua);
     AnimationClipWrap::Register(lua);
     AnimatorWrap::Register(lua);
     InputWrap::Register(lua);
     PhysicsWrap::Register(lua);
+    CameraWrap::Register(lua);
+    ScreenWrap::Register(lua);
     AudioSourceWrap::Register(lua);
     AudioClipWrap::Register(lua);
+    ShaderWrap::Register(lua);
+    MaterialWrap::Register(lua);
     ColliderWrap::Register(lua);
     BoxColliderWrap::Register(lua);
     Matrix4x4Wrap::Register(lua);
+    RendererWrap::Register(lua);
+    MeshRendererWrap::Register(lua);
     RectWrap::Register(lua);
     AudioBehaviourWrap::Register(lua);
     lua.EndModule();

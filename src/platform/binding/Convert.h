@@ -9,6 +9,7 @@
 #include "platform/engine/base/Bytes.h"
 #include "platform/engine/base/Math.h"
 #include "platform/engine/base/Numbers.h"
+#include "platform/engine/render/PropertyId.h"
 
 // C++ values as Lua values. No conversion raises a Lua error: a value of the wrong type is logged and reads as zero,
 // false, empty or missing.
@@ -130,6 +131,17 @@ struct Convert<std::string> : Convert<std::string_view> {
 template <>
 struct Convert<const char*> {
     static void Push(lua_State* L, const char* text) { lua_pushstring(L, text); }
+};
+
+/// Read from a name or from its number; pushed as the number.
+template <>
+struct Convert<PropertyId> {
+    static void Push(lua_State* L, PropertyId id) { ferro::Push(L, id.ToNumber()); }
+    static PropertyId Get(lua_State* L, int index) {
+        if (Convert<int>::Matches(L, index)) return PropertyId::FromNumber(Convert<int>::Get(L, index));
+        return Convert<std::string_view>::Get(L, index);
+    }
+    static bool Matches(lua_State* L, int index) { return lua_isstring(L, index); }
 };
 
 /// Read from a string or an array of bytes; pushed as a string.

@@ -39,11 +39,11 @@ void Graphics::Blit(const Ref<Texture>& source, const Ref<RenderTexture>& target
         return;
     }
     BlitKit& kit = Immortal<BlitKit>();
-    const Material& used = material ? *material : *kit.copy;
-    if (!used.GetShader()) return;
+    const Material* used = material == Ref<Material>() ? kit.copy.Get() : material.Get();
+    if (!used || !used->GetShader()) return;
 
     const Geometry geometry{kit.quad.Get()};
-    DrawCall call = DrawCall::Of(geometry, 0, used);
+    DrawCall call = DrawCall::Of(geometry, 0, *used);
     kit.source.SetTexture(kMainTextureId, source);
     call.block = &kit.source;
     Drawer(*canvas, {}, Drawer::Mode::Blit).Draw(call, material ? pass : kAllPasses);

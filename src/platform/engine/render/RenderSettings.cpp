@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/base/Immortal.h"
+#include "platform/engine/scene/Scene.h"
 
 namespace ferro {
 namespace {
@@ -26,7 +27,9 @@ int gLevel = kHighestLevel;
 }  // namespace
 
 std::vector<Ref<Texture2D>>& RenderSettings::Lightmaps() {
-    struct List : std::vector<Ref<Texture2D>> {};
+    struct List : std::vector<Ref<Texture2D>> {
+        Subscription clearing = Scene::Replaced().Subscribe([this] { clear(); });
+    };
     return Immortal<List>();
 }
 

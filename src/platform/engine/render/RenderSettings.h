@@ -23,7 +23,7 @@ public:
     static inline float FlareStrength = 1;
     static inline float FlareFadeSpeed = 3;
 
-    /// What Renderer::GetLightmapIndex counts in.
+    /// What Renderer::GetLightmapIndex counts in. A new scene begins without any.
     static std::vector<Ref<Texture2D>>& Lightmaps();
 };
 

@@ -11,6 +11,7 @@ namespace {
 struct SceneState {
     std::string name;
     std::vector<GameObject*> roots;
+    Signal<> replaced;
 };
 
 // Newest first: what was made later tends to rely on what was made before it.
@@ -35,6 +36,11 @@ const std::vector<GameObject*>& Scene::GetRoots() {
 void Scene::Replace(std::string name) {
     DestroyRoots(false);
     Immortal<SceneState>().name = std::move(name);
+    Replaced().Emit();
+}
+
+Signal<>& Scene::Replaced() {
+    return Immortal<SceneState>().replaced;
 }
 
 void Scene::Clear() {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/base/Signal.h"
+
 namespace ferro {
 
 class GameObject;
@@ -16,6 +18,8 @@ public:
 
     /// Begins a new scene: destroys, inside this call, every tree that is not kept across scenes.
     static void Replace(std::string name);
+    /// Inside Replace, when the old scene is gone and the new one still empty.
+    static Signal<>& Replaced();
     /// Destroys the kept ones too.
     static void Clear();
 
