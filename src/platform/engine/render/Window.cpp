@@ -7,6 +7,14 @@
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/render/Screen.h"
 
+#ifdef __SANITIZE_ADDRESS__
+// The leak checker guesses where the thread-local memory of a loaded driver lies, and now and then crashes on its
+// guess.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+#endif
+
 namespace ferro {
 namespace {
 
