@@ -49,9 +49,13 @@ void HardWareQuality::SetPlayerQualityLevel(int level) {
     SetPixelLightCount(kPlayerPixelLights);
 }
 
-void HardWareQuality::SetQualitySetting(int level) { QualitySettings::SetLevel(level); }
+void HardWareQuality::SetQualitySetting(int level) {
+    QualitySettings::SetLevel(level);
+}
 
-void HardWareQuality::SetPixelLightCount(int count) { QualitySettings::PixelLightCount = count; }
+void HardWareQuality::SetPixelLightCount(int count) {
+    QualitySettings::PixelLightCount = count;
+}
 
 void HardWareQuality::SetCameraQuality() {
     const Handle<Camera> camera = Camera::GetMain();

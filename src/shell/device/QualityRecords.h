@@ -44,7 +44,9 @@ public:
 
     /// The record is shared, not copied, and is applied to nothing. None is logged and ignored.
     static void SetLowQualityInfo(std::shared_ptr<QualityInfo> info) { Set(QualityLevelType::Low, std::move(info)); }
-    static void SetMediumQualityInfo(std::shared_ptr<QualityInfo> info) { Set(QualityLevelType::Medium, std::move(info)); }
+    static void SetMediumQualityInfo(std::shared_ptr<QualityInfo> info) {
+        Set(QualityLevelType::Medium, std::move(info));
+    }
     static void SetHighQualityInfo(std::shared_ptr<QualityInfo> info) { Set(QualityLevelType::High, std::move(info)); }
 
 protected:
