@@ -12,27 +12,38 @@
 #include "script_api/net/NetWraps.h"
 #include "script_api/update/UpdateWraps.h"
 #include "script_api/world/NavigationWraps.h"
+#include "script_api/shell/ShellWraps.h"
 
 namespace ferro {
 namespace {
 
 void BindGlobalClasses(LuaState& lua) {
     ProtocalWrap::Register(lua);
+    CameraExtensionsWrap::Register(lua);
     BLogWrap::Register(lua);
     UpdateResWrap::Register(lua);
+    TDeviceWrap::Register(lua);
     UploadFileWrap::Register(lua);
+    UtilWrap::Register(lua);
     NetManagerWrap::Register(lua);
     HttpManagerWrap::Register(lua);
     ShaderManagerWrap::Register(lua);
     SyncResLoaderWrap::Register(lua);
-    CommonConstWrap::Register(lua);
     MapInstanceWrap::Register(lua);
     AoiWrap::Register(lua);
+    CommonConstWrap::Register(lua);
+    NoticePushWrap::Register(lua);
+    ImagePickerWrap::Register(lua);
+    SoundRecorderWrap::Register(lua);
     HeartbeatThreadWrap::Register(lua);
+    StatHelperWrap::Register(lua);
+    PlatformSDKWrap::Register(lua);
+    AsyncResLoaderWrap::Register(lua);
     AStarPointWrap::Register(lua);
+    CSSleepManagerWrap::Register(lua);
+    WXHelperWrap::Register(lua);
     FWMovementWrap::Register(lua);
     UILoadPanelWrap::Register(lua);
-    AsyncResLoaderWrap::Register(lua);
 }
 
 void BindEngineClasses(LuaState& lua) {
