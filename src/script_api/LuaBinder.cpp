@@ -10,9 +10,9 @@
 #include "script_api/engine/SceneWraps.h"
 #include "script_api/engine/ValueWraps.h"
 #include "script_api/net/NetWraps.h"
+#include "script_api/shell/ShellWraps.h"
 #include "script_api/update/UpdateWraps.h"
 #include "script_api/world/NavigationWraps.h"
-#include "script_api/shell/ShellWraps.h"
 
 namespace ferro {
 namespace {

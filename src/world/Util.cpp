@@ -29,7 +29,8 @@ Ref<Texture2D> Util::GetPlatformBundleTexture(std::string_view path, std::string
 Ref<Texture2D> Util::LoadTexture2DInResource(std::string_view path) {
     Ref<Texture2D> texture = Resources::Load<Texture2D>("Texture/first_screen");
     if (!texture) {
-        BLog::LogError("LoadTexture2DInResource Error with url : {0} , Error msg : {1}", path, "no such built-in texture");
+        BLog::LogError("LoadTexture2DInResource Error with url : {0} , Error msg : {1}", path,
+                       "no such built-in texture");
     }
     return texture;
 }

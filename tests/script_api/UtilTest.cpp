@@ -61,7 +61,8 @@ TEST_F(UtilTest, TransformsAndRaysCrossAsPlainNumbers) {
 
 TEST_F(UtilTest, ChildrenAndControlsAreFoundByName) {
     Show("child:SetActive(false)");
-    EXPECT_EQ(Show("Util.GetChild(root, 'Root', false) == root, Util.GetChild(root, 'Child', false) == child"), "true true");
+    EXPECT_EQ(Show("Util.GetChild(root, 'Root', false) == root, Util.GetChild(root, 'Child', false) == child"),
+              "true true");
     EXPECT_EQ(Show("Util.GetChild(root, 'child', true), Util.GetChild(nil, 'Child', true)"), "nil nil");
 
     EXPECT_EQ(Show("Util.GetControl(root, {'Child', 'Transform', 'Odd'})[0] == child.transform"), "true");

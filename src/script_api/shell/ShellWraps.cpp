@@ -71,9 +71,7 @@ void TDeviceWrap::Register(LuaState& lua) {
 }
 
 void NoticePushWrap::Register(LuaState& lua) {
-    Class<NoticePush>(lua, "NoticePush")
-        .Function<&NoticePush::scheduleNotification>("scheduleNotification")
-        .New();
+    Class<NoticePush>(lua, "NoticePush").Function<&NoticePush::scheduleNotification>("scheduleNotification").New();
 }
 
 void ImagePickerWrap::Register(LuaState& lua) {
@@ -87,9 +85,7 @@ void ImagePickerWrap::Register(LuaState& lua) {
 }
 
 void SoundRecorderWrap::Register(LuaState& lua) {
-    Class<SoundRecorder>(lua, "SoundRecorder")
-        .Function<&SoundRecorder::GetInstance>("GetInstance")
-        .New();
+    Class<SoundRecorder>(lua, "SoundRecorder").Function<&SoundRecorder::GetInstance>("GetInstance").New();
 }
 
 void StatHelperWrap::Register(LuaState& lua) {

@@ -1,0 +1,3 @@
+-- Which of the game's languages a device gets.
+LanguageMapTable = { English = "en", ChineseSimplified = "zh" }
+default_language = "en"

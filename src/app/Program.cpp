@@ -1,0 +1,102 @@
+#include "app/Program.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+
+#include "app/CommandLine.h"
+#include "app/FirstScene.h"
+#include "core/WebGL_Confing.h"
+#include "platform/engine/base/Settings.h"
+#include "platform/engine/base/Time.h"
+#include "platform/engine/render/Screen.h"
+#include "platform/engine/render/Window.h"
+#include "platform/engine/scene/FrameLoop.h"
+#include "platform/host/HostActivity.h"
+#include "platform/host/Machine.h"
+
+namespace ferro {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFailed = 1;
+constexpr int kBadUsage = 2;
+
+std::string CheckedPackage(const LaunchOptions& launch) {
+    if (launch.variant != Variant::Phone)
+        return launch.packagePath.substr(0, launch.packagePath.find_last_not_of('/') + 1);
+    const std::string platformFile = WebGL_Confing::GetPlatformFile();
+    if (!fs::is_regular_file(fs::path(launch.packagePath) / platformFile)) {
+        throw std::runtime_error(fmt::format("{} is not a package: it has no {}", launch.packagePath, platformFile));
+    }
+    return fs::canonical(launch.packagePath);
+}
+
+fs::path UserDataFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return data;
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share";
+    throw std::runtime_error("there is no home folder: give --writable");
+}
+
+std::string CreatedWritableArea(const std::string& given) {
+    const fs::path folder = given.empty() ? UserDataFolder() / HostActivity::GetPackageName() : fs::path(given);
+    std::error_code failure;
+    fs::create_directories(folder, failure);
+    if (failure || !Machine::IsWritable(folder)) throw std::runtime_error("cannot write to " + folder.string());
+    return fs::canonical(folder);
+}
+
+void Apply(const CommandLine& line) {
+    LaunchOptions& options = Application::Options = line.launch;
+    options.packagePath = CheckedPackage(line.launch);
+    if (!line.settingsFile.empty()) {
+        Settings::Load(line.settingsFile);
+    } else if (const std::string packaged = options.packagePath + "/settings.json"; fs::exists(packaged)) {
+        Settings::Load(packaged);
+    }
+    options.writablePath = CreatedWritableArea(line.launch.writablePath);
+    Time::SetStep(line.step);
+}
+
+void HandleSignals() {
+    for (const int signal : {SIGINT, SIGTERM}) std::signal(signal, [](int) { Application::Quit(); });
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+int Play(const CommandLine& line) {
+    if (!Window::Open()) return kFailed;
+    BuildFirstScene();
+    HostActivity::ReportLifeCycle();
+    const int status = FrameLoop::Run(line.frames);
+    return line.screenshotFile.empty() || Screen::SaveScreenshot(line.screenshotFile) ? status : kFailed;
+}
+
+int Complain(std::string_view problem, int status) {
+    fmt::print(stderr, "ferro-client: {}\n", problem);
+    return status;
+}
+
+}  // namespace
+
+int RunClient(int argc, char** argv) {
+    std::optional<CommandLine> line;
+    try {
+        line = CommandLine::Parse(argc, argv);
+        if (!line) return 0;
+        Apply(*line);
+    } catch (const std::exception& failure) {
+        return Complain(failure.what(), kBadUsage);
+    }
+
+    HandleSignals();
+    const int status = Play(*line);
+    FrameLoop::Shutdown();
+    if (!HostActivity::IsRestartRequested()) return status;
+
+    execv("/proc/self/exe", argv);
+    return Complain(fmt::format("cannot restart: {}", std::strerror(errno)), kFailed);
+}
+
+}  // namespace ferro

@@ -1,0 +1,47 @@
+#include "app/Wiring.h"
+
+#include "app/tClientProxy.h"
+#include "assets/ResCommon.h"
+#include "assets/loaders/SyncResLoader.h"
+#include "assets/shaders/ShaderManager.h"
+#include "core/LuaLoader.h"
+#include "core/WebGL_Confing.h"
+#include "net/HttpManager.h"
+#include "shell/bridge/PlatformMsgHandler.h"
+#include "shell/bridge/PlatformSDK.h"
+#include "shell/device/Ferro3DHelper.h"
+#include "update/flow/UpdateControllerEx.h"
+#include "update/screen/UILoadPanel.h"
+#include "update/screen/UpdateRes.h"
+
+namespace ferro {
+namespace {
+
+void WireHost() {
+    WebGL_Confing::getAppId = Ferro3DHelper::GetAppid;
+    LuaLoader::GetHooks().getPakFiles = Ferro3DHelper::GetPakFiles;
+    LuaLoader::GetHooks().exportResourceFile = Ferro3DHelper::ExportResourceFile2OtherPath;
+    HttpManager::fetchThroughHost = PlatformMsgHandler::RequestThroughHost;
+    ResCommon::instance().callPlatformFunc =
+        std::bind_front(&PlatformSDK::CallPlatformFunc, &PlatformSDK::GetInstance());
+}
+
+void WireUpdate() {
+    UpdateControllerEx::GetInstance().reloadClient = tClientProxy::Reload;
+    UpdateRes::GetHooks().addShader = [](const Ref<Shader>& shader) { ShaderManager::GetInstance().AddShader(shader); };
+    UpdateRes::GetHooks().loadTextureFromPng = SyncResLoader::LoadTextureFromPng;
+    PlatformSDK::restartUpdate = [] {
+        UILoadPanel::Instance()->OpenView();
+        UILoadPanel::Instance()->Init();
+        UpdateControllerEx::GetInstance().ToShowPanel();
+    };
+}
+
+}  // namespace
+
+void WireLayers() {
+    WireHost();
+    WireUpdate();
+}
+
+}  // namespace ferro

@@ -1,0 +1,128 @@
+// The running client: its frame, its memory and its end.
+
+#include "app/tClientProxy.h"
+
+#include "assets/batch/BatchManager.h"
+#include "core/BLog.h"
+#include "core/CommonConst.h"
+#include "core/LuaScriptMgr.h"
+#include "core/WebGL_Confing.h"
+#include "net/HttpAccessor.h"
+#include "platform/engine/base/Time.h"
+#include "platform/engine/scene/Describe.h"
+#include "shell/device/CSSleepManager.h"
+#include "shell/device/TDevice.h"
+#include "shell/diagnostics/ProfileRecordToFile.h"
+#include "update/ResService.h"
+#include "update/download/DownloadManager.h"
+#include "update/flow/UpdateControllerEx.h"
+#include "world/aoi/Aoi.h"
+#include "world/nav/MapInstance.h"
+
+namespace ferro {
+namespace {
+
+constexpr float kShortestCacheTime = 15;
+constexpr int kMostTilesOnLowMemory = 40;
+constexpr int kLeastTilesOnLowMemory = 20;
+
+void Halve(float& seconds, float floor) {
+    seconds = std::max(floor, seconds / 2);
+}
+
+void WarnOfLowMemory(bool handle) {
+    constexpr std::string_view kStart = "KeyPath: Get Application.lowMemory callback, do UnloadUnusedAssets and GC,";
+    if (WebGL_Confing::IsWxRuntime) return BLog::LogWarning("{0} handle={1} ", kStart, handle);
+    const TDevice& device = TDevice::GetInstance();
+    BLog::LogWarning("{0} Current Memory ={1}, handle={2} ", kStart, device.GetUsedMemory(), handle);
+    BLog::LogWarning("{0} Current VirtualSize  Memory : {1}", kStart, device.getNativeVirtualSize());
+}
+
+}  // namespace
+
+FERRO_DESCRIBE(tClientProxy) {
+    type.Message<&tClientProxy::WxLoginResult>("WxLoginResult");
+    for (const char* name : {"CWXJsSetIntervalCallback", "CWXJsBindIntervalId", "CWXJsClearInterval"}) {
+        type.Message<&tClientProxy::IgnoreTimerMessage>(name);
+    }
+}
+
+void tClientProxy::OnFixedStep() {
+    if (mAwakeInitOver) LuaScriptMgr::FixedUpdate();
+}
+
+// The managers rely on this order.
+void tClientProxy::OnFrame() {
+    if (!mAwakeInitOver) return;
+    const float deltaTime = Time::GetDeltaTime();
+    LuaScriptMgr::Update();
+    UpdateControllerEx::GetInstance().Update(deltaTime);
+    Aoi::GetInstance().OnUpdate();
+    DownloadManager::GetInstance().Update();
+    ResService::GetInstance().Update(deltaTime);
+    CSSleepManager::GetInstance().OnTick();
+    MapInstance::GetInstance().Update();
+}
+
+void tClientProxy::OnLateFrame() {
+    if (!mAwakeInitOver) return;
+    BatchManager::instance().OnLateUpdate();
+}
+
+void tClientProxy::OnLowMemory() {
+    if (!CommonConst::HandleLowMemoryWarning) {
+        return BLog::Log(
+            "KeyPath: Get Application.lowMemory callback, lua already set not handle low memory warning. "
+            "Current Memory : {0}",
+            TDevice::GetInstance().GetUsedMemory());
+    }
+    const bool handle = GlobalNowTime - mLastLowMemoryTime >= CommonConst::HandleLowMemoryWarningInterval;
+    WarnOfLowMemory(handle);
+    ImmediateClearCache();
+    if (handle) mLastLowMemoryTime = GlobalNowTime;
+    LuaScriptMgr::CallLuaFunction("OnLowMemory");
+    if (handle) DoUnloadUnusedAssets(false);
+}
+
+void tClientProxy::ImmediateClearCache() {
+    Halve(CommonConst::TemplateFactoryCacheTime, kShortestCacheTime);
+    Halve(CommonConst::ModelResCacheTime, kShortestCacheTime);
+    CommonConst::SceneTileResMaxCacheCnt = std::min(CommonConst::SceneTileResMaxCacheCnt, kMostTilesOnLowMemory);
+    CommonConst::SceneTileResMinCacheCnt = std::min(CommonConst::SceneTileResMaxCacheCnt, kLeastTilesOnLowMemory);
+}
+
+void tClientProxy::HandleLog(std::string_view message, std::string_view stackTrace, LogType type) {
+    if (type != LogType::Error && type != LogType::Exception) return;
+    if (message.empty() || message.starts_with("[BLog]") || message.starts_with("AssetBundle '' was")) return;
+
+    const std::string text =
+        fmt::format("{}: {}\n{}", type == LogType::Error ? "Error" : "Exception", message, stackTrace);
+    const auto mentions = [&](std::string_view word) { return message.find(word) != std::string_view::npos; };
+    mentions("LuaScriptException") || mentions("LuaLog") ? BLog::LuaLog(BLog::kError, text) : BLog::LogError(text);
+}
+
+void tClientProxy::OnDisable() {
+    if (mLogHook) EngineLog::RemoveHook(*std::exchange(mLogHook, {}));
+}
+
+void tClientProxy::OnQuitGame() {
+    BLog::Log("[keypath] tClientProxy_OnQuitGame_begin");
+    LuaScriptMgr::CallLuaFunction("Stop");
+    HttpAccessor::GetInstance().OnDestroy();
+    ResService::GetInstance().OnDestroy();
+    MapInstance::GetInstance().OnDestroy();
+    if (ProfileRecordToFile::IsStart()) {
+        ProfileRecordToFile::Stop();
+        ProfileRecordToFile::ExportToJson();
+        ProfileRecordToFile::ExportToCSV();
+        ProfileRecordToFile::Clear();
+    }
+    BLog::Log("[keypath] tClientProxy_OnQuitGame_end");
+}
+
+void tClientProxy::WxLoginResult(std::string_view text) {
+    // The result is a credential, and logs are uploaded.
+    BLog::Log("WxLoginResult: {0}", text.size());
+}
+
+}  // namespace ferro

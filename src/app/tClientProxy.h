@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/ClientRoot.h"
+#include "platform/engine/base/Signal.h"
+
+namespace ferro {
+
+/// The client root. It boots the client when it is created, starts the scripts once the resources are up to date,
+/// ticks every manager in a fixed order, and handles low memory and the end. There is exactly one.
+class tClientProxy final : public FerroBehaviour, public ClientRoot {
+    FERRO_OBJECT(tClientProxy, FerroBehaviour);
+
+public:
+    /// The resources are up to date: opens the script packages and starts the scripts, or after a reconnect reloads
+    /// them. Throws when the scripts lack a function that the runtime cannot do without.
+    static void Reload();
+    /// Empties the caches, and makes them keep less for the rest of the run.
+    static void ImmediateClearCache();
+    static void OnQuitGame();
+    static void OnCancleGameStart() { OnQuitGame(); }
+
+    static bool GetIsLocalTest() { return false; }
+
+private:
+    void OnCreate() override;
+    void OnDisable() override;
+    void OnFixedStep() override;
+    void OnFrame() override;
+    void OnLateFrame() override;
+
+    Routine Boot();
+    static void Setting();
+    static void CreateManagers();
+    void FirstInit();
+    void Init();
+
+    static void Reconnect();
+    static Routine StartScripts();
+
+    static void OnLowMemory();
+    static void HandleLog(std::string_view message, std::string_view stackTrace, LogType type);
+
+    // Messages of a mini-game host.
+    void WxLoginResult(std::string_view text);
+    void IgnoreTimerMessage() {}
+
+    static inline float mLastLowMemoryTime = 0;
+    float mGameStartTime = 0;
+    bool mAwakeInitOver = false;
+    std::optional<int> mLogHook;
+    std::vector<Subscription> mSubscriptions;
+};
+
+}  // namespace ferro

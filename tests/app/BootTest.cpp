@@ -1,0 +1,187 @@
+#include "app/FirstScene.h"
+#include "app/tClientProxy.h"
+#include "core/BLog.h"
+#include "core/ClientInfo.h"
+#include "core/CommonConst.h"
+#include "core/LuaScriptMgr.h"
+#include "net/HeartbeatThread.h"
+#include "platform/engine/base/Application.h"
+#include "platform/engine/base/Settings.h"
+#include "platform/engine/content/ZipArchive.h"
+#include "platform/engine/scene/FrameLoop.h"
+#include "platform/engine/scene/GameObject.h"
+#include "platform/engine/scene/Scene.h"
+#include "platform/host/HostActivity.h"
+#include "support/ChildProcess.h"
+#include "support/Frames.h"
+#include "support/HttpServer.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+namespace ferro {
+namespace {
+
+constexpr const char* kMain = R"(
+    calls = (calls or "") .. "main "
+    for _, name in ipairs{"start", "update", "OnCreateUiManager", "OnNetRecv", "ReConnectSuccess", "OnLowMemory", "Stop"} do
+        _G[name] = function() calls = calls .. name .. " " end
+    end
+)";
+
+constexpr std::string_view kConfigReply = R"(
+    brisova_json_start:{{"status": 0, "zip_mode": 0, "diff_file_list": {{"size": 9, "list":
+        {{"/big.bin": {{"size": 9, "version": 2, "md5": ""}}}}}}}}brisova_json_end
+    brisova_lua_start:MobileTable = {{res_root = "{}", remote_version = 2}} brisova_lua_end)";
+
+/// The sample's package with scripts that only note what is called.
+class BootTest : public testing::Test {
+protected:
+    BootTest() {
+        std::filesystem::copy(BuildPath("sample/package"), mPackage.Path(), std::filesystem::copy_options::recursive);
+        Application::Options = {mPackage.Path(), mWritable.Path(), Variant::Phone, 64, 32, true};
+        mServer.Serve("/record", {"ok"});
+        mServer.Serve("/error", {"ok"});
+        mServer.Serve("/config", {fmt::format(kConfigReply, mServer.Url("/res"))});
+        Settings::Replace(Json::Parse(R"({"host": {"network": "wifi"}})"));
+    }
+
+    void Boot(std::string_view platformKeys = "is_ios_shenhe = 1", std::string_view moreMain = "") {
+        mPackage.Write("platform/platform.lua",
+                       fmt::format("PlatformTable = {{common = {{config_url = '{0}/config', upload_error_url = "
+                                   "'{0}/error', plat_url_device_static = '{0}/record', {1}}}}}",
+                                   mServer.Url(), platformKeys));
+        const Bytes scripts = WriteZip({{"lua_source/core/global.lua", ToBytes("traceback = debug.traceback")},
+                                        {"lua_source/main.lua", ToBytes(kMain + std::string(moreMain))},
+                                        {"lua_source/reload.lua", ToBytes("calls = calls .. 'reload '")}});
+        mPackage.Write("scriptspak/android/game.pak", AsText(scripts));
+        BuildFirstScene();
+    }
+
+    [[nodiscard]] bool RunUntilLogged(std::string_view text, int times = 1) {
+        for (int frame = 0; frame < 5 && mLog.Count(text) < times; ++frame) RunFrames(1);
+        return RunUntil([&] { return mLog.Count(text) >= times; }, std::chrono::seconds(20));
+    }
+
+    void BootToStart(std::string_view platformKeys = "is_ios_shenhe = 1") {
+        Boot(platformKeys);
+        ASSERT_TRUE(RunUntilLogged("startLua end"));
+        EXPECT_EQ(TakeCalls(), "main start OnCreateUiManager ");
+    }
+
+    static std::string Eval(const std::string& code) { return LuaScriptMgr::DoString(code).value().at(0).ToString(); }
+    static std::string TakeCalls() { return Eval("local all = calls calls = '' return all"); }
+
+    TempFolder mPackage, mWritable;
+    HttpServer mServer;
+    LogCapture mLog;
+};
+
+TEST_F(BootTest, AFreshInstallInReviewModeStartsWithoutAskingAServer) {
+    BootToStart(R"(is_ios_shenhe = 1, plat_url = '"} injected = 1 --')");
+    RunFrames(3);
+    EXPECT_EQ(TakeCalls(), "update update update ");
+    EXPECT_EQ(Eval("return MobileTable.plat_url .. tostring(injected)"), "\"} injected = 1 --nil");
+    EXPECT_THAT(mServer.Requests(), testing::IsEmpty());
+    EXPECT_THAT(mLog.Errors(), testing::IsEmpty());
+}
+
+TEST_F(BootTest, TheRootAndTheHostsReceiverOutliveASceneChange) {
+    BootToStart();
+    Scene::Replace("field");
+    HostActivity::SendMessage("QuitGame");
+    RunFrames(1);
+    EXPECT_EQ(TakeCalls(), "update ");
+    EXPECT_EQ(Application::GetExitCode(), 0);
+}
+
+TEST_F(BootTest, ARestartOfTheUpdateReloadsTheScriptsButNotMain) {
+    BootToStart("skip_update = 1");
+    LuaScriptMgr::DoString("UILoadPanel.Instance:Destroy() PlatformSDK.GetInstance():ReStartResourceUpdate()");
+    ASSERT_TRUE(RunUntilLogged("Reload_end", 2));
+    RunFrames(1);
+    EXPECT_EQ(TakeCalls(), "reload ReConnectSuccess update ");
+    EXPECT_EQ(mLog.Count("Begin to load shader"), 1);
+
+    EXPECT_TRUE(RunUntil([&] {
+        return std::ranges::any_of(mServer.Requests(),
+                                   [](auto request) { return request.params["ac"] == "init_loading"; });
+    }));
+}
+
+TEST_F(BootTest, LowMemoryHalvesTheCacheTimesAndPurgesOnlyNowAndThen) {
+    BootToStart();
+    for (const float expected : {30, 15, 15}) {
+        Application::LowMemory().Emit();
+        EXPECT_EQ(CommonConst::TemplateFactoryCacheTime, expected);
+        EXPECT_EQ(CommonConst::ModelResCacheTime, expected);
+    }
+    EXPECT_EQ(TakeCalls(), "OnLowMemory OnLowMemory OnLowMemory ");
+    EXPECT_EQ(CommonConst::SceneTileResMaxCacheCnt, 40);
+    EXPECT_EQ(CommonConst::SceneTileResMinCacheCnt, 20);
+    EXPECT_FALSE(mLog.Has("Do UnloadUnusedAssets!"));
+
+    RunFrameOf(300);
+    Application::LowMemory().Emit();
+    Application::LowMemory().Emit();
+    EXPECT_EQ(mLog.Count("Do UnloadUnusedAssets!"), 1);
+
+    TakeCalls();
+    CommonConst::HandleLowMemoryWarning = false;
+    Application::LowMemory().Emit();
+    EXPECT_EQ(TakeCalls(), "");
+}
+
+TEST_F(BootTest, QuittingStopsTheScriptsAndExportsTheProfile) {
+    BootToStart("is_ios_shenhe = 1, open_profile_record_to_file = 1");
+    FrameLoop::Shutdown();
+    EXPECT_EQ(TakeCalls(), "Stop ");
+    EXPECT_EQ(mLog.Count("SaveToFile: Unsupport platform"), 2);
+}
+
+TEST_F(BootTest, QuittingWaitsForSavesButForNoServer) {
+    mServer.Serve("/res//big.bin", {.body = "123456789", .stallAfter = 3});
+    Boot("");
+    ASSERT_TRUE(RunUntil([&] { return mServer.Count("/res//big.bin") > 0; }, std::chrono::seconds(20)));
+    HeartbeatThread::GetInstance().Run(1, 1);
+    LuaScriptMgr::DoString(R"(
+        local cookies = CookieManagerSpace.CookieManager.sharedCookieManager()
+        cookies:CreateCookie("common", "")
+        Cookies.common.volume = 0.8
+        cookies:WriteSingleCookie("Setting", "", nil))");
+
+    // The download would wait for two minutes, and the heartbeat for eight seconds.
+    const auto before = std::chrono::steady_clock::now();
+    FrameLoop::Shutdown();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(6));
+    EXPECT_TRUE(std::ranges::any_of(std::filesystem::recursive_directory_iterator(mWritable.Path()),
+                                    [](const auto& file) { return file.path().extension() == ".cfg"; }));
+}
+
+TEST_F(BootTest, AMissingUpdateFunctionIsLoggedAndEndsTheStart) {
+    Boot("is_ios_shenhe = 1", "update = nil");
+    ASSERT_TRUE(RunUntilLogged("Lua function update not exists"));
+    RunFrames(2);
+    EXPECT_EQ(TakeCalls(), "main start ");
+}
+
+TEST_F(BootTest, EngineErrorsAreForwardedOnceAndReported) {
+    mPackage.Write("scriptspak/engineconfig.lua", "ConfigTable = {upload_runtime_error = 1, upload_lua_error = 1}");
+    BootToStart();
+    EngineLog::Warning("only a warning");
+    EngineLog::Error("[BLog] our own line");
+    EngineLog::Error("a broken mesh");
+    ASSERT_TRUE(RunUntilLogged("upload error log success"));
+    ASSERT_EQ(mServer.Count("/error"), 1);
+    EXPECT_THAT(mServer.Requests()[0].params.at("msg"), testing::HasSubstr("Error: a broken mesh\n"));
+}
+
+TEST_F(BootTest, WithoutAMainCameraNothingStarts) {
+    Boot();
+    DestroyImmediate(GameObject::FindWithTag("MainCamera"));
+    RunFrames(3);
+    EXPECT_THAT(mLog.Errors(), testing::ElementsAre("MainStart Start : find MainCamera failed "));
+    EXPECT_FALSE(tClientProxy::instance);
+}
+
+}  // namespace
+}  // namespace ferro

@@ -1,0 +1,81 @@
+#include <gmock/gmock.h>
+
+#include <csignal>
+
+#include "platform/engine/base/Files.h"
+#include "platform/engine/render/Image.h"
+#include "support/ChildProcess.h"
+#include "support/Pixels.h"
+#include "support/TempFolder.h"
+
+namespace ferro {
+namespace {
+
+using testing::ContainsRegex;
+using testing::HasSubstr;
+using testing::Not;
+
+class ProgramTest : public testing::Test {
+protected:
+    ChildProcess StartSample(std::vector<std::string> options) const {
+        options.insert(options.begin(), {"--package", BuildPath("sample/package"), "--writable", mFolder / "writable",
+                                         "--headless", "--size", "96x48"});
+        return {"ferro-client", std::move(options)};
+    }
+
+    TempFolder mFolder;
+};
+
+TEST_F(ProgramTest, TheSampleStartsDrawsAndStops) {
+    ChildProcess client = StartSample({"--frames", "20", "--step", "0.01", "--screenshot", mFolder / "last.png"});
+    ASSERT_EQ(client.AwaitExit(), 0) << client.Output();
+    EXPECT_THAT(client.Output(), ContainsRegex(": start\n.*: OnCreateUiManager\n.*: scene\twelcome\n.*: Stop\n"));
+
+    const Image last = Image::Decode(ReadFile(mFolder / "last.png").value());
+    EXPECT_EQ(last.width, 96);
+    EXPECT_THAT(last.At(0, 0).ToColor(), IsColor({0.4f, 0.65f, 0.95f}));
+}
+
+TEST_F(ProgramTest, EverySceneOfTheSamplePlaysWithoutAnError) {
+    for (const auto& script : std::filesystem::directory_iterator(FERRO_SAMPLE_SCENES)) {
+        const std::string scene = script.path().stem();
+        const std::string settings =
+            mFolder.Write("settings.json", R"({"host": {"answers": {"GetSampleScene": ")" + scene + "\"}}}");
+        ChildProcess client = StartSample({"--frames", "120", "--step", "0.03", "--settings", settings});
+        EXPECT_EQ(client.AwaitExit(), 0) << client.Output();
+        EXPECT_THAT(client.Output(), HasSubstr(": scene\t" + scene));
+        EXPECT_THAT(client.Output(), Not(HasSubstr("(Error)")));
+    }
+}
+
+TEST_F(ProgramTest, SignalsRunTheQuitSequence) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        ChildProcess client = StartSample({});
+        ASSERT_TRUE(client.AwaitOutput("startLua end")) << client.Output();
+        client.Signal(signal);
+        EXPECT_EQ(client.AwaitExit(), 0);
+        EXPECT_THAT(client.Output(), ContainsRegex(": Stop\n.*OnQuitGame_end"));
+    }
+}
+
+TEST_F(ProgramTest, BadOptionsEndWithOneLine) {
+    const std::vector<std::string> cases[] = {
+        {"--package", mFolder.Path()},
+        {"--settings", mFolder.Write("broken.json", "{")},
+        {"--writable", mFolder.Write("file", "")},
+        {"--size", "100"},
+        {"--size", "0x5"},
+        {"--variant", "watch"},
+        {"--frames", "0"},
+        {"--step", "nan"},
+        {"--unknown"},
+    };
+    for (const std::vector<std::string>& options : cases) {
+        ChildProcess client = StartSample(options);
+        EXPECT_EQ(client.AwaitExit(), 2) << options[0];
+        EXPECT_THAT(client.Output(), testing::MatchesRegex("ferro-client: [^\n]+\n"));
+    }
+}
+
+}  // namespace
+}  // namespace ferro

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ferro {
+
+/// A path below the build folder, such as "sample/package".
+std::string BuildPath(std::string_view relative);
+
+/// One of the build's programs, running. If it outlives this, it is killed. Every wait is bounded in wall time.
+class ChildProcess {
+public:
+    ChildProcess(std::string_view program, std::vector<std::string> arguments);
+    ChildProcess(const ChildProcess&) = delete;
+    ~ChildProcess();
+
+    /// False when the program ends, or falls silent, without having written `text`.
+    [[nodiscard]] bool AwaitOutput(std::string_view text);
+    /// The exit status; -1 when it was ended by a signal or does not end.
+    int AwaitExit();
+    void Signal(int signal) const;
+
+    /// Standard output and standard error, as far as they have been awaited.
+    const std::string& Output() const { return mOutput; }
+    /// The most memory it has held so far, in bytes.
+    int64_t GetPeakMemory() const;
+
+private:
+    bool ReadMore();
+
+    pid_t mId = 0;
+    int mPipe = -1;
+    bool mClosed = false;
+    std::string mOutput;
+};
+
+}  // namespace ferro
