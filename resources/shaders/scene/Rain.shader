@@ -1,0 +1,6 @@
+@shader B/Scene/Rain
+@queue 3000
+@blend SrcAlpha OneMinusSrcAlpha One OneMinusSrcAlpha
+@depthWrite Off
+@cull Off
+@include engine/Unlit.glsl

@@ -1,0 +1,5 @@
+@shader B/Scene/SpriteOrder2
+@queue 1902
+@depthWrite Off
+@cull Off
+@include engine/Unlit.glsl
