@@ -27,7 +27,16 @@ enum class RecordType : uint8_t {
     ObjectArray = 16,
 };
 
-enum class MemberType : uint8_t { Primitive, String, Object, SystemClass, Class, ObjectArray, StringArray, PrimitiveArray };
+enum class MemberType : uint8_t {
+    Primitive,
+    String,
+    Object,
+    SystemClass,
+    Class,
+    ObjectArray,
+    StringArray,
+    PrimitiveArray
+};
 
 constexpr uint8_t kDecimal = 5;
 constexpr uint8_t kSingle = 11;
@@ -41,7 +50,8 @@ constexpr int kDeepestNesting = 32;
 
 class ObjectGraph::Reader {
 public:
-    Reader(ByteView stream, ObjectGraph& graph, IsFloatMember isFloat) : mRest(stream), mGraph(graph), mIsFloat(isFloat) {}
+    Reader(ByteView stream, ObjectGraph& graph, IsFloatMember isFloat)
+        : mRest(stream), mGraph(graph), mIsFloat(isFloat) {}
 
     void ReadAll() {
         if (Read<RecordType>() != RecordType::Header) throw DataError("the stream has no header");
@@ -108,7 +118,8 @@ private:
         } else {
             record.layout = ReadLayout(type);
             for (const uint8_t primitive : record.layout->primitiveTypes) {
-                record.values.push_back(primitive != 0 ? ReadPrimitive(primitive) : ReadRecord(ReadRecordType(), depth + 1));
+                record.values.push_back(primitive != 0 ? ReadPrimitive(primitive)
+                                                       : ReadRecord(ReadRecordType(), depth + 1));
             }
         }
         return Reference{id};
@@ -134,7 +145,8 @@ private:
         const size_t length = ReadCount();
         if (shape >= kFirstShapeWithBounds && Read<int32_t>() != 0) throw DataError("an array does not begin at 0");
         const auto elements = Read<MemberType>();
-        if (elements != MemberType::Object && elements != MemberType::Class) throw DataError("an array holds no objects");
+        if (elements != MemberType::Object && elements != MemberType::Class)
+            throw DataError("an array holds no objects");
         ReadTypeDetail(elements, *record.elementClass);
         return length;
     }
@@ -163,10 +175,11 @@ private:
         if (type >= RecordType::SystemClassWithMembersAndTypes) {
             const ByteView kinds = Take(layout->memberNames.size());
             std::string className;
-            for (size_t i = 0; i < kinds.size(); ++i) layout->primitiveTypes[i] = ReadTypeDetail(MemberType{kinds[i]}, className);
+            for (size_t i = 0; i < kinds.size(); ++i)
+                layout->primitiveTypes[i] = ReadTypeDetail(MemberType{kinds[i]}, className);
         } else {
             std::ranges::transform(layout->memberNames, layout->primitiveTypes.begin(),
-[&](const std::string& name) { return mIsFloat(name) ? kSingle : uint8_t{0}; });
+                                   [&](const std::string& name) { return mIsFloat(name) ? kSingle : uint8_t{0}; });
         }
         if (type == RecordType::ClassWithMembers || type == RecordType::ClassWithMembersAndTypes) Read<int32_t>();
         return layout;

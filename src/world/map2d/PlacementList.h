@@ -13,6 +13,8 @@ struct PrefabTransformInfoProto {
     Vector3 position;
     Quaternion rotation;
     Vector3 scale;
+
+    bool operator==(const PrefabTransformInfoProto&) const = default;
 };
 
 using PlacementList = std::vector<PrefabTransformInfoProto>;

@@ -48,7 +48,8 @@ void FloorWater::RestoreShaders() {
 }
 
 void FloorWater::Convert(Tile& tile) const {
-    const Ref<Shader> flowing = tile.material && tile.material->GetShader() ? FindFlowingVersion(tile.material->GetShader()) : nullptr;
+    const Ref<Shader> flowing =
+        tile.material && tile.material->GetShader() ? FindFlowingVersion(tile.material->GetShader()) : nullptr;
     if (!flowing) return;
     tile.formerShader = tile.material->GetShader();
     tile.material->SetShader(flowing);

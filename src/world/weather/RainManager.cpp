@@ -93,7 +93,8 @@ void RainManager::OnLoaded(const WWWLoader& loader, Transform& mainCamera) {
     material->SetTextureOffset(ShaderManager::MainTexId, kFrameWidth);
     m_light.bolt = MeshRenderer::AddTo(*GameObject::Create("light", mainCamera), Mesh::CreateQuad(), material);
     m_light.bolt->SetEnabled(false);
-    m_light.bolt->GetTransform().SetLocalPose({5.02f, 4.97f, kBoltDistance}, FromEuler({0, 0, -29.6f}), {6.25f, 13.2f, 11.2f});
+    m_light.bolt->GetTransform().SetLocalPose({5.02f, 4.97f, kBoltDistance}, FromEuler({0, 0, -29.6f}),
+                                              {6.25f, 13.2f, 11.2f});
 
     m_tileMap.normal = loader.Load<Texture2D>("water_normal");
     CreateCamera(/*fieldOfView=*/30, /*nearClip=*/5, /*farClip=*/50, /*height=*/0, {30, 0, 0});

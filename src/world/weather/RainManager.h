@@ -36,7 +36,9 @@ public:
     /// Called at each strike. It is dropped when the rain ends.
     void RegisterLightSoundFunc(LuaFunction function) { m_playLightSound = std::move(function); }
 
-    void AddTileMapMat(std::string texName, Ref<Material> material) { m_tileMap.Add(std::move(texName), std::move(material)); }
+    void AddTileMapMat(std::string texName, Ref<Material> material) {
+        m_tileMap.Add(std::move(texName), std::move(material));
+    }
     void RemoveTileMapMat(const std::string& texName) { m_tileMap.Remove(texName); }
 
 private:

@@ -37,12 +37,13 @@ void Weather::Open(std::string_view bundlePath) {
     mHasLanded = false;
 
     BatchManager& manager = BatchManager::instance();
-    const Handle<WWWLoaderBatch> batch = manager.CreateBatchLoader([self = Handle(this)](Handle<WWWLoaderBatch> loaded) {
-        if (!WWWLoaderBatch::CheckBatchValid(loaded)) return;
-        // Of two loads under way, the later one finds the weather running.
-        if (self && self->m_state == RunState::None) self->SetUp(*loaded->dependentLoaderQueue().front());
-        WWWLoaderBatch::Release(loaded);
-    });
+    const Handle<WWWLoaderBatch> batch =
+        manager.CreateBatchLoader([self = Handle(this)](Handle<WWWLoaderBatch> loaded) {
+            if (!WWWLoaderBatch::CheckBatchValid(loaded)) return;
+            // Of two loads under way, the later one finds the weather running.
+            if (self && self->m_state == RunState::None) self->SetUp(*loaded->dependentLoaderQueue().front());
+            WWWLoaderBatch::Release(loaded);
+        });
     batch->SetBatchName(mKind.batchName);
     manager.AddDependentLoaderToBatch(batch, Paths::GetAssetPath(bundlePath), AssetPRI::DownloadPRI_Common);
     batch->CmpInsertElementToBatch();
@@ -62,7 +63,8 @@ void Weather::SetUp(const WWWLoader& loader) {
 Weather::Meshes Weather::LoadMeshes(const WWWLoader& loader, const Look& look) {
     Meshes meshes{.material = MakeAsset<Material>(ShaderManager::GetInstance().FindShader(look.shader))};
     meshes.material->SetMainTexture(loader.Load<Texture2D>(look.texture));
-    for (int i = 0; i < kVariantCount; ++i) meshes.variants.push_back(loader.Load<Mesh>(fmt::format("{}{}", look.meshPrefix, i)));
+    for (int i = 0; i < kVariantCount; ++i)
+        meshes.variants.push_back(loader.Load<Mesh>(fmt::format("{}{}", look.meshPrefix, i)));
     return meshes;
 }
 
@@ -108,8 +110,10 @@ void Weather::OnFrame() {
 void Weather::Build() {
     for (int i = 0; i < kGroupCount; ++i) {
         Transform& group = GameObject::Create(mKind.falling.parentName, GetTransform())->GetTransform();
-        group.SetLocalPosition(mOwnCamera->GetPosition() + Vector3(0, static_cast<float>(i) * kGroupSpacing, mKind.groupOffset));
-        for (int child = 0; child < mGroupChildCount; ++child) AddMesh(mKind.falling, mFalling, child * kGroupCount + i, group);
+        group.SetLocalPosition(mOwnCamera->GetPosition() +
+                               Vector3(0, static_cast<float>(i) * kGroupSpacing, mKind.groupOffset));
+        for (int child = 0; child < mGroupChildCount; ++child)
+            AddMesh(mKind.falling, mFalling, child * kGroupCount + i, group);
         groupList.emplace_back(group);
     }
     if (mGroundOpen) BuildGround();
@@ -169,7 +173,8 @@ void Weather::UpdateGroup(Transform& group, float deltaTime) {
 }
 
 void Weather::Fall(Transform& group, float tilt, float deltaTime) const {
-    group.SetPosition(group.GetPosition() + (group.GetRight() * m_wind.GetSpeed() - group.GetUp() * mSpeed) * deltaTime);
+    group.SetPosition(group.GetPosition() +
+                      (group.GetRight() * m_wind.GetSpeed() - group.GetUp() * mSpeed) * deltaTime);
     group.SetEulerAngles({0, 0, tilt});
 }
 

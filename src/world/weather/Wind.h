@@ -9,11 +9,11 @@ public:
     explicit Wind(float weakening) : mWeakening(weakening) {}
 
     struct Settings {
-    bool open = true;
-    float beginSpeed = 0;
-    float maxSpeed = 6;
-    float intervalTime = 15;    ///< Of calm before a gust.
-    float totalExistTime = 5;  ///< At top speed.
+        bool open = true;
+        float beginSpeed = 0;
+        float maxSpeed = 6;
+        float intervalTime = 15;   ///< Of calm before a gust.
+        float totalExistTime = 5;  ///< At top speed.
     } settings;
 
     float GetSpeed() const { return curSpeed; }
