@@ -36,6 +36,23 @@ TEST_F(ProgramTest, TheSampleStartsDrawsAndStops) {
     EXPECT_THAT(last.At(0, 0).ToColor(), IsColor({0.4f, 0.65f, 0.95f}));
 }
 
+TEST_F(ProgramTest, WithItsServerTheSampleUpdatesItselfOnce) {
+    ChildProcess server("ferro-sample-server", {BuildPath("sample/update"), "--port", "0"});
+    ASSERT_TRUE(server.AwaitOutput("/config\n")) << server.Output();
+    setenv("FERRO_SAMPLE_SERVER", server.Output().substr(0, server.Output().find('\n')).c_str(), 1);
+
+    for (const bool isFirstStart : {true, false}) {
+        ChildProcess client = StartSample({});
+        ASSERT_TRUE(client.AwaitOutput("These scripts have been updated.")) << client.Output();
+        client.Signal(SIGTERM);
+        EXPECT_EQ(client.AwaitExit(), 0);
+        EXPECT_EQ(client.Output().find("Enter State: FileDownload") != std::string::npos, isFirstStart);
+        EXPECT_THAT(client.Output(), Not(HasSubstr("(Error)")));
+    }
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.AwaitExit(), 0);
+}
+
 TEST_F(ProgramTest, EverySceneOfTheSamplePlaysWithoutAnError) {
     for (const auto& script : std::filesystem::directory_iterator(FERRO_SAMPLE_SCENES)) {
         const std::string scene = script.path().stem();

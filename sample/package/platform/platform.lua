@@ -1,12 +1,18 @@
 -- What differs from one channel's package to the next. The client reads it before anything else.
+
+-- A real game writes its server's address here. The sample's server takes a free port, which ./run passes on.
+local server = os.getenv("FERRO_SAMPLE_SERVER")
+
 PlatformTable = {
     common = {
         ditch_name = "sample",
         login_mode = 0,
         sdk_version = "1.0",
+        config_url = server,
+        config_url2 = server,
 
         -- In review mode the client asks no server and starts from the files in its package.
-        is_ios_shenhe = 1,
+        is_ios_shenhe = server and 0 or 1,
         plat_url = "http://127.0.0.1/",
     },
 }

@@ -19,6 +19,7 @@ function welcome.enter()
     elapsed = 0
     local device = TDevice.GetInstance()
     print(("Hello, %s. Your language is %s."):format(device:getDeviceModel(), device:getLocalLanguage()))
+    print((require("news")))
 end
 
 function welcome.update(seconds)

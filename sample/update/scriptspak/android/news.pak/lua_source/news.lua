@@ -1,0 +1,2 @@
+-- A downloaded package is opened after the shipped ones, so this copy of the module is the one that runs.
+return "These scripts have been updated."
