@@ -7,6 +7,7 @@
 
 #include "core/ClientInfo.h"
 #include "core/Hashes.h"
+#include "platform/engine/base/Json.h"
 #include "server/UpdateServer.h"
 #include "support/ClientFolders.h"
 #include "support/Measure.h"
