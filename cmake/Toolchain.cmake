@@ -23,6 +23,11 @@ if(FERRO_SANITIZERS)
     add_link_options(-fsanitize=${FERRO_SANITIZERS})
 endif()
 
+if(FERRO_SANITIZERS STREQUAL "thread" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Asio uses fences, which the thread sanitizer does not follow.
+    add_compile_options(-Wno-tsan)
+endif()
+
 find_program(MOLD mold)
 if(MOLD)
     add_link_options(-fuse-ld=mold)
