@@ -103,6 +103,7 @@ public:
             if (const auto file = Locate(mFolder, request.matches[1])) return SendFile(*file, request, response);
             response.status = kNotFound;
         });
+        mServer.Get("/records", [](const auto&, auto& response) { response.set_content("ok", "text/plain"); });
         mServer.set_tcp_nodelay(true);
         // Idle connections hold up the stop for this long.
         mServer.set_keep_alive_timeout(1);

@@ -8,6 +8,7 @@ namespace ferro {
 
 /// An update server on the loopback address, for a folder that `ferro-pack --server` wrote. It answers the
 /// configuration request at "/config" and serves the files, with byte ranges, below "/res" (docs/protocols.md).
+/// Launch records sent to "/records" are accepted and dropped.
 /// The lists are read for each request, so the folder may be packed again while it runs.
 class UpdateServer {
 public:

@@ -10,6 +10,7 @@ PlatformTable = {
         sdk_version = "1.0",
         config_url = server,
         config_url2 = server,
+        plat_url_device_static = server and server:gsub("/config$", "/records"),
 
         -- In review mode the client asks no server and starts from the files in its package.
         is_ios_shenhe = server and 0 or 1,
