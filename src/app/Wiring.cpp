@@ -6,6 +6,7 @@
 #include "assets/shaders/ShaderManager.h"
 #include "core/LuaLoader.h"
 #include "core/WebGL_Confing.h"
+#include "fx/sound/soundManager.h"
 #include "net/HttpManager.h"
 #include "shell/bridge/PlatformMsgHandler.h"
 #include "shell/bridge/PlatformSDK.h"
@@ -30,6 +31,9 @@ void WireUpdate() {
     UpdateControllerEx::GetInstance().reloadClient = tClientProxy::Reload;
     UpdateRes::GetHooks().addShader = [](const Ref<Shader>& shader) { ShaderManager::GetInstance().AddShader(shader); };
     UpdateRes::GetHooks().loadTextureFromPng = SyncResLoader::LoadTextureFromPng;
+    UpdateRes::GetHooks().playBGMusic = [](const Ref<AudioClip>& clip, bool loop, float volume) {
+        soundManager::GetInstance().PlayBGMusicClip(clip, loop, volume);
+    };
     PlatformSDK::restartUpdate = [] {
         UILoadPanel::Instance()->OpenView();
         UILoadPanel::Instance()->Init();

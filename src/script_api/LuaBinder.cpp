@@ -9,6 +9,7 @@
 #include "script_api/engine/RenderWraps.h"
 #include "script_api/engine/SceneWraps.h"
 #include "script_api/engine/ValueWraps.h"
+#include "script_api/fx/SoundWraps.h"
 #include "script_api/net/NetWraps.h"
 #include "script_api/shell/ShellWraps.h"
 #include "script_api/update/UpdateWraps.h"
@@ -38,6 +39,7 @@ void BindGlobalClasses(LuaState& lua) {
     HeartbeatThreadWrap::Register(lua);
     StatHelperWrap::Register(lua);
     PlatformSDKWrap::Register(lua);
+    soundManagerWrap::Register(lua);
     AsyncResLoaderWrap::Register(lua);
     AStarPointWrap::Register(lua);
     CSSleepManagerWrap::Register(lua);
@@ -98,6 +100,7 @@ void BindOtherModules(LuaState& lua) {
     BindInModule(lua, "CookieManagerSpace", {&CookieManagerWrap::Register});
     BindInModule(lua, "Ferro", {&SkeletonAnimationWrap::Register, &SkeletonRendererWrap::Register});
     BindInModule(lua, "SkeletonRenderer", {&SpriteMaskInteractionMaterialsWrap::Register});
+    BindInModule(lua, "soundManager", {&soundManager_ClipDataWrap::Register});
 }
 
 }  // namespace
