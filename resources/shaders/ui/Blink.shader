@@ -1,0 +1,3 @@
+@shader Unlit/Transparent Colored_Blink
+#define BLINK
+@include ui/Picture.glsl

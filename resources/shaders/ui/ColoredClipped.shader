@@ -1,0 +1,3 @@
+@shader Hidden/Unlit/Transparent Colored 1
+@include ui/Clipped.glsl
+@include ui/Picture.glsl

@@ -1,0 +1,3 @@
+@shader Unlit/Transparent Colored_Gray
+#define GRAY
+@include ui/Picture.glsl
