@@ -10,6 +10,7 @@
 #include "script_api/engine/SceneWraps.h"
 #include "script_api/engine/ValueWraps.h"
 #include "script_api/fx/SoundWraps.h"
+#include "script_api/models/VisualPropertyInfoWrap.h"
 #include "script_api/net/NetWraps.h"
 #include "script_api/shell/ShellWraps.h"
 #include "script_api/update/UpdateWraps.h"
@@ -28,6 +29,7 @@ void BindGlobalClasses(LuaState& lua) {
     UtilWrap::Register(lua);
     NetManagerWrap::Register(lua);
     HttpManagerWrap::Register(lua);
+    VisualPropertyInfoWrap::Register(lua);
     ShaderManagerWrap::Register(lua);
     SyncResLoaderWrap::Register(lua);
     MapInstanceWrap::Register(lua);

@@ -3,6 +3,7 @@
 #include "assets/FerroInterfaceAdapter.h"
 #include "assets/batch/BatchManager.h"
 #include "assets/loaders/SyncResLoader.h"
+#include "assets/model_cache/ModelResourceManager.h"
 #include "core/Paths.h"
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/content/Resources.h"
@@ -45,6 +46,8 @@ void WithBundle(std::string_view resName, std::string_view warning, std::functio
 
 void LoadRawTexture(std::string_view resName, int width, int height, TextureFormat format,
                     std::function<void(const Ref<Texture2D>&)> use) {
+    if (const Ref<Texture2D> shared = ModelResourceManager::GetInstance().GetCommTexture2D(resName)) return use(shared);
+
     const auto decode = [=, name = std::string(resName), use = std::move(use)](const Ref<Bundle>& bundle) {
         const Ref<TextAsset> pixels = Cast<TextAsset>(bundle->GetMainAsset());
         const Ref<Texture2D> texture = pixels ? MakeAsset<Texture2D>(width, height, format) : nullptr;
@@ -54,6 +57,7 @@ void LoadRawTexture(std::string_view resName, int width, int height, TextureForm
         texture->SetName(name);
         texture->MakeUnreadable();
         Resources::UnloadAsset(pixels);
+        ModelResourceManager::GetInstance().AddCommTexture2D(name, texture);
         use(texture);
     };
     WithBundle(resName, "ASyncResLoader: LoadTextureFromBytes Failed 2. filePath = {0}", decode);
@@ -78,11 +82,16 @@ void AsyncResLoader::LoadGameObjectFromBundle(std::string_view resName, std::fun
 }
 
 void AsyncResLoader::LoadMatFromBundle(std::string_view resName, std::function<void(Ref<Material>)> action) {
+    if (const Ref<Material> shared = ModelResourceManager::GetInstance().GetCommMaterial(resName)) {
+        if (action) action(shared);
+        return;
+    }
     const auto onLoaded = [name = std::string(resName), action = std::move(action)](const Ref<Bundle>& bundle) {
         Ref<Material> material;
         if (bundle) {
             material = Cast<Material>(bundle->GetMainAsset());
             BundleHelpers::DelayToUnload(bundle);
+            ModelResourceManager::GetInstance().AddCommMaterial(name, material);
         } else if (!name.empty()) {
             BLog::LogWarningOrError("AsyncResLoader: LoadMatFromBundle Failed. filePath = {0}", name);
         }

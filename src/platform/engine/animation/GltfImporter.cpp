@@ -22,6 +22,7 @@ struct ModelOptions {
     enum class Player { None, Animator, ClipPlayer };
 
     bool makeTemplate = true;
+    bool skinnedRoot = false;
     Player player = Player::None;
     Json controller;
     Json materials;
@@ -29,6 +30,7 @@ struct ModelOptions {
 
 ModelOptions ReadOptions(const Json& json, const GltfModel& model) {
     ModelOptions options{.makeTemplate = json["template"].AsBool(!model.parts.empty() || model.clips.empty()),
+                         .skinnedRoot = json["skinnedRoot"].AsBool(false),
                          .controller = json["controller"],
                          .materials = json["materials"].AsObject()};
     const std::string player = json["player"].AsString(options.controller.IsNull() ? "" : "Animator");
@@ -87,6 +89,7 @@ private:
         for (size_t i = 0; i < mModel.nodes.size(); ++i) {
             if (mModel.nodes[i].part != kNone) AddRenderer(*mObjects[i], mModel.nodes[i].part);
         }
+        if (mOptions.skinnedRoot) result->GetRoot().AddComponent<SkinnedMeshRenderer>();
         if (mOptions.player == ModelOptions::Player::Animator) AddAnimator(result->GetRoot());
         if (mOptions.player == ModelOptions::Player::ClipPlayer) AddClipPlayer(result->GetRoot());
         return result;
