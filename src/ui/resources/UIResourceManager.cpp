@@ -101,7 +101,9 @@ void UIResourceManager::BindLocator() {
 }
 
 void UIResourceManager::BindToolkit() {
-    UIHelper::doLuaString = LuaScriptMgr::DoString;
+    UIHelper::doLuaString = [](std::string_view text) {
+        return LuaScriptMgr::DoString(text).value_or(std::vector<LuaValue>());
+    };
     UIHelper::callLuaFunction = CallWithList;
     UIHelper::getTransparentVersion = [](const Ref<Shader>& shader) {
         return ShaderManager::GetInstance().GetTransparentVersion(shader);
@@ -126,7 +128,7 @@ void UIResourceManager::OnCreate() {
     ResObjRefMap.reserve(kUsualHolders);
 }
 
-void UIResourceManager::SetResCacheTime(float seconds) {
+void UIResourceManager::SetCommonCacheTime(float seconds) {
     mResCacheTime = std::fmin(std::fmax(seconds, MinResCacheTime), MaxResCacheTime);
     BLog::Log("Set Atlas Cache Time={0}", mResCacheTime);
 }

@@ -50,8 +50,8 @@ public:
     static UIResourceManager& instance();
 
     /// The cache time of atlases and icon textures, kept between the two bounds.
-    static float GetResCacheTime() { return mResCacheTime; }
-    static void SetResCacheTime(float seconds);
+    static float GetCommonCacheTime() { return mResCacheTime; }
+    static void SetCommonCacheTime(float seconds);
     /// A time for one key can only lengthen that of its type.
     void SetResCacheTime(std::string key, float time) { ResCacheTimeDic[std::move(key)] = time; }
     float GetResCacheTime(ResourceType type, std::string_view key) const;
@@ -102,7 +102,8 @@ public:
     static std::string GetUrlFromIconPath(std::string_view iconPath);
     static std::string GetIconPathFromUrl(std::string_view url);
 
-    /// Gives the widget its icon if the bundle is there. Otherwise it starts a load and calls `fun` when that has ended.
+    /// Gives the widget its icon if the bundle is there. Otherwise it starts a load and calls `fun` when that has
+    /// ended.
     void GetIcon(Handle<UITexture> t, std::string_view iconName, std::string_view iconPath, voidDelegate fun);
     void LoadIcon(std::string_view iconPath, voidDelegate fun);
     void PreloadDefaultIcon(std::string iconbundle, std::string iconname);

@@ -58,13 +58,15 @@ void UIResourceManager::GetDynamic(Handle<UITexture> uiTexture, std::string_view
 bool UIResourceManager::CheckDynamicIcon(const std::string& name, const std::string& iconName) {
     const Ref<Bundle> bundle = DynamicAtlasController().GetAssetBundle(name);
     if (bundle && bundle->Contains(iconName)) return true;
-    BLog::LogError("[Key path: error happens!]get dynamic err, assetBundle {0} don't contains icon {1}", name, iconName);
+    BLog::LogError("[Key path: error happens!]get dynamic err, assetBundle {0} don't contains icon {1}", name,
+                   iconName);
     return false;
 }
 
 void UIResourceManager::BindDynamic(Handle<UITexture> uiTexture, std::string_view iconName, const std::string& name) {
     if (!DynamicAtlasController().GetTexture(name, iconName, uiTexture)) {
-        return BLog::LogError("[Key path: error happens!]get dynamic err, {0} is not in {1}, stack:{0}", iconName, name);
+        return BLog::LogError("[Key path: error happens!]get dynamic err, {0} is not in {1}, stack:{0}", iconName,
+                              name);
     }
     if (uiTexture) AddResRefMap(uiTexture->GetGameObject(), name, ResourceType::Type_DynamicAtlas);
 }

@@ -141,7 +141,7 @@ void SpritePainter::Cover(Vector4 area, Vector4 uv, bool tileAcross, bool tileUp
 }
 
 void SpritePainter::AddShape(const std::array<Vector2, 4>& corners) const {
-    for (const Vector2 corner : corners) {
+    for (const Vector2& corner : corners) {
         geometry.verts.Add(Lerp(edges.x, edges.z, corner.x), Lerp(edges.y, edges.w, corner.y));
         geometry.uvs.Add(Lerp(outerUv.x, outerUv.z, corner.x), Lerp(outerUv.y, outerUv.w, corner.y));
         geometry.cols.Add(color);

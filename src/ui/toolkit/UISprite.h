@@ -52,7 +52,8 @@ public:
     Ref<Material> GetMaterial() const override;
     Vector4 GetBorder() const override;
 
-    /// Asks for the atlas. The sprite reports to its window group when that has come or failed, perhaps inside the call.
+    /// Asks for the atlas. The sprite reports to its window group when that has come or failed, perhaps inside the
+    /// call.
     virtual void InitAtlas();
     /// These two end the wait for the atlas. The first may run a script.
     void InitAfterLoadAtlas();

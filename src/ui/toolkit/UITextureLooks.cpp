@@ -10,6 +10,7 @@ namespace ferro {
 namespace {
 
 const PropertyId kBlurParameterId = "_Parameter";
+const PropertyId kShrinkKeyword = "SHRINK";
 const PropertyId kAlphaOffsetId = "_AlphaOffset";
 
 /// More than any texture can be halved, and more rounds than show.
@@ -38,7 +39,9 @@ Ref<RenderTexture> Shrink(const Ref<Texture>& source, const Ref<Material>& blur,
     source->SetFilter(FilterMode::Bilinear);
     const float spread = radius / (1 << power);
     blur->SetVector(kBlurParameterId, {spread, -spread, 0, 0});
+    blur->SetKeyword(kShrinkKeyword, true);
     Graphics::Blit(source, copy, blur, 0);
+    blur->SetKeyword(kShrinkKeyword, false);
     return copy;
 }
 
