@@ -151,6 +151,7 @@ private:
     friend class UIWidget;
 
     void OnEnable() override;
+    void OnFrame() override;
     void OnLateFrame() override;
     void OnDisable() override;
     void OnDestroy() override;

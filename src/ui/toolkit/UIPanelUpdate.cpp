@@ -8,6 +8,7 @@
 #include "ui/toolkit/UIPanel.h"
 #include "ui/toolkit/UIWidget.h"
 #include "ui/toolkit/WexoTools.h"
+#include "ui/tween/UITweener.h"
 
 namespace ferro {
 namespace {
@@ -68,6 +69,10 @@ void UIPanel::OnDisable() {
     All().listChanged = true;
     All().mUpdateFrame = -1;
     if (All().list.empty()) UIDrawCall::ReleaseInactive();
+}
+
+void UIPanel::OnFrame() {
+    if (selfLateUpdate) UITweener::UpdateTweener();
 }
 
 void UIPanel::OnLateFrame() {

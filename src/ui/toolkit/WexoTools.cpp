@@ -4,6 +4,7 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/render/Texture2D.h"
+#include "ui/toolkit/UICamera.h"
 #include "ui/toolkit/UIPanel.h"
 #include "ui/toolkit/UIRoot.h"
 #include "ui/toolkit/UIWidget.h"
@@ -112,6 +113,7 @@ Handle<UIRoot> WexoTools::CreateUI(int layer) {
     camera->orthographicSize = 1;
     camera->nearClip = -kCameraReach;
     camera->farClip = kCameraReach;
+    camera->GetGameObject().AddComponent<UICamera>();
     return root;
 }
 

@@ -40,7 +40,7 @@ public:
     /// One more than the greatest depth of the active widgets at and below `object`; 0 without any.
     static int CalculateNextDepth(Handle<GameObject> object);
 
-    /// A new "UI Root" with a UIRoot and a UIPanel, and below it "Camera", an orthographic camera for that layer.
+    /// A new "UI Root" with a UIRoot and a UIPanel, and below it "Camera", an orthographic event camera for the layer.
     static Handle<UIRoot> CreateUI(int layer);
     /// The main root's camera if it sees the layer, or else the main camera, or else any.
     static Handle<Camera> FindCameraForLayer(int layer);
