@@ -7,6 +7,9 @@
 #include "core/LuaLoader.h"
 #include "core/WebGL_Confing.h"
 #include "fx/sound/soundManager.h"
+#include "assets/loaders/WebTexTool.h"
+#include "models/spawn/AsyncTextureBook.h"
+#include "models/spawn/ObjectSpawn.h"
 #include "net/HttpManager.h"
 #include "shell/bridge/PlatformMsgHandler.h"
 #include "shell/bridge/PlatformSDK.h"
@@ -41,11 +44,27 @@ void WireUpdate() {
     };
 }
 
+void WireModelTextures() {
+    WebTexTool::Hooks& hooks = WebTexTool::GetHooks();
+    hooks.findModelTexture = [](const std::string& name) {
+        return ModelResourceManager::GetInstance().TryGetCacheTexture2D(name);
+    };
+    hooks.cacheModelTexture = [](const std::string& name, const Ref<Texture2D>& texture) {
+        ModelResourceManager::GetInstance().SetResCache(texture, ModelResourceManager::ResCacheType::TextureType, name,
+                                                        AsyncTextureBook::GetTextureUsedModelType(name));
+    };
+    hooks.deliverModelTexture = [](const TextureDecoderResponseInfo& info, const Ref<Texture2D>& texture) {
+        ObjectSpawn::TrySetModelMaterialTexture(info.mainTxtPropertyName, info.Tex_name, texture, info.Mat);
+        AsyncTextureBook::AsyncTextureBack(info.Mat->GetName() + info.Tex_name);
+    };
+}
+
 }  // namespace
 
 void WireLayers() {
     WireHost();
     WireUpdate();
+    WireModelTextures();
 }
 
 }  // namespace ferro

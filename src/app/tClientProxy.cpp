@@ -5,6 +5,7 @@
 #include "assets/batch/BatchManager.h"
 #include "core/BLog.h"
 #include "core/CommonConst.h"
+#include "models/spawn/TemplateFactoryManager.h"
 #include "core/LuaScriptMgr.h"
 #include "core/WebGL_Confing.h"
 #include "net/HttpAccessor.h"
@@ -85,6 +86,8 @@ void tClientProxy::OnLowMemory() {
 }
 
 void tClientProxy::ImmediateClearCache() {
+    TemplateFactoryManager::GetInstance().ImmediateReleaseAllUnUsedFactory();
+    ModelResourceManager::GetInstance().ImmediateReleaseAllUnUsedCache();
     Halve(CommonConst::TemplateFactoryCacheTime, kShortestCacheTime);
     Halve(CommonConst::ModelResCacheTime, kShortestCacheTime);
     CommonConst::SceneTileResMaxCacheCnt = std::min(CommonConst::SceneTileResMaxCacheCnt, kMostTilesOnLowMemory);
