@@ -1,8 +1,7 @@
-#include "assets/model_cache/ModelResourceManager.h"
-
 #include <gtest/gtest.h>
 
 #include "assets/loaders/AsyncResLoader.h"
+#include "assets/model_cache/ModelResourceManager.h"
 #include "platform/engine/render/Material.h"
 #include "platform/engine/render/Texture2D.h"
 #include "platform/engine/scene/Template.h"
@@ -29,8 +28,10 @@ protected:
 };
 
 TEST_F(ModelResourceManagerTest, AnIdleEntryGoesInTheFirstPassAfterTheTimeOfItsKind) {
-    const std::pair<EntityType, int> kinds[] = {{EntityType::NPC, 60},        {EntityType::Pet, 100},
-                                                {EntityType::Wing, 120},      {EntityType::OtherRole, 150},
+    const std::pair<EntityType, int> kinds[] = {{EntityType::NPC, 60},
+                                                {EntityType::Pet, 100},
+                                                {EntityType::Wing, 120},
+                                                {EntityType::OtherRole, 150},
                                                 {EntityType::MainRole, 180}};
     for (const auto& [type, seconds] : kinds) {
         AddMaterial("idle", type);
@@ -62,7 +63,7 @@ TEST_F(ModelResourceManagerTest, EntriesGoOneAFrameAndOnlyWhenNobodyHoldsThem) {
 TEST_F(ModelResourceManagerTest, AMaterialTakesItsTexturesWithIt) {
     Handle<Texture2D> texture;
     {
-        const Ref<Texture2D> made = MakeAsset<Texture2D>(1, 1, TextureFormat::RGBA32);
+        const Ref<Texture2D> made = MakeAsset<Texture2D>(1, 1);
         made->SetName("skin");
         texture = made.Get();
         const Ref<Material> material = MakeAsset<Material>();

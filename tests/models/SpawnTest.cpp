@@ -234,9 +234,9 @@ TEST_F(SpawnTest, AChangeThatFailsLeavesTheModelAsItWas) {
         manyMaterials->addPartElement(fmt::format("p{}", i), "hat", fmt::format("m{}_mat", i));
     }
 
-    for (const Description& change : {ModelBundles::Part("head", "lost", "blue_mat"),
-                                      ModelBundles::Part("head", "hat", "bare_mat"),
-                                      ModelBundles::Part("head", "", "blue_mat"), manyMaterials}) {
+    for (const Description& change :
+         {ModelBundles::Part("head", "lost", "blue_mat"), ModelBundles::Part("head", "hat", "bare_mat"),
+          ModelBundles::Part("head", "", "blue_mat"), manyMaterials}) {
         owner.Change(change);
         Settle();
         EXPECT_FALSE(owner.changing);
@@ -253,7 +253,10 @@ TEST_F(SpawnTest, AfterAFailedLoadTheNextRequestServesEveryoneWhoWaits) {
     package.AddMaterial("late", "late_png");
     const std::pair<std::string, std::function<void()>> cases[] = {
         {"absent_mat", [&] { package.AddMaterial("absent", "blue_png"); }},
-        {"late_mat", [&] { package.AddTexture("late", {0, 0, 255, 255}); }},
+        {"late_mat",
+         [&] {
+             package.AddTexture("late", {0, 0, 255, 255});
+         }},
     };
     for (const auto& [material, mend] : cases) {
         Owner& failed = Request(WithMaterial(ModelBundles::MultiSkin(), material));
@@ -292,7 +295,8 @@ TEST_F(SpawnTest, WhatIsRequestedDuringAPassIsBuiltToo) {
     idle.spawn->Destroy();
     Owner& first = Build(ModelBundles::NoSkin());
     Request(ModelBundles::NoSkin()).onShown = [&] {
-        for (const auto& vpi : {ModelBundles::NoSkin(), ModelBundles::Prefab(), ModelBundles::SingleSkin()}) Request(vpi);
+        for (const auto& vpi : {ModelBundles::NoSkin(), ModelBundles::Prefab(), ModelBundles::SingleSkin()})
+            Request(vpi);
         Request(ModelBundles::SingleSkin());
         factories.SubCacheTimeAfterChangeScene();
     };

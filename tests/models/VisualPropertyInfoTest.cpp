@@ -1,6 +1,6 @@
-#include "models/VisualPropertyInfo.h"
-
 #include <gtest/gtest.h>
+
+#include "models/VisualPropertyInfo.h"
 
 namespace ferro {
 namespace {
