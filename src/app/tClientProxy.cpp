@@ -8,6 +8,7 @@
 #include "core/LuaScriptMgr.h"
 #include "core/WebGL_Confing.h"
 #include "models/spawn/TemplateFactoryManager.h"
+#include "models/ModelDataManager.h"
 #include "net/HttpAccessor.h"
 #include "platform/engine/base/Time.h"
 #include "platform/engine/scene/Describe.h"
@@ -58,6 +59,7 @@ void tClientProxy::OnFrame() {
     const float deltaTime = Time::GetDeltaTime();
     LuaScriptMgr::Update();
     UpdateControllerEx::GetInstance().Update(deltaTime);
+    ModelDataManager::GetInstance().OnUpdate();
     Aoi::GetInstance().OnUpdate();
     DownloadManager::GetInstance().Update();
     ResService::GetInstance().Update(deltaTime);
@@ -67,6 +69,7 @@ void tClientProxy::OnFrame() {
 
 void tClientProxy::OnLateFrame() {
     if (!mAwakeInitOver) return;
+    ModelDataManager::GetInstance().OnLateUpdate();
     BatchManager::instance().OnLateUpdate();
 }
 

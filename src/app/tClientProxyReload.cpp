@@ -7,6 +7,7 @@
 #include "core/LuaLoader.h"
 #include "core/LuaScriptMgr.h"
 #include "core/TextEncrypt.h"
+#include "models/ModelDataManager.h"
 #include "net/ProtocalAnalyze.h"
 #include "platform/engine/base/Time.h"
 #include "shell/util/DeviceHelpers.h"
@@ -72,6 +73,7 @@ Routine tClientProxy::StartScripts() {
     LuaScriptMgr::CallLuaFunction("start");
     LuaScriptMgr::SetLuaUpdateFun("update");
     LuaScriptMgr::CallLuaFunction("OnCreateUiManager");
+    ModelDataManager::GetInstance().ReadModelDataSkinQuality();
     ProtocalAnalyze::RegisterRecvCallback();
     BLog::Log("[timeLog] tClientProxy startLua end. 耗时 = {0} ms", MillisecondsSince(startTime));
 }

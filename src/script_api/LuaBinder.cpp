@@ -10,6 +10,7 @@
 #include "script_api/engine/SceneWraps.h"
 #include "script_api/engine/ValueWraps.h"
 #include "script_api/fx/SoundWraps.h"
+#include "script_api/models/ModelWraps.h"
 #include "script_api/models/VisualPropertyInfoWrap.h"
 #include "script_api/net/NetWraps.h"
 #include "script_api/shell/ShellWraps.h"
@@ -28,6 +29,8 @@ void BindGlobalClasses(LuaState& lua) {
     UploadFileWrap::Register(lua);
     UtilWrap::Register(lua);
     NetManagerWrap::Register(lua);
+    ModelDataWrap::Register(lua);
+    ModelDataManagerWrap::Register(lua);
     HttpManagerWrap::Register(lua);
     VisualPropertyInfoWrap::Register(lua);
     ShaderManagerWrap::Register(lua);
@@ -35,6 +38,7 @@ void BindGlobalClasses(LuaState& lua) {
     MapInstanceWrap::Register(lua);
     AoiWrap::Register(lua);
     CommonConstWrap::Register(lua);
+    BlinkObjectCustomFrameWrap::Register(lua);
     NoticePushWrap::Register(lua);
     ImagePickerWrap::Register(lua);
     SoundRecorderWrap::Register(lua);
