@@ -1,7 +1,7 @@
 // A model that burns away: whole while _Disslove is 0, and gone at 1. It begins at _ZeroPos, a point of the world, and
 // reaches _Spread units from there last.
 @shader B/ModelEffect/Dissolve
-@include Model.glsl
+@include models/Model.glsl
 @property _Disslove float 0
 @property _ZeroPos vector 0 0 0 0
 @property _Spread float 2

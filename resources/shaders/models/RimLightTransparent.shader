@@ -1,6 +1,6 @@
 // A model that glows from its silhouette inwards. A higher power makes the glow narrower.
 @shader B/ModelEffect/RimLightTransparent
-@include Model.glsl
+@include models/Model.glsl
 @property _RimColor color 0 0 0 1
 @property _RimPower float 1
 @queue 3000

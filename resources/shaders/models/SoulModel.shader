@@ -1,6 +1,6 @@
 // A model as a glow of one colour, thin in the middle and strong along its silhouette.
 @shader B/ModelEffect/SoulModel
-@include Model.glsl
+@include models/Model.glsl
 @queue 3000
 @blend SrcAlpha One One OneMinusSrcAlpha
 @depthWrite Off

@@ -1,6 +1,6 @@
 // A model that fades by the alpha of its colour. The first pass keeps its far parts from showing through the near ones.
 @shader B/Model/Scene/ToonTransparent
-@include Model.glsl
+@include models/Model.glsl
 @property _Cutoff float 0.05
 @queue 3000
 
