@@ -1,5 +1,6 @@
 # ferro_embed(<target> <folder>) builds every file below the folder into the target, as EmbeddedFiles().
-# The assembler reads the files, so editing one rebuilds a single small object.
+# The assembler reads the files, so editing one rebuilds a single small object. A compiler cache does not see what the
+# assembler reads, which is why the source also holds a digest of each.
 function(ferro_embed target folder)
     file(GLOB_RECURSE paths CONFIGURE_DEPENDS RELATIVE ${folder} ${folder}/*)
     set(index 0)
@@ -7,7 +8,8 @@ function(ferro_embed target folder)
         math(EXPR index "${index} + 1")
         set(begin ferro_embedded_${index})
         set(end ferro_embedded_${index}_end)
-        string(APPEND data "${begin}: .incbin \"${folder}/${path}\"\n${end}:\n")
+        file(MD5 ${folder}/${path} digest)
+        string(APPEND data "/* ${digest} */ ${begin}: .incbin \"${folder}/${path}\"\n${end}:\n")
         string(APPEND symbols "extern \"C\" const uint8_t ${begin}[], ${end}[];\n")
         string(APPEND rows "        {\"${path}\", {${begin}, ${end}}},\n")
     endforeach()
@@ -27,6 +29,6 @@ std::span<const ferro::EmbeddedFile> ferro::EmbeddedFiles() {
 }
 ]])
     list(TRANSFORM paths PREPEND ${folder}/)
-    set_source_files_properties(${source} PROPERTIES OBJECT_DEPENDS "${paths}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${paths})
     target_sources(${target} PRIVATE ${source})
 endfunction()
