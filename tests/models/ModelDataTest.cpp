@@ -300,13 +300,13 @@ TEST_F(Models, ABundleWithoutItsClipIsAskedAgainOnceAFrameAtMost) {
     const Handle<ModelData> model = Show(SingleSkin("hero_split"));
     model->SetAnimation("attack", WrapMode::Once, False, 0);
     FinishLoads();
-    EXPECT_THAT(log.Count("attack"), testing::AllOf(testing::Gt(1), testing::Le(kFramesOfALoad)));
+    EXPECT_THAT(log.Count("animationName = attack"), testing::AllOf(testing::Gt(1), testing::Le(kFramesOfALoad)));
 
     model->SetAnimation("run", WrapMode::Loop, False, 0);
     FinishLoads();
     log.Clear();
     FinishLoads();
-    EXPECT_EQ(log.Count("attack"), 0);
+    EXPECT_EQ(log.Count("animationName = attack"), 0);
 }
 
 TEST_F(Models, AnimationCallbacksFireAtTheirMomentsTheLatestFirst) {
