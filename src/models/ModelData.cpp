@@ -71,7 +71,8 @@ void ModelData::SetInitData(ModelDataManager& registry, int id, int sceneKey, En
 
 void ModelData::GenerateByTemplateFactory() {
     const Recipe& recipe = ChooseRecipe(*mVisualInfo);
-    if (!std::invoke(recipe.isValid, mVisualInfo)) return BLog::LogWarningOrError(recipe.refusal, mSceneKey, mEntityType);
+    if (!std::invoke(recipe.isValid, mVisualInfo))
+        return BLog::LogWarningOrError(recipe.refusal, mSceneKey, mEntityType);
 
     mTemplateKey = std::invoke(recipe.getTemplateKey, mVisualInfo);
     const std::shared_ptr<ObjectSpawn> spawn = mObjectSpawn;
@@ -125,8 +126,8 @@ bool ModelData::MayChangeElement(const VisualPropertyInfo* vpi) const {
             "IsUsingDummy= {2}, mUseDummyResInit={3}",
             mSceneKey, mFlags.mCreateSucced, isDummy, mFlags.mUseDummyResInit);
     } else if (mFlags.mIsChangePending) {
-        BLog::LogWarning("The previous changeElement not finish yet, can't start another changeElement!!!, scenekey={0}",
-                         mSceneKey);
+        BLog::LogWarning(
+            "The previous changeElement not finish yet, can't start another changeElement!!!, scenekey={0}", mSceneKey);
     } else if (!vpi || !vpi->CheckIsValidChangeElementVPI()) {
         BLog::LogWarningOrError("ChangeElement failed:invalid VisualPropertyInfo, scenekey={0}, templateKey = {1}",
                                 mSceneKey, mTemplateKey);

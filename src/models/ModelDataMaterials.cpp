@@ -46,7 +46,8 @@ void ModelData::TrySaveRawMats() {
     if (!HasFirst(*mRawMats)) {
         const std::string first = NameOf(renderer->GetSharedMaterial());
         return BLog::LogError(
-            "Model TrySaveRawMats failed, raw material is null. {0}, current material = {1}, shareMaterialLength = {2}, "
+            "Model TrySaveRawMats failed, raw material is null. {0}, current material = {1}, shareMaterialLength = "
+            "{2}, "
             "shareMaterial[0] = {3}",
             GetVisualInfo(), first, renderer->GetSharedMaterials().size(), first);
     }

@@ -18,15 +18,12 @@ constexpr Bounds kFlatDummyBox{{0, 1, 0}, {1, 1, 1}};
 
 int GetLayerOf(EntityType type) {
     switch (type) {
-        case EntityType::MainRole:
-            return CommonConst::UserLayer;
+        case EntityType::MainRole: return CommonConst::UserLayer;
         case EntityType::OtherRole:
         case EntityType::Pet:
         case EntityType::Wing:
-        case EntityType::Sprite:
-            return CommonConst::PlayerLayer;
-        default:
-            return CommonConst::DefaultLayer;
+        case EntityType::Sprite: return CommonConst::PlayerLayer;
+        default: return CommonConst::DefaultLayer;
     }
 }
 

@@ -17,7 +17,7 @@ class ModelLooks : public testing::Test, public ModelScene {
 protected:
     static constexpr float kRadius = 8;
 
-    ModelLooks() {
+    ModelLooks() : ModelScene("B/Model/Scene/Toon") {
         AddTestCamera()->backgroundColor = kGray;
         AddTexture("red", Color32::From(kDarkRed));
         AddBundle(kBurn, {{"burn.material.json", R"({"shader": "B/ModelEffect/Dissolve", "floats": {"_Spread": 8}})"}});
@@ -26,8 +26,9 @@ protected:
     void ShowTwins(const std::shared_ptr<VisualPropertyInfo>& vpi = Skinned()) {
         model = Show(vpi, {-16, 0, 0});
         twin = Show(vpi, {16, 0, 0});
-        if (const Handle<SkinnedMeshRenderer> skin = model->GetInstance().Renderer()) MakeBall(*skin->GetMesh());
-        model->GetCurrentMaterials().at(0)->SetFloat("_OutlineWidth", 2);
+        const Handle<SkinnedMeshRenderer> skin = model->GetInstance().Renderer();
+        if (skin) MakeBall(*skin->GetMesh());
+        model->GetCurrentMaterials().at(0)->SetFloat("_OutlineWidth", skin ? 2 : 0);
         RunFrames(1);
     }
 
@@ -66,7 +67,8 @@ void ModelLooks::MakeBall(Mesh& mesh) {
             data.normals.push_back(normal);
             data.uv.push_back(uv);
             const uint32_t here = ring * (kSteps + 1) + step, above = here + kSteps + 1;
-            if (ring < kSteps && step < kSteps) indices.insert(indices.end(), {here, above, above + 1, here, above + 1, here + 1});
+            if (ring < kSteps && step < kSteps)
+                indices.insert(indices.end(), {here, above, above + 1, here, above + 1, here + 1});
         }
     }
     data.subMeshes = {indices};
@@ -139,7 +141,6 @@ TEST_F(ModelLooks, ARimLightPeaksHalfWayAndEnds) {
     RunFrames(1);
     EXPECT_LT(OfModel(7).g, 0.02f);
     RunFrames(15);
-    Screen::SaveScreenshot("/tmp/models_rim.png");
     EXPECT_GT(OfModel(7).g, 0.5f);
     EXPECT_THAT(OfModel(), IsColor(kDarkRed));
     EXPECT_LT(OfTwin(7).g, 0.02f);
@@ -166,7 +167,6 @@ TEST_F(ModelLooks, ADissolveEatsTheModelAndItsCallbackMayStartTheNext) {
     model->SetDynamicDissloveEffect(1 / 32.f, 0, 1, start, kBurn, Script(comeBack));
 
     RunFrames(22);
-    Screen::SaveScreenshot("/tmp/models_dissolve.png");
     EXPECT_THAT(shown(), testing::AllOf(testing::Gt(both / 2 + 10), testing::Lt(both - 130)));
     RunFrames(10);
     EXPECT_EQ(shown(), both / 2);
@@ -196,8 +196,8 @@ TEST_F(ModelLooks, ATrailFadesWhereTheModelWasAndReusesItsGhosts) {
         RunFrames(5);
         model->SetPosition({-16, 20, 0});
         RunFrames(1);
-        Screen::SaveScreenshot(fmt::format("/tmp/models_trail{}.png", soul));
-        EXPECT_THAT(OfModel(), IsColor(soul ? Color{0.5f, 0.5f, 0.5f + 0.35f * 0.75f} : kGray * 0.25f + Color{0, 0, 0, 0.75f}));
+        EXPECT_THAT(OfModel(),
+                    IsColor(soul ? Color{0.5f, 0.5f, 0.5f + 0.35f * 0.75f} : kGray * 0.25f + Color{0, 0, 0, 0.75f}));
         EXPECT_THAT(OfTwin(), IsColor(kDarkRed));
         RunFrames(30);
         EXPECT_THAT(OfModel(), IsColor(kGray));

@@ -16,7 +16,7 @@ public:
     /// More than any load of these bundles takes.
     static constexpr int kFramesOfALoad = 30;
 
-    explicit ModelScene(std::string shader = "B/Model/Scene/Toon") : ModelBundles(std::move(shader)) {
+    explicit ModelScene(std::string shader = "Engine/Opaque") : ModelBundles(std::move(shader)) {
         CommonConst::initLayers();
     }
 

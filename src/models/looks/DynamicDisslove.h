@@ -8,8 +8,8 @@ namespace ferro {
 
 class ModelData;
 
-/// Dresses a model in a dissolving material and moves its "_Disslove" by a fixed step a frame. The material stays on the
-/// model afterwards. Being disabled ends the dissolve without its callback.
+/// Dresses a model in a dissolving material and moves its "_Disslove" by a fixed step a frame. The material stays on
+/// the model afterwards. Being disabled ends the dissolve without its callback.
 class DynamicDisslove final : public FerroBehaviour {
     FERRO_OBJECT(DynamicDisslove, FerroBehaviour);
 

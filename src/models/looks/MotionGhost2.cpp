@@ -23,8 +23,8 @@ constexpr Vector3 kOutOfSight{-10000, -10000, -10000};
 /// The modes whose effects hang below the model's object, and so come along with a copy of it.
 using Mode = FxStickMode::TStickMode;
 constexpr Mode kParentedModes[] = {
-    Mode::UserBone, Mode::UserBoneNoRotation, Mode::UserBoneFixedZeroRotation, Mode::Follow, Mode::PartFollow,
-    Mode::BoxColiderTop, Mode::UserBoneNoFixedLocalScale, Mode::FollowFixedLocalScale,
+    Mode::UserBone,   Mode::UserBoneNoRotation, Mode::UserBoneFixedZeroRotation, Mode::Follow,
+    Mode::PartFollow, Mode::BoxColiderTop,      Mode::UserBoneNoFixedLocalScale, Mode::FollowFixedLocalScale,
 };
 
 void DestroyAll(std::vector<Handle<GameObject>>& ghosts) {
@@ -156,7 +156,8 @@ void MotionGhost2::Strip(GameObject& copy) {
     DestroyImmediate(copy.GetComponent<MotionGhost2>());
     for (const std::string_view bone : CommonConst::ModelBindBone) DestroyDescendant(copy, bone);
 
-    for (const auto* effects : {&mModel->GetCurrentAnimList(), &mModel->GetStaticFxList(), &mModel->GetPlayOnceFxList()}) {
+    for (const auto* effects :
+         {&mModel->GetCurrentAnimList(), &mModel->GetStaticFxList(), &mModel->GetPlayOnceFxList()}) {
         for (const Handle<AttachedFX>& effect : *effects) {
             if (effect->GetFX() && std::ranges::count(kParentedModes, effect->GetStickMode().Mode))
                 DestroyDescendant(copy, effect->GetFX()->PSName());
