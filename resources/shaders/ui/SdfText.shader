@@ -1,0 +1,2 @@
+@shader Unlit/SdfText
+@include ui/SdfLetters.glsl

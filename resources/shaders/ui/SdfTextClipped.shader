@@ -1,0 +1,3 @@
+@shader Hidden/Unlit/SdfText 1
+@include ui/Clipped.glsl
+@include ui/SdfLetters.glsl

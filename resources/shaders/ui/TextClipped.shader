@@ -1,0 +1,3 @@
+@shader Hidden/Unlit/Text 1
+@include ui/Clipped.glsl
+@include ui/Letters.glsl

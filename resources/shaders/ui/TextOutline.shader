@@ -1,0 +1,2 @@
+@shader Unlit/Text Outline
+@include ui/OutlinedLetters.glsl
