@@ -4,9 +4,11 @@
 #include "assets/ResCommon.h"
 #include "assets/loaders/SyncResLoader.h"
 #include "assets/loaders/WebTexTool.h"
+#include "assets/shaders/AllShaderLoadManagerEx.h"
 #include "assets/shaders/ShaderManager.h"
 #include "core/LuaLoader.h"
 #include "core/WebGL_Confing.h"
+#include "fx/effects/FxManager.h"
 #include "fx/sound/soundManager.h"
 #include "models/spawn/AsyncTextureBook.h"
 #include "models/spawn/ObjectSpawn.h"
@@ -59,12 +61,24 @@ void WireModelTextures() {
     };
 }
 
+void WireEffects() {
+    AllShaderLoadManagerEx::getEffectShaderBundles = [] {
+        FxManager::GetInstance().ReadEffectDependencyConfig();
+        return FxManager::GetInstance().GetShaderDependencyConfig();
+    };
+    WebTexTool::Hooks& textures = WebTexTool::GetHooks();
+    textures.findEffectTexture = std::bind_front(&FxManager::TryGetCacheTexture, &FxManager::GetInstance());
+    textures.cacheEffectTexture = std::bind_front(&FxManager::AddTextureToCache, &FxManager::GetInstance());
+    textures.effectDecoded = std::bind_front(&FxManager::DecodeCallBack, &FxManager::GetInstance());
+}
+
 }  // namespace
 
 void WireLayers() {
     WireHost();
     WireUpdate();
     WireModelTextures();
+    WireEffects();
 }
 
 }  // namespace ferro

@@ -7,7 +7,10 @@
 #include "core/CommonConst.h"
 #include "core/LuaScriptMgr.h"
 #include "core/WebGL_Confing.h"
+#include "fx/effects/FxManager.h"
+#include "fx/quality/HardWareQuality.h"
 #include "models/ModelDataManager.h"
+#include "models/PoolManager.h"
 #include "models/spawn/TemplateFactoryManager.h"
 #include "net/HttpAccessor.h"
 #include "platform/engine/base/Time.h"
@@ -25,6 +28,7 @@ namespace ferro {
 namespace {
 
 constexpr float kShortestCacheTime = 15;
+constexpr float kShortestWornTime = 60;
 constexpr int kMostTilesOnLowMemory = 40;
 constexpr int kLeastTilesOnLowMemory = 20;
 
@@ -60,6 +64,8 @@ void tClientProxy::OnFrame() {
     LuaScriptMgr::Update();
     UpdateControllerEx::GetInstance().Update(deltaTime);
     ModelDataManager::GetInstance().OnUpdate();
+    FxManager::GetInstance().OnUpdate();
+    PoolManager::GetInstance().OnUpdate();
     Aoi::GetInstance().OnUpdate();
     DownloadManager::GetInstance().Update();
     ResService::GetInstance().Update(deltaTime);
@@ -89,10 +95,13 @@ void tClientProxy::OnLowMemory() {
 }
 
 void tClientProxy::ImmediateClearCache() {
+    PoolManager::GetInstance().ClearAllCache(false);
+    FxManager::GetInstance().ReleaseAllCacheEffectTexture();
     TemplateFactoryManager::GetInstance().ImmediateReleaseAllUnUsedFactory();
     ModelResourceManager::GetInstance().ImmediateReleaseAllUnUsedCache();
     Halve(CommonConst::TemplateFactoryCacheTime, kShortestCacheTime);
     Halve(CommonConst::ModelResCacheTime, kShortestCacheTime);
+    Halve(HardWareQuality::GetQualityInfo()->mWornTime, kShortestWornTime);
     CommonConst::SceneTileResMaxCacheCnt = std::min(CommonConst::SceneTileResMaxCacheCnt, kMostTilesOnLowMemory);
     CommonConst::SceneTileResMinCacheCnt = std::min(CommonConst::SceneTileResMaxCacheCnt, kLeastTilesOnLowMemory);
 }

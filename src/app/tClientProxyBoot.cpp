@@ -8,6 +8,7 @@
 #include "core/CommonConst.h"
 #include "core/LuaLoader.h"
 #include "core/LuaScriptMgr.h"
+#include "fx/quality/HardWareQuality.h"
 #include "platform/engine/base/Application.h"
 #include "platform/engine/base/Text.h"
 #include "platform/engine/base/Time.h"
@@ -116,6 +117,7 @@ void tClientProxy::Setting() {
 void tClientProxy::CreateManagers() {
     UpdateRes::LoadRes();
     CommonConst::initLayers();
+    HardWareQuality::Init();
     BKeyboard::SetHorizontal(ClientInfo::IsHorizontal);
     StatHelper::ListenToLog();
     ShaderManager::GetInstance().Init();
@@ -136,6 +138,7 @@ void tClientProxy::FirstInit() {
 
 void tClientProxy::Init() {
     BLog::Log("[keypath] tClientProxy_Init_begin");
+    HardWareQuality::PrintDeviceInfo();
     PlatformMsgHandler::Init();
     if (m_upload_runtime_error) {
         BLog::Log("The engine's errors are forwarded to this log");

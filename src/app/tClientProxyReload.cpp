@@ -7,6 +7,7 @@
 #include "core/LuaLoader.h"
 #include "core/LuaScriptMgr.h"
 #include "core/TextEncrypt.h"
+#include "fx/effects/FxManager.h"
 #include "models/ModelDataManager.h"
 #include "net/ProtocalAnalyze.h"
 #include "platform/engine/base/Time.h"
@@ -54,6 +55,7 @@ void tClientProxy::Reload() {
 }
 
 void tClientProxy::Reconnect() {
+    if (UpdateControllerEx::GetInstance().bHasUpdate) FxManager::GetInstance().ReadEffectDependencyConfig();
     UpdateControllerEx::GetInstance().bHasUpdate = false;
     LuaScriptMgr::ReloadFile("reload");
     LuaScriptMgr::SetLuaUpdateFun("update");

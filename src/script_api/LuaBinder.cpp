@@ -9,6 +9,7 @@
 #include "script_api/engine/RenderWraps.h"
 #include "script_api/engine/SceneWraps.h"
 #include "script_api/engine/ValueWraps.h"
+#include "script_api/fx/EffectWraps.h"
 #include "script_api/fx/SoundWraps.h"
 #include "script_api/models/ModelWraps.h"
 #include "script_api/models/VisualPropertyInfoWrap.h"
@@ -31,8 +32,17 @@ void BindGlobalClasses(LuaState& lua) {
     NetManagerWrap::Register(lua);
     ModelDataWrap::Register(lua);
     ModelDataManagerWrap::Register(lua);
+    FxStickModeWrap::Register(lua);
+    HardWareQualityWrap::Register(lua);
     HttpManagerWrap::Register(lua);
+    AttachFxBuildInfoWrap::Register(lua);
+    AttachedFXWrap::Register(lua);
+    CSceneFxManagerWrap::Register(lua);
+    FxManagerWrap::Register(lua);
+    SceneFxBuildInfoWrap::Register(lua);
+    SceneFxWrap::Register(lua);
     VisualPropertyInfoWrap::Register(lua);
+    PoolManagerWrap::Register(lua);
     ShaderManagerWrap::Register(lua);
     SyncResLoaderWrap::Register(lua);
     MapInstanceWrap::Register(lua);
@@ -106,6 +116,7 @@ void BindOtherModules(LuaState& lua) {
     BindInModule(lua, "CookieManagerSpace", {&CookieManagerWrap::Register});
     BindInModule(lua, "Ferro", {&SkeletonAnimationWrap::Register, &SkeletonRendererWrap::Register});
     BindInModule(lua, "SkeletonRenderer", {&SpriteMaskInteractionMaterialsWrap::Register});
+    BindInModule(lua, "HardWareQuality", {&HardWareQuality_QualityInfoWrap::Register});
     BindInModule(lua, "soundManager", {&soundManager_ClipDataWrap::Register});
 }
 

@@ -12,8 +12,7 @@ public:
     using mSuccessCallBack = std::function<void(AttachedFX& fx)>;
 
     /// For callers that fill one record again and again. Scripts may replace it, also by none.
-    static inline std::shared_ptr<AttachFxBuildInfo>& mStaticBuildInfo =
-        *new std::shared_ptr(std::make_shared<AttachFxBuildInfo>());
+    static inline std::shared_ptr<AttachFxBuildInfo> mStaticBuildInfo = std::make_shared<AttachFxBuildInfo>();
 
     /// Called once, after the scripts' callback, by the first update that finds the effect object complete.
     mSuccessCallBack mSuccCallBack;

@@ -1,6 +1,5 @@
 #include "fx/effects/ParticleInstance.h"
 
-#include "assets/shaders/ShaderManager.h"
 #include "fx/effects/FxManager.h"
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/animation/ClipPlayer.h"
@@ -15,7 +14,6 @@ namespace {
 constexpr float kLeastEmissionRate = 0.01f;
 constexpr float kLowestUnitScale = 0.9999f;
 constexpr float kHighestUnitScale = 1.00001f;
-constexpr std::string_view kBoltShader = "B/Particles/Additive";
 
 // Scripts can destroy any part of an effect, so these skip the dead.
 template <class T, class Visit>
@@ -263,11 +261,7 @@ void ParticleInstance::SetLocalScaleForAllChild(Vector3 scale) {
 
 void ParticleInstance::SetLightningEffect(const LightningTarget& target, const LightningLook& look) {
     if (!mObject || !mUse.createComplete || mUse.isUsingFakeObject) return;
-    if (!mObject->GetComponentInChildren<LineRenderer>()) {
-        const Handle<LineRenderer> line = mObject->AddComponent<LineRenderer>();
-        line->SetSharedMaterial(MakeAsset<Material>(ShaderManager::GetInstance().FindShader(kBoltShader)));
-        mRender.emplace_back(line);
-    }
+    if (!mObject->GetComponentInChildren<LineRenderer>()) mRender.emplace_back(mObject->AddComponent<LineRenderer>());
     if (!mChainLightingFx) mChainLightingFx = mObject->AddComponent<ChainLightingFx>();
     mChainLightingFx->SetChainTarget(target);
     if (look.segmentFactor > 0) mChainLightingFx->SetChainArg(look);

@@ -13,8 +13,7 @@ constexpr int kShrinkPoint = 40;
 
 }  // namespace
 
-std::shared_ptr<SceneFxBuildInfo>& SceneFx::mSceneBuildInfo =
-    *new std::shared_ptr(std::make_shared<SceneFxBuildInfo>());
+std::shared_ptr<SceneFxBuildInfo> SceneFx::mSceneBuildInfo = std::make_shared<SceneFxBuildInfo>();
 
 CSceneFxManager& CSceneFxManager::GetInstance() {
     return Immortal<CSceneFxManager>();

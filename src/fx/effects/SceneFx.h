@@ -19,7 +19,7 @@ public:
     using mSuccessCallBack = std::function<void(SceneFx& fx)>;
 
     /// For callers that fill one record again and again. Scripts may replace it, also by none.
-    static std::shared_ptr<SceneFxBuildInfo>& mSceneBuildInfo;
+    static std::shared_ptr<SceneFxBuildInfo> mSceneBuildInfo;
 
     /// Calls nothing back: the first update that finds the effect object complete does. An effect that this record
     /// still shows is dropped, with its callbacks.

@@ -1,0 +1,67 @@
+#include "platform/engine/render/Camera.h"
+#include "support/EffectPackage.h"
+#include "support/Measure.h"
+#include "support/Pixels.h"
+
+namespace ferro {
+namespace {
+
+constexpr int kEffectsARun = 200;
+constexpr int kCrowd = 60;
+constexpr int kWarmUpFrames = 240;
+
+/// Six emitters under one root.
+std::string Firework() {
+    constexpr std::string_view kEmitter = R"({"name": "sparks", "components": [{"type": "ParticleSystem", "emitter": {
+        "duration": 1, "rate": 20, "bursts": [{"time": 0, "count": 10}], "lifetime": 0.5, "shape": {"kind": "sphere"},
+        "sizeOverLife": [[0, 1], [1, 0.2]], "colorOverLife": [[0, 1, 0.9, 0.4, 1], [1, 1, 0.2, 0, 0]]}}]})";
+    return fmt::format(R"({{"children": [{0}, {0}, {0}, {0}, {0}, {0}]}})", kEmitter);
+}
+
+Handle<ParticleInstance> StartFirework() {
+    const Handle<ParticleInstance> fx = FxManager::GetInstance().CreateParticleInstance(
+        "firework", {}, FxWeight::DestroyOnLoad, {}, true, FxHideStrategy::NotHide);
+    fx->Play(false);
+    return fx;
+}
+
+/// The baseline does the same without a pool: it copies the template, activates the copy and destroys it.
+void PooledEffectAgainstCloning(benchmark::State& state) {
+    EffectPackage package;
+    package.Preload("firework", Firework());
+    const GameObject& original = GameObject::Find("FxTemplatePool")->GetTransform().Find("firework")->GetGameObject();
+    CompareWithBaseline(
+        state,
+        [] {
+            for (int i = 0; i < kEffectsARun; ++i) StartFirework()->DestroyOrCacheObject();
+            RunFrames(1);
+        },
+        [&] {
+            for (int i = 0; i < kEffectsARun; ++i) {
+                const Handle<GameObject> copy = Instantiate(original);
+                copy->SetActive(true);
+                DestroyImmediate(copy);
+            }
+            RunFrames(1);
+        });
+}
+BENCHMARK(PooledEffectAgainstCloning);
+
+void SteadyFrameOfEffects(benchmark::State& state) {
+    EffectPackage package;
+    package.Preload("firework", Firework());
+    const Handle<Camera> camera = AddTestCamera();
+    std::vector<Handle<ParticleInstance>> crowd(kCrowd);
+    std::ranges::generate(crowd, StartFirework);
+    RunFrames(kWarmUpFrames);
+
+    for (auto _ : state) RunFrames(1);
+    state.counters["allocations"] = static_cast<double>(CountAllocations([] { RunFrames(1); }));
+
+    for (const Handle<ParticleInstance> fx : crowd) fx->DestroyOrCacheObject();
+    DestroyImmediate(camera->GetGameObject());
+}
+BENCHMARK(SteadyFrameOfEffects);
+
+}  // namespace
+}  // namespace ferro
