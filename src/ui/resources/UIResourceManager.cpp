@@ -70,6 +70,7 @@ void UIResourceManager::CreateInstance() {
     InitDelegate();
     mInst->BindLocator();
     mInst->BindToolkit();
+    BindWindows();
     StatHelper::ListenToLog();
 }
 
@@ -165,6 +166,7 @@ void UIResourceManager::TryUnloadUIResouce(bool force) {
     mLastTickTime = ClientRoot::GlobalNowTime;
     SharedBufferPools::Update();
     ReleaseExpired(force);
+    ReleaseOneExpiredTemplate();
 }
 
 void UIResourceManager::ReleaseExpired(bool force) {
@@ -205,6 +207,7 @@ void UIResourceManager::Reload() {
     for (auto& [key, record] : RemoveResInfoMap) record.count = 0;
     // Or the old widgets would later lower the counts of the new ones.
     ResObjRefMap.clear();
+    ReleaseAllTemplates();
     TryUnloadUIResouce(true);
     ReloadSetting();
     mdefaultAtlas = nullptr;

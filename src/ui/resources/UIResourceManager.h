@@ -8,9 +8,11 @@
 #include "platform/binding/LuaValue.h"
 #include "ui/resources/UILoadResource.h"
 #include "ui/toolkit/UIAtlas.h"
+#include "ui/windows/GameUIManager.h"
 
 namespace ferro {
 
+class Template;
 class UIDynamicAtlas;
 struct TextureDecoderResponseInfo;
 
@@ -121,7 +123,38 @@ public:
                     voidDelegate fun);
     void LoadDynamic(std::string_view dynamicPath, voidDelegate fun);
 
+    // Windows: UIResourceManagerWindows.cpp
+
+    /// The atlases and icon paths that the next LoadWindow loads beside the layout.
+    std::vector<std::string> loadPanelRefAtlas;
+    std::vector<std::string> loadPanelRefIcon;
+
+    /// Tells the record when the listed resources are in, and gives the window manager an object of the layout.
+    void LoadWindow(const GameUIManager::Window& window);
+    /// Calls back with a new object of that layout, or with nil when its bundle has none; never when the bundle fails.
+    /// The atlases are loaded too, but not waited for.
+    void LoadPrefab(const std::string& name, LuaFunction callback, const std::vector<std::string>& dependAtlas);
+
+    /// The widgets that are pushed in one frame load together and appear together. A label is hidden until then.
+    void PushSpriteIntoResInitList(Handle<UISprite> sp);
+    void PushTextureIntoResInitList(Handle<UITexture> tex);
+    void PushLabelIntoResInitList(Handle<UILabel> lb);
+    /// Starts the loads of the pushed widgets.
+    void ProcessResRequest();
+
 private:
+    struct WindowTemplateInfo {
+        Handle<GameObject> windowObj;  ///< Empty until the layout has been loaded.
+        float timeOut = 0;
+        float startTime = 0;  ///< Of its last use.
+    };
+
+    struct ContentGroup {
+        std::vector<Handle<UISprite>> sprites;
+        std::vector<Handle<UITexture>> textures;
+        std::vector<Handle<UILabel>> labels;
+    };
+
     static std::string ToFullPath(std::string_view relativePath);
     /// The file's name without its folder and ending.
     static std::string GetBaseName(std::string_view path);
@@ -168,6 +201,16 @@ private:
     void InstantiateDynamicResource(const WWWLoaderBatch& batch);
     void ReleaseDynamicAtlas(const std::string& dynamicName);
 
+    static void BindWindows();
+    std::vector<std::string> getWindowRefResourceByLua() const;
+    void LoadWindowResources(const GameUIManager::Window& window);
+    void LoadWindowEnd(Handle<WWWLoaderBatch> batch, GameUIManager::StaticWindow& window);
+    static Ref<Template> LoadTemplate(const WWWLoaderBatch& batch);
+    void ReleaseOneExpiredTemplate();
+    void ReleaseAllTemplates();
+    void LoadAtlas(ContentGroup group);
+    static void ShowContent(const ContentGroup& group);
+
     static inline Handle<UIResourceManager> mInst;
     static inline float mResCacheTime = 60;
 
@@ -198,6 +241,10 @@ private:
     // The preloads, by relative path. These batches are never released.
     TextMap<Handle<WWWLoaderBatch>> IconLoaderBatchDic;
     TextMap<Handle<WWWLoaderBatch>> DynamicLoaderBatchDic;
+
+    /// By layout name.
+    std::map<std::string, WindowTemplateInfo> WindowTemplate;
+    ContentGroup mCreateList;
 };
 
 }  // namespace ferro

@@ -1,0 +1,44 @@
+#include "support/UiWindows.h"
+
+#include "core/ClientInfo.h"
+#include "core/LuaScriptMgr.h"
+#include "platform/engine/render/Screen.h"
+#include "platform/engine/scene/FrameLoop.h"
+#include "support/Pixels.h"
+
+namespace ferro {
+namespace {
+
+GameUIManager& CreateWindowManager(int width, int height) {
+    CommonConst::initLayers();
+    ClientInfo::IsHorizontal = true;
+    Screen::SetResolution(width, height);
+    LuaScriptMgr::DoString(fmt::format("ConfigTable = {{GameView = {{width = {}, height = {}}}}}", width, height));
+    GameUIManager::CreateInstance();
+    return *GameUIManager::instance();
+}
+
+}  // namespace
+
+UiWindows::UiWindows(int width, int height) : windows(CreateWindowManager(width, height)) {
+    mTicks = {FrameLoop::At(Phase::Input).Subscribe([this] { windows.OnUpdate(); }),
+              FrameLoop::At(Phase::Particles).Subscribe([this] { windows.OnLateUpdate(); })};
+}
+
+void UiWindows::AddLayout(std::string_view name, std::string_view children) {
+    AddBundle(fmt::format("gui/UI/{}.ferro3d", name),
+              {{fmt::format("{}.template.json", name),
+                fmt::format(R"({{"components": [{{"type": "UIPanel", "depth": 10}}], "children": [{}]}})", children)}});
+}
+
+std::string UiWindows::SpriteNode(std::string_view atlas, std::string_view sprite, int x, int side) {
+    return fmt::format(R"({{"name": "{1}", "layer": "UI", "position": [{2}, 0, 0], "components": [
+        {{"type": "UISprite", "atlasName": "{0}", "spriteName": "{1}", "width": {3}, "height": {3}}}]}})",
+                       atlas, sprite, x, side);
+}
+
+Color UiWindows::PixelAt(int x, int y) {
+    return ScreenPixel(Screen::GetWidth() / 2 + x, Screen::GetHeight() / 2 + y);
+}
+
+}  // namespace ferro
