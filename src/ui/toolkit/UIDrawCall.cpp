@@ -241,7 +241,8 @@ void UIDrawCall::AddThisToCommandBuffer() {
 void UIDrawCall::OnWillRender() {
     for (size_t i = 0; i < mRenderListeners.size(); ++i) {
         const UIWidget* widget = mRenderListeners[i].Get();
-        if (widget && widget->onRender) UIWidget::OnRenderCallback{widget->onRender}(*Ref<Material>(mDynamicMaterial));
+        const Ref<Material> material = mDynamicMaterial;
+        if (const auto callback = widget ? widget->onRender : nullptr) callback(*material);
     }
 }
 

@@ -279,9 +279,8 @@ void UIPanel::UpdateStaticDraw() {
     if (EnableStaticBatch && CanStaticBatch && !is3DHudFollow && quiet && mDrawCalls.size() >= kLeastDrawCallsToBake) {
         if (!mBaker) mBaker = std::make_shared<PanelBaker>(*this);
         // Rendering calls back, and a callback may disable this panel.
-        std::shared_ptr {
-            mBaker
-            } -> ShowStaticDraw();
+        const std::shared_ptr<PanelBaker> baker = mBaker;
+        baker->ShowStaticDraw();
     } else if (mBaker) {
         mBaker->Hide();
     }

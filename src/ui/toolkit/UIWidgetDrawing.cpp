@@ -161,7 +161,7 @@ bool UIWidget::UpdateTransform() {
     if (matrix == mLocalToPanel && !resized) return true;
     mLocalToPanel = matrix;
     mMoved = true;
-    if (onChange) OnDimensionsChanged{onChange}();
+    if (const OnDimensionsChanged callback = onChange) callback();
     return true;
 }
 
@@ -171,7 +171,7 @@ void UIWidget::UpdateVisibility(bool byAlpha, bool byPanel) {
     mVisibleByAlpha = byAlpha;
     mVisibleByPanel = byPanel;
     mChanged = true;
-    if (onVisibleChange && wasVisible != IsVisible()) std::function{onVisibleChange}(IsVisible());
+    if (const auto callback = onVisibleChange; callback && wasVisible != IsVisible()) callback(IsVisible());
 }
 
 bool UIWidget::UpdateGeometry() {
