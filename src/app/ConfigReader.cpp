@@ -19,6 +19,9 @@
 #include "platform/engine/render/Screen.h"
 #include "shell/bridge/PlatformSDK.h"
 #include "shell/diagnostics/StatHelper.h"
+#include "ui/toolkit/UIDrawCall.h"
+#include "ui/toolkit/UIHelper.h"
+#include "ui/toolkit/UIPanel.h"
 #include "update/ResService.h"
 #include "update/download/WWWDownloader2.h"
 
@@ -78,6 +81,7 @@ std::optional<std::string> RunForError(std::optional<Bytes> script, const std::s
 void ReadOrientation() {
     const std::string answer = CallHost("GetOrientation");
     ClientInfo::IsHorizontal = answer == "landscape" || Screen::GetWidth() > Screen::GetHeight();
+    UIHelper::IsHorizontal = ClientInfo::IsHorizontal;
     BLog::Log(
         "[Engine KeyPath] The Screen.width And Screen.height of Game is {0}, {1}. Game is {2}. The "
         "PlatformSDK_CallPlatformFunc_GetOrientation is {3}",
@@ -151,6 +155,16 @@ void ReadResourceSwitches() {
     resources.ResDownloadTimeoutSecond = timeout < 1 ? kDefaultDownloadTimeoutSeconds : timeout;
 }
 
+void ReadToolkitSwitches() {
+    ClientInfo::ReadConfigBool("open_hook", UIHelper::is_open_hook);
+    UIHelper::OnlyUseDynamicFont = ClientInfo::ReadConfigBool("only_use_dynamic_font");
+    BLog::Log("only_use_dynamic_font {0}", UIHelper::OnlyUseDynamicFont);
+    ClientInfo::ReadConfigBool("EngineModule.open_drawcall_static_batch", UIPanel::EnableStaticBatch);
+    BLog::Log("Open UIDrawcall Static Batch {0}", UIPanel::EnableStaticBatch);
+    ClientInfo::ReadConfigBool("EngineModule.use_const_bounds", UIDrawCall::useConstBounds);
+    ClientInfo::ReadConfigBool("EngineModule.use_const_bounds", UIHelper::betterListTrimNeverDown);
+}
+
 void ReadKeyPath() {
     const ConfigSection config("ConfigTable");
     if (const std::optional<std::string> path = config ? config.GetText("lua_key_path") : std::nullopt) {
@@ -184,6 +198,7 @@ void ConfigReader::ReadPlatformConfig() {
     for (const auto& [name, target] : kPlatformNumbers) *target = platform.GetInt(name).value_or(*target);
     for (const auto& [name, target] : kPlatformSwitches) *target = platform.GetSwitch(name).value_or(*target);
     for (const auto& [name, target] : kPlatformTexts) *target = platform.GetText(name).value_or(*target);
+    UIHelper::openReportStatics = ClientInfo::open_report_statics;
     if (WebGL_Confing::IsWebglRuntime) ReadBrowserKeys(platform);
     platform.GetTable().Set("is_horizontal", ClientInfo::IsHorizontal ? "1" : "0");
     if (const std::optional<int> lastDay = platform.GetInt("shenhe_end_time")) EndReviewModeAfter(*lastDay);
@@ -215,6 +230,7 @@ void ConfigReader::ReadDebugConfig() {
     ReadErrorReportSwitches();
     ReadThreadSettings();
     ReadResourceSwitches();
+    ReadToolkitSwitches();
     if (CommonConst::LuaObjectStatistic) ObjectTranslator::OpenLuaObjectStatistic();
     ReadKeyPath();
     Time::SetMaximumDeltaTime(kLongestFrameSeconds);

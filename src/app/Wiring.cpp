@@ -7,6 +7,7 @@
 #include "assets/shaders/AllShaderLoadManagerEx.h"
 #include "assets/shaders/ShaderManager.h"
 #include "core/LuaLoader.h"
+#include "core/Paths.h"
 #include "core/WebGL_Confing.h"
 #include "fx/effects/FxManager.h"
 #include "fx/sound/soundManager.h"
@@ -16,6 +17,7 @@
 #include "shell/bridge/PlatformMsgHandler.h"
 #include "shell/bridge/PlatformSDK.h"
 #include "shell/device/Ferro3DHelper.h"
+#include "ui/toolkit/UIHelper.h"
 #include "update/flow/UpdateControllerEx.h"
 #include "update/screen/UILoadPanel.h"
 #include "update/screen/UpdateRes.h"
@@ -79,6 +81,7 @@ void WireLayers() {
     WireUpdate();
     WireModelTextures();
     WireEffects();
+    Paths::printLuaStack = UIHelper::PrintLuaStack;
 }
 
 }  // namespace ferro

@@ -18,6 +18,7 @@
 #include "shell/device/CSSleepManager.h"
 #include "shell/device/TDevice.h"
 #include "shell/diagnostics/ProfileRecordToFile.h"
+#include "ui/toolkit/UIHelper.h"
 #include "update/ResService.h"
 #include "update/download/DownloadManager.h"
 #include "update/flow/UpdateControllerEx.h"
@@ -126,6 +127,7 @@ void tClientProxy::OnQuitGame() {
     HttpAccessor::GetInstance().OnDestroy();
     ResService::GetInstance().OnDestroy();
     MapInstance::GetInstance().OnDestroy();
+    UIHelper::GameRunning = false;
     if (ProfileRecordToFile::IsStart()) {
         ProfileRecordToFile::Stop();
         ProfileRecordToFile::ExportToJson();

@@ -20,6 +20,7 @@
 #include "shell/device/TDevice.h"
 #include "shell/diagnostics/ProfileRecordToFile.h"
 #include "shell/diagnostics/StatHelper.h"
+#include "ui/toolkit/UIHelper.h"
 #include "update/ResService.h"
 #include "update/flow/UpdateControllerEx.h"
 #include "update/screen/UILoadPanel.h"
@@ -86,6 +87,9 @@ void tClientProxy::OnCreate() {
     BLog::Log("[keypath] CS Engine Version: {0}", CommonConst::kBuiltEngineVersion);
     BLog::Log("[keypath] Ferro Version: {0}", Application::kEngineVersion);
 
+    UIHelper::IsWebglRuntime = WebGL_Confing::IsWebglRuntime;
+    UIHelper::GameRunning = true;
+    UIHelper::OpenDynamicIcon = CommonConst::OpenDynamicIcon;
     Util::InitEncryptKey();
     mSubscriptions = {Application::LowMemory().Subscribe(OnLowMemory), Application::Quitting().Subscribe(OnQuitGame)};
     for (const LogType type : {LogType::Error, LogType::Assert, LogType::Exception}) {

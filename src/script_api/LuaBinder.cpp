@@ -15,6 +15,7 @@
 #include "script_api/models/VisualPropertyInfoWrap.h"
 #include "script_api/net/NetWraps.h"
 #include "script_api/shell/ShellWraps.h"
+#include "script_api/ui/ToolkitWraps.h"
 #include "script_api/update/UpdateWraps.h"
 #include "script_api/world/NavigationWraps.h"
 
@@ -24,6 +25,17 @@ namespace {
 void BindGlobalClasses(LuaState& lua) {
     ProtocalWrap::Register(lua);
     CameraExtensionsWrap::Register(lua);
+    UIRectWrap::Register(lua);
+    UIWidgetWrap::Register(lua);
+    UIPanelWrap::Register(lua);
+    UIDepthHelperWrap::Register(lua);
+    WexoToolsWrap::Register(lua);
+    UIRootWrap::Register(lua);
+    UIPolygonWrap::Register(lua);
+    UIDrawCallWrap::Register(lua);
+    UIHelperWrap::Register(lua);
+    WindowMarkerWrap::Register(lua);
+    UIWidgetContainerWrap::Register(lua);
     BLogWrap::Register(lua);
     UpdateResWrap::Register(lua);
     TDeviceWrap::Register(lua);
@@ -117,6 +129,8 @@ void BindOtherModules(LuaState& lua) {
     BindInModule(lua, "Ferro", {&SkeletonAnimationWrap::Register, &SkeletonRendererWrap::Register});
     BindInModule(lua, "SkeletonRenderer", {&SpriteMaskInteractionMaterialsWrap::Register});
     BindInModule(lua, "HardWareQuality", {&HardWareQuality_QualityInfoWrap::Register});
+    BindInModule(lua, "UIRect", {&AnchorPointWrap::Register});
+    BindInModule(lua, "WindowMarker", {&WindowRankInfoWrap::Register});
     BindInModule(lua, "soundManager", {&soundManager_ClipDataWrap::Register});
 }
 

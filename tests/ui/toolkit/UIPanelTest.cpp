@@ -53,7 +53,8 @@ TEST_F(UIPanelTest, RefillsOnlyWhatChanged) {
     other->SetMaterial(MakeMaterial());
     RunFrames(2);
     const auto fills = [&] {
-        return std::vector{moved->GetDrawCall()->GetFillCount(), other->GetDrawCall()->GetFillCount(), moved->fillCount};
+        return std::vector{moved->GetDrawCall()->GetFillCount(), other->GetDrawCall()->GetFillCount(),
+                           moved->fillCount};
     };
     EXPECT_THAT(fills(), ElementsAre(1, 1, 1));
     EXPECT_FALSE(rootPanel->bFoundDCDirtyInPanelUpdate());
@@ -93,7 +94,8 @@ TEST_F(UIPanelTest, HandsOutRenderQueues) {
     }
     const auto starts = [&] {
         RunFrames(1);
-        return std::vector{empty->startingRenderQueue, full->GetDrawCalls()[2]->GetRenderQueue(), last->startingRenderQueue};
+        return std::vector{empty->startingRenderQueue, full->GetDrawCalls()[2]->GetRenderQueue(),
+                           last->startingRenderQueue};
     };
     EXPECT_THAT(starts(), ElementsAre(3010, 3020, 3025));
 
@@ -161,9 +163,9 @@ TEST_F(UIPanelTest, ClipsSoftlyNestedAndByATexture) {
 
 TEST_F(UIPanelTest, EveryShaderDrawsWithAndWithoutClipping) {
     const std::pair<const char*, Color> cases[] = {
-        {"Unlit/Transparent Colored", {0.5f, 0, 0}},         {"Unlit/Transparent Colored_Gray", {0.15f, 0.15f, 0.15f}},
+        {"Unlit/Transparent Colored", {0.5f, 0, 0}},          {"Unlit/Transparent Colored_Gray", {0.15f, 0.15f, 0.15f}},
         {"Unlit/Transparent Colored_Blink", {1, 0.5f, 0.5f}}, {"Unlit/Transparent Colored Single Color", kRed},
-        {"Unlit/Premultiplied Colored", {0.5f, 0, 0}},       {"Unlit/CameraRender", {0.5f, 0, 0}},
+        {"Unlit/Premultiplied Colored", {0.5f, 0, 0}},        {"Unlit/CameraRender", {0.5f, 0, 0}},
         {"Unlit/CameraRenderAlphaBlend", {0.5f, 0, 0}},
     };
     const auto plain = AddSwatch(kRed, {20, 20}, 8), clipped = AddSwatch(kRed, {}, 24, AddPanel(8)->GetGameObject());
@@ -231,13 +233,20 @@ TEST_F(UIPanelTest, StaysInOrderThroughRandomChangesFromCallbacks) {
             swatch->onDrawCallChanged = [&](Handle<UIDrawCall>) { change(); };
             swatch->onPostFill = [&](UIWidget&, UIGeometry&) { change(); };
         }
-        if (action < 2) swatch->SetDepth(random() % 50 * 10000 + ++nextDepth);
-        else if (action < 6) swatch->SetMaterial(materials[random() % 3]);
-        else if (action < 8) swatch->SetAlpha(random() % 2);
-        else if (action == 8) swatch->SetEnabled(!swatch->IsEnabled());
-        else if (action == 9) DestroyImmediate(swatch->GetGameObject());
-        else if (action == 10 && swatch->GetDrawCall() && random() % 4 == 0) DestroyImmediate(swatch->GetDrawCall());
-        else if (random() % 4 == 0) rootPanel->Rebuild();
+        if (action < 2)
+            swatch->SetDepth(random() % 50 * 10000 + ++nextDepth);
+        else if (action < 6)
+            swatch->SetMaterial(materials[random() % 3]);
+        else if (action < 8)
+            swatch->SetAlpha(random() % 2);
+        else if (action == 8)
+            swatch->SetEnabled(!swatch->IsEnabled());
+        else if (action == 9)
+            DestroyImmediate(swatch->GetGameObject());
+        else if (action == 10 && swatch->GetDrawCall() && random() % 4 == 0)
+            DestroyImmediate(swatch->GetDrawCall());
+        else if (random() % 4 == 0)
+            rootPanel->Rebuild();
     };
     for (int round = 0; round < 400; ++round) {
         budget = 6;
@@ -309,8 +318,12 @@ TEST_F(PanelBakerTest, AMoveANewClipRegionOrARefusalEndsThePicture) {
     const auto panel = AddPanel(60);
     AddDrawCalls(4, panel->GetGameObject());
     const std::function<void()> changes[] = {
-        [&] { panel->GetTransform().SetLocalPosition({1, 0, 0}); },
-        [&] { panel->SetClipOffset({1, 0}); },
+        [&] {
+            panel->GetTransform().SetLocalPosition({1, 0, 0});
+        },
+        [&] {
+            panel->SetClipOffset({1, 0});
+        },
         [&] { panel->CanStaticBatch = false; },
     };
     for (const auto& change : changes) {

@@ -11,7 +11,9 @@ namespace {
 
 class UIWidgetTest : public testing::Test, public UiScene {
 protected:
-    Vector4 EdgesOf(Handle<UIRect> rect) const { return glm::round(rect->GetSides(&root->GetTransform()) * 100.f) / 100.f; }
+    Vector4 EdgesOf(Handle<UIRect> rect) const {
+        return glm::round(rect->GetSides(&root->GetTransform()) * 100.f) / 100.f;
+    }
 };
 
 TEST_F(UIWidgetTest, AlphaRunsDownTheTree) {
@@ -121,7 +123,8 @@ TEST_F(UIWidgetTest, FollowsASceneObject) {
     eye->depth = -5;
     const auto target = GameObject::Create();
     target->GetTransform().SetPosition({5, 0, 10});
-    const auto flat = AddSwatch(), solid = AddSwatch(kRed, {}, 16, GameObject::Create()->AddComponent<UIPanel>()->GetGameObject());
+    const auto flat = AddSwatch(),
+               solid = AddSwatch(kRed, {}, 16, GameObject::Create()->AddComponent<UIPanel>()->GetGameObject());
     flat->SetFollowTarget(target->GetTransform(), false);
     solid->GetTransform().GetParent()->SetParent(root->GetTransform());
     solid->SetFollowTarget(target->GetTransform(), true);
@@ -142,7 +145,8 @@ TEST_F(UIWidgetTest, RootFitsTheManualSize) {
     Screen::SetResolution(200, 150);
     root->manualWidth = 1440;
     root->manualHeight = 720;
-    const std::tuple<bool, bool, int> cases[] = {{true, false, 1080}, {false, true, 720}, {true, true, 1080}, {false, false, 720}};
+    const std::tuple<bool, bool, int> cases[] = {
+        {true, false, 1080}, {false, true, 720}, {true, true, 1080}, {false, false, 720}};
     for (const auto& [fitWidth, fitHeight, height] : cases) {
         root->fitWidth = fitWidth;
         root->fitHeight = fitHeight;
