@@ -27,19 +27,18 @@ void BindGlobalClasses(LuaState& lua) {
     CameraExtensionsWrap::Register(lua);
     UIRectWrap::Register(lua);
     UIWidgetWrap::Register(lua);
+    BLogWrap::Register(lua);
+    UpdateResWrap::Register(lua);
     UIPanelWrap::Register(lua);
     UIDepthHelperWrap::Register(lua);
+    TDeviceWrap::Register(lua);
+    UploadFileWrap::Register(lua);
     WexoToolsWrap::Register(lua);
     UIRootWrap::Register(lua);
     UIPolygonWrap::Register(lua);
     UIDrawCallWrap::Register(lua);
     UIHelperWrap::Register(lua);
     WindowMarkerWrap::Register(lua);
-    UIWidgetContainerWrap::Register(lua);
-    BLogWrap::Register(lua);
-    UpdateResWrap::Register(lua);
-    TDeviceWrap::Register(lua);
-    UploadFileWrap::Register(lua);
     UtilWrap::Register(lua);
     NetManagerWrap::Register(lua);
     ModelDataWrap::Register(lua);
@@ -74,6 +73,7 @@ void BindGlobalClasses(LuaState& lua) {
     WXHelperWrap::Register(lua);
     FWMovementWrap::Register(lua);
     UILoadPanelWrap::Register(lua);
+    UIWidgetContainerWrap::Register(lua);
 }
 
 void BindEngineClasses(LuaState& lua) {
@@ -128,9 +128,9 @@ void BindOtherModules(LuaState& lua) {
     BindInModule(lua, "CookieManagerSpace", {&CookieManagerWrap::Register});
     BindInModule(lua, "Ferro", {&SkeletonAnimationWrap::Register, &SkeletonRendererWrap::Register});
     BindInModule(lua, "SkeletonRenderer", {&SpriteMaskInteractionMaterialsWrap::Register});
-    BindInModule(lua, "HardWareQuality", {&HardWareQuality_QualityInfoWrap::Register});
     BindInModule(lua, "UIRect", {&AnchorPointWrap::Register});
     BindInModule(lua, "WindowMarker", {&WindowRankInfoWrap::Register});
+    BindInModule(lua, "HardWareQuality", {&HardWareQuality_QualityInfoWrap::Register});
     BindInModule(lua, "soundManager", {&soundManager_ClipDataWrap::Register});
 }
 

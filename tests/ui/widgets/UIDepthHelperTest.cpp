@@ -89,9 +89,6 @@ TEST_F(SceneContentInUi, ASkeletonDrawsBetweenWidgetsAndIsClipped) {
 }
 
 TEST_F(SceneContentInUi, APolygonTakesItsPlaceInTheOrder) {
-    ResCommon::instance().findShader = [](std::string_view name) {
-        return Shader::Find(name == "B/Character/Unlit/Transparent" ? "Engine/Transparent" : name);
-    };
     EXPECT_FALSE(UIPolygon::Create(content, {{0, 0}, {1, 1}}));
     EXPECT_TRUE(log.Has("Create UIPolygon vector is not valid"));
 
