@@ -19,6 +19,7 @@
 #include "shell/device/TDevice.h"
 #include "shell/diagnostics/ProfileRecordToFile.h"
 #include "ui/toolkit/UIHelper.h"
+#include "ui/widgets/InputEventManager.h"
 #include "update/ResService.h"
 #include "update/download/DownloadManager.h"
 #include "update/flow/UpdateControllerEx.h"
@@ -67,6 +68,7 @@ void tClientProxy::OnFrame() {
     ModelDataManager::GetInstance().OnUpdate();
     FxManager::GetInstance().OnUpdate();
     PoolManager::GetInstance().OnUpdate();
+    InputEventManager::GetInstance().OnUpdate(deltaTime);
     Aoi::GetInstance().OnUpdate();
     DownloadManager::GetInstance().Update();
     ResService::GetInstance().Update(deltaTime);

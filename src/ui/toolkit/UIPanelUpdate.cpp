@@ -9,6 +9,7 @@
 #include "ui/toolkit/UIWidget.h"
 #include "ui/toolkit/WexoTools.h"
 #include "ui/tween/UITweener.h"
+#include "ui/widgets/HUDText.h"
 
 namespace ferro {
 namespace {
@@ -127,6 +128,7 @@ void UIPanel::UpdatePanel() {
     if (std::exchange(All().updating, true)) return;
     All().mUpdateFrame = currentFrame = Time::GetFrameCount();
     Guarded("panel update", [] {
+        HUDText::UpdateHudText();
         AssignWaitingWidgets();
         ForEachPanel([](UIPanel& panel) { panel.UpdaetWidgetsRes(); });
         if (processResRequest) Guarded("resource requests", processResRequest);

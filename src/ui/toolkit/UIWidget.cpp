@@ -118,9 +118,9 @@ void UIWidget::MakePixelPerfect() {
     transform.SetLocalScale({scale.x < 0 ? -1 : 1, scale.y < 0 ? -1 : 1, 1});
 }
 
-Vector2 UIWidget::GetPivotOffset() const {
-    const int pivot = std::clamp(static_cast<int>(mPivot), 0, static_cast<int>(Pivot::BottomRight));
-    return {pivot % 3 * 0.5f, 1 - pivot / 3 * 0.5f};
+Vector2 UIWidget::OffsetOf(Pivot pivot) {
+    const int place = std::clamp(static_cast<int>(pivot), 0, static_cast<int>(Pivot::BottomRight));
+    return {place % 3 * 0.5f, 1 - place / 3 * 0.5f};
 }
 
 void UIWidget::SetRawPivot(Pivot pivot) {

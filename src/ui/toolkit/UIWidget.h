@@ -76,7 +76,8 @@ public:
     /// Leaves the object where it is.
     void SetRawPivot(Pivot pivot);
     /// From (0, 0) at the bottom left to (1, 1).
-    Vector2 GetPivotOffset() const;
+    static Vector2 OffsetOf(Pivot pivot);
+    Vector2 GetPivotOffset() const { return OffsetOf(mPivot); }
 
     Corners GetLocalCorners() const override;
     /// In pixels, through the root's camera; zeros without one.
