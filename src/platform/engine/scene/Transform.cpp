@@ -69,6 +69,8 @@ bool Transform::MayMoveUnder(const Transform* parent) {
     if (GetOwningAsset() != (parent ? parent->GetGameObject().GetOwningAsset() : nullptr)) {
         return refuse("one of the two is part of a template");
     }
+    if (!parent) return true;
+
     int depth = GetHeight();
     for (const Transform* above = parent; above; above = above->mParent, ++depth) {
         if (above == this) return refuse("it would lie under itself");
