@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "fx/effects/AttachFxBuildInfo.h"
+#include "fx/effects/AttachedFX.h"
+#include "fx/effects/FxManager.h"
 #include "models/spawn/TemplateFactoryManager.h"
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/physics/Collider.h"
@@ -253,6 +254,34 @@ TEST_F(Models, AChangeOfPartsKeepsTheRideAndWhatTheModelCarries) {
     EXPECT_TRUE(sword->IsInstanceObjValid());
     EXPECT_EQ(hero->GetTransform()->GetParent(), mount->GetBoneByName("Bip_Head"));
     EXPECT_THAT(mount->GetForwardDir(), IsNear(0, 0, 1));
+}
+
+TEST_F(Models, EffectsEndWithTheirAnimationOrTheirModelAndStayOutOfItsTrail) {
+    AddBundle("effect/spark_prefab.ferro3d", {{"spark.template.json", "{}"}});
+    FxManager::GetInstance().PreLoadCommonFxTemplate("spark", {}, FxWeight::DontDestroyOnLoad);
+    const Handle<ModelData> model = Show(MultiSkin());
+    Change(model, Part("head", "hat", "blue_mat"));
+    AttachFxBuildInfo info{.PSName = "spark", .SucCallBack = Counter(calls)};
+    info.StickMode->Set(FxStickMode::TStickMode::UserBone, "Bip_Head", {});
+    const Handle<AttachedFX> ofAnimation = model->AttachFx(&info);
+    info.FxType = TAttachedFxType::StaticFx;
+    const Handle<AttachedFX> lasting = model->AttachFx(&info);
+    RunFrames(1);
+    EXPECT_EQ(calls, 3);
+
+    model->SetAnimation("run", WrapMode::Loop, False, 0);
+    EXPECT_FALSE(ofAnimation);
+    model->OpenMotionGhost(true, Color::White(), 0, 1, 0);
+    RunFrames(1);
+    Transform& ghost = GameObject::Find("TempGameObjectRoot")->GetTransform().GetChild(0);
+    EXPECT_TRUE(model->GetTransform()->FindDescendant("spark"));
+    EXPECT_FALSE(ghost.FindDescendant("spark") || ghost.FindDescendant("wing"));
+    EXPECT_THAT(ghost.FindDescendant("Bip_Head")->GetLocalPosition(), IsNear(16, 8, 0));
+
+    model->SetHideObject(true);
+    EXPECT_FALSE(lasting->GetGameobject()->IsActiveSelf());
+    model->Destroy();
+    EXPECT_FALSE(lasting);
 }
 
 TEST_F(Models, TheRoundShadowIsOneObjectThatTheNextModelReuses) {

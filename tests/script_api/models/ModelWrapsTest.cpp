@@ -22,6 +22,94 @@ constexpr const char* kHelpers = R"(
     hat = {"head", "hat", "blue_mat"}
 )";
 
+/// Does anything to any model, also from inside every kind of callback.
+constexpr const char* kMonkey = R"(
+    local seed, models, actions = 20240613, {}, nil
+    made, called, busy = 0, 0, true
+    local function Draw(count)
+        seed = seed * 16807 % 2147483647
+        return seed % count + 1
+    end
+    local function Any(list) return list[Draw(#list)] end
+    local function Flip() return Draw(2) == 1 end
+
+    local depth = 0
+    function Act()
+        if not busy or depth > 3 then return end
+        depth = depth + 1
+        local index = Draw(24)
+        if models[index] then Any(actions)(models[index], index) else Make(index) end
+        depth = depth - 1
+    end
+    local function Once()
+        local spent = false
+        return function()
+            assert(not spent, "called twice")
+            spent, called = true, called + 1
+            Act()
+            Act()
+        end
+    end
+
+    local chest = VisualPropertyInfo.New()
+    chest:setPrefabName("model/prefab/chest.ferro3d")
+    local looks = {
+        function() return chest end,
+        function() return Describe(nil, hat) end,
+        function() return Describe("hero_anim", body) end,
+        function() return Describe("hero_anim", body, head, legs) end,
+        function() return Describe("hero_split", body, hat) end,
+        function() return Describe("hero_split", body, {"head", "torn", "red_mat"}) end,
+    }
+    function Make(index)
+        local vpi = Any(looks)()
+        vpi:setRapidCreate(Flip())
+        made = made + 1
+        local model = registry:CreateModelData(made, 0, Once(), vpi, Draw(6) == 1, Once())
+        if models[index] then model:Destroy() else models[index] = model end
+    end
+    local function Drop(model, index)
+        models[index] = nil
+        model:Destroy(Draw(4) > 1)
+    end
+    function DropAll()
+        busy = false
+        for index, model in pairs(models) do Drop(model, index) end
+    end
+
+    local clips, bones, white = {"stat", "run", "attack"}, {"Bip_Head", "wing"}, {r = 1, g = 1, b = 1, a = 1}
+    actions = {
+        Drop, Drop,
+        function(model, index) Drop(model, index) Make(index) end,
+        function(model) model:UseBackNormalRes(Once()) end,
+        function(model) model:ChangeElement(Describe(nil, Any({hat, head, {"legs", "torn", "red_mat"}})), Once()) end,
+        function(model) model:BindMount(models[Draw(24)], Vector(0, 1, 0), Any(bones)) end,
+        function(model)
+            local mode = FxStickMode.New()
+            mode:Set(1, Any(bones), Vector(1, 0, 0))
+            model:BindModel(mode, models[Draw(24)])
+        end,
+        function(model) if Flip() then model:UnBindMount() else model:UnBindModel() end end,
+        function(model) model:SetPosition(Draw(50), Draw(50), 0) model:SmoothDir(Draw(360)) end,
+        function(model)
+            local clip = Any(clips)
+            model:SetAnimation(clip, Draw(2), 0, 0)
+            model:RegisterAnimCallback(clip, Flip() and Once() or nil, 1, 0, Flip())
+            model:RegisterAnimCallback(clip, Act, 2, 0.05)
+        end,
+        function(model)
+            local info = AttachFxBuildInfo.New()
+            info.PSName, info.FxType, info.SucCallBack = "spark", Draw(3) - 1, Once()
+            info.StickMode:Set(Draw(14) - 1, Any(bones), Vector(0, 0, 0))
+            model:AttachFx(info)
+        end,
+        function(model) model:SetHideObject(Flip()) model:OpenCircleShadow(Flip()) end,
+        function(model) model:SetBlinkEffect(0.1, 2) model:SetBlinkEffectRimLight(0.1, 1, white, white) end,
+        function(model) model:SetDynamicDissloveEffect(0.3, 0, 1, Vector(0, 0, 0), "burn.ferro3d", Once()) end,
+        function(model) model:OpenMotionGhost(Flip(), white, 0.01, 2, 0.1) end,
+    }
+)";
+
 class ModelScripts : public testing::Test, public ModelScene {
 protected:
     ModelScripts() {
@@ -63,6 +151,41 @@ TEST_F(ModelScripts, AScriptMakesMovesPicksAndDestroysAModel) {
         ModelDataManager.New():CreateModelData(44, 0, nil, Describe(nil, hat)):Destroy())");
     EXPECT_EQ(Ask("heir:GetSceneKey()"), "43");
     EXPECT_EQ(registry.GetModelDataCount(), 1);
+}
+
+TEST_F(ModelScripts, ThousandsOfRandomCallsLeaveNothingBehind) {
+    AddFile(AddMesh("torn", {"Bip_Legs"}, 0), "no bundle");
+    AddBundle("burn.ferro3d", {{"burn.material.json", R"({"shader": "B/ModelEffect/Dissolve"})"}});
+    AddBundle("effect/spark_prefab.ferro3d",
+              {{"spark.template.json", R"({"components": [{"type": "ParticleSystem"}]})"}});
+    EngineLog::SetConsoleEnabled(false);
+    LuaScriptMgr::DoString(kMonkey);
+    TemplateFactoryManager& factories = TemplateFactoryManager::GetInstance();
+    for (int frame = 1; frame <= 2000; ++frame) {
+        LuaScriptMgr::DoString("for i = 1, 5 do Act() end");
+        CommonConst::ModelUseEmptyDummyGameObject = frame < 1000;
+        if (frame % 97 == 0) factories.ImmediateReleaseAllUnUsedFactory();
+        FxManager::GetInstance().OnUpdate();
+        factories.PoolUpdate();
+        RunFrames(1);
+    }
+    LuaScriptMgr::DoString("DropAll()");
+    FinishLoads();
+    RunFrameOf(CommonConst::TemplateFactoryCacheTime);
+    RunFrames(1);
+
+    EXPECT_EQ(Ask("made > 2000 and called > 2000 or made .. ' ' .. called"), "true");
+    EXPECT_EQ(registry.GetModelDataCount(), 0);
+    EXPECT_EQ(ObjectSpawn::GetLivingCount(), 0);
+    for (const char* root : {"ModelInstanceRoot", "TempGameObjectRoot"}) {
+        EXPECT_EQ(GameObject::Find(root)->GetTransform().GetChildCount(), 0) << root;
+    }
+    for (const auto& factory : factories.GetAllTemplateFactory()) {
+        EXPECT_TRUE(factory->IsEmpty() || factory->GetTemplateKey() == ObjectSpawn::CircleShadowResPath)
+            << factory->GetTemplateKey();
+    }
+    EXPECT_FALSE(log.Has(MissingObject().what()));
+    EXPECT_THAT(log.Errors(), testing::Each(testing::ContainsRegex("torn|Batch Invalid")));
 }
 
 }  // namespace
