@@ -1,6 +1,7 @@
 #include "fx/effects/FxManager.h"
 #include "models/spawn/ObjectSpawn.h"
 #include "models/spawn/TemplateFactoryManager.h"
+#include "platform/engine/particles/LineRenderer.h"
 #include "script_api/LuaBinder.h"
 #include "support/LogCapture.h"
 #include "support/ModelScene.h"
@@ -186,6 +187,36 @@ TEST_F(ModelScripts, ThousandsOfRandomCallsLeaveNothingBehind) {
     }
     EXPECT_FALSE(log.Has(MissingObject().what()));
     EXPECT_THAT(log.Errors(), testing::Each(testing::ContainsRegex("torn|Batch Invalid")));
+}
+
+TEST_F(ModelScripts, AnAttachedBoltTakesEitherFormAndItsCallbackMayDestroyTheModel) {
+    AddBundle("effect/bolt_prefab.ferro3d", {{"bolt.template.json", "{}"}});
+    LuaScriptMgr::DoString("hero = registry:CreateModelData(1, 0, nil, Describe('hero_anim', body))");
+    FinishLoads();
+    LuaScriptMgr::DoString(R"(
+        hero:SetPosition(0, 0, 0)
+        info = AttachFxBuildInfo.New()
+        info.PSName, info.FxType = "bolt", 1
+        bolt, red = hero:AttachFx(info), {r = 1, g = 0, b = 0, a = 1})");
+    FinishLoads();
+
+    const std::tuple<const char*, float, float> forms[] = {
+        {"Vector(2, 0, 0), red, 1, 3, 5, 0", 2, 3},
+        {"hero:GetTransform(), Vector(4, 0, 0), red, 2, 5, 0", 4, 2},
+        {"Vector(6, 0, 0)", 6, 2},
+    };
+    for (const auto& [arguments, endX, endWidth] : forms) {
+        LuaScriptMgr::DoString(fmt::format("bolt:SetLightningEffect({})", arguments));
+        RunFrames(2);
+        const Handle<LineRenderer> line = GameObject::Find("SceneFxInstaceRoot/bolt")->GetComponent<LineRenderer>();
+        EXPECT_EQ(line->GetPosition(line->GetPositionCount() - 1).x, endX);
+        EXPECT_EQ(line->GetEndWidth(), endWidth);
+    }
+
+    LuaScriptMgr::DoString("info.SucCallBack = function() hero:Destroy() end hero:AttachFx(info)");
+    RunFrames(2);
+    EXPECT_EQ(FxManager::GetInstance().GetTotalEffectCount(), 0);
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
 }
 
 }  // namespace
