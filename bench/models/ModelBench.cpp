@@ -44,6 +44,8 @@ public:
         Show(mLooks);  // Keeps the template.
     }
 
+    ~Crowd() { Clear(false); }
+
     /// Adds models, and builds them inside the call.
     void Add(int count) {
         for (int i = 0; i < count; ++i) models.push_back(Request(mLooks));
