@@ -24,6 +24,7 @@
 #include "ui/toolkit/UIPanel.h"
 #include "update/ResService.h"
 #include "update/download/WWWDownloader2.h"
+#include "ui/resources/UIResourceManager.h"
 
 namespace ferro {
 namespace {
@@ -165,6 +166,14 @@ void ReadToolkitSwitches() {
     ClientInfo::ReadConfigBool("EngineModule.use_const_bounds", UIHelper::betterListTrimNeverDown);
 }
 
+void ReadCacheTimes() {
+    const auto seconds = [](std::string_view key) { return ClientInfo::FindConfigNumber(key).value_or(0); };
+    UIResourceManager::MinResCacheTime = seconds("EngineModule.atlas_min_cache");
+    UIResourceManager::MaxResCacheTime = seconds("EngineModule.atlas_max_cache");
+    UIResourceManager::SetCommonCacheTime(UIResourceManager::MinResCacheTime);
+    UIResourceManager::IconCacheTime = seconds("EngineModule.icon_cache");
+}
+
 void ReadKeyPath() {
     const ConfigSection config("ConfigTable");
     if (const std::optional<std::string> path = config ? config.GetText("lua_key_path") : std::nullopt) {
@@ -231,6 +240,7 @@ void ConfigReader::ReadDebugConfig() {
     ReadThreadSettings();
     ReadResourceSwitches();
     ReadToolkitSwitches();
+    ReadCacheTimes();
     if (CommonConst::LuaObjectStatistic) ObjectTranslator::OpenLuaObjectStatistic();
     ReadKeyPath();
     Time::SetMaximumDeltaTime(kLongestFrameSeconds);

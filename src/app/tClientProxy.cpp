@@ -25,6 +25,7 @@
 #include "update/flow/UpdateControllerEx.h"
 #include "world/aoi/Aoi.h"
 #include "world/nav/MapInstance.h"
+#include "ui/resources/UIResourceManager.h"
 
 namespace ferro {
 namespace {
@@ -72,6 +73,7 @@ void tClientProxy::OnFrame() {
     Aoi::GetInstance().OnUpdate();
     DownloadManager::GetInstance().Update();
     ResService::GetInstance().Update(deltaTime);
+    UIResourceManager::instance().TryUnloadUIResouce(false);
     CSSleepManager::GetInstance().OnTick();
     MapInstance::GetInstance().Update();
 }
@@ -100,6 +102,7 @@ void tClientProxy::OnLowMemory() {
 void tClientProxy::ImmediateClearCache() {
     PoolManager::GetInstance().ClearAllCache(false);
     FxManager::GetInstance().ReleaseAllCacheEffectTexture();
+    UIResourceManager::instance().TryUnloadUIResouce(true);
     TemplateFactoryManager::GetInstance().ImmediateReleaseAllUnUsedFactory();
     ModelResourceManager::GetInstance().ImmediateReleaseAllUnUsedCache();
     Halve(CommonConst::TemplateFactoryCacheTime, kShortestCacheTime);

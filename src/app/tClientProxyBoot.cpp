@@ -26,6 +26,7 @@
 #include "update/screen/UILoadPanel.h"
 #include "update/screen/UpdateRes.h"
 #include "world/Util.h"
+#include "ui/resources/UIResourceManager.h"
 
 namespace ferro {
 namespace {
@@ -80,6 +81,7 @@ void tClientProxy::OnCreate() {
     instance = this;
     IsReConnect = false;
     WireLayers();
+    UIResourceManager::InitDelegate();
 
     WebGL_Confing::Init();
     BLog::Log("[timeLog] tClientProxy startTime = {0}", mGameStartTime);
@@ -123,7 +125,7 @@ void tClientProxy::CreateManagers() {
     CommonConst::initLayers();
     HardWareQuality::Init();
     BKeyboard::SetHorizontal(ClientInfo::IsHorizontal);
-    StatHelper::ListenToLog();
+    UIResourceManager::CreateInstance();
     ShaderManager::GetInstance().Init();
     LuaBinder::Bind(LuaScriptMgr::GetInstance().lua);
     if (!WebGL_Confing::IsWebglRuntime) {

@@ -14,6 +14,7 @@
 #include "shell/util/DeviceHelpers.h"
 #include "update/ResService.h"
 #include "update/flow/UpdateControllerEx.h"
+#include "ui/resources/UIResourceManager.h"
 
 namespace ferro {
 namespace {
@@ -41,6 +42,7 @@ void tClientProxy::Reload() {
     LuaLoader::GetInstance().Start();
     if (!mLoadMainLua) LuaScriptMgr::DoFile("main.lua");
     mLoadMainLua = true;
+    UIResourceManager::instance().Reload();
 
     if (IsReConnect) {
         Reconnect();
@@ -77,6 +79,7 @@ Routine tClientProxy::StartScripts() {
     LuaScriptMgr::CallLuaFunction("OnCreateUiManager");
     ModelDataManager::GetInstance().ReadModelDataSkinQuality();
     ProtocalAnalyze::RegisterRecvCallback();
+    UIResourceManager::mRealSynchronization = true;
     BLog::Log("[timeLog] tClientProxy startLua end. 耗时 = {0} ms", MillisecondsSince(startTime));
 }
 

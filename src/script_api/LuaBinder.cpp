@@ -16,6 +16,7 @@
 #include "script_api/net/NetWraps.h"
 #include "script_api/shell/ShellWraps.h"
 #include "script_api/ui/ToolkitWraps.h"
+#include "script_api/ui/SpriteWraps.h"
 #include "script_api/update/UpdateWraps.h"
 #include "script_api/world/NavigationWraps.h"
 
@@ -27,7 +28,10 @@ void BindGlobalClasses(LuaState& lua) {
     CameraExtensionsWrap::Register(lua);
     UIRectWrap::Register(lua);
     UIWidgetWrap::Register(lua);
+    UISpriteWrap::Register(lua);
+    UITextureWrap::Register(lua);
     BLogWrap::Register(lua);
+    UIBasicSpriteWrap::Register(lua);
     UpdateResWrap::Register(lua);
     UIPanelWrap::Register(lua);
     UIDepthHelperWrap::Register(lua);
@@ -35,12 +39,16 @@ void BindGlobalClasses(LuaState& lua) {
     UploadFileWrap::Register(lua);
     WexoToolsWrap::Register(lua);
     UIRootWrap::Register(lua);
+    UIAtlasWrap::Register(lua);
     UIPolygonWrap::Register(lua);
     UIDrawCallWrap::Register(lua);
+    UIExFrameASpriteWrap::Register(lua);
     UIHelperWrap::Register(lua);
+    ScrollUVHelperWrap::Register(lua);
     WindowMarkerWrap::Register(lua);
     UtilWrap::Register(lua);
     NetManagerWrap::Register(lua);
+    UIResourceManagerWrap::Register(lua);
     ModelDataWrap::Register(lua);
     ModelDataManagerWrap::Register(lua);
     FxStickModeWrap::Register(lua);

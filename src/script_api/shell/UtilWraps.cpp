@@ -3,6 +3,7 @@
 #include "platform/engine/render/Texture2D.h"
 #include "script_api/shell/ShellWraps.h"
 #include "world/Util.h"
+#include "ui/toolkit/UISprite.h"
 
 namespace ferro {
 namespace {
@@ -61,7 +62,10 @@ void UtilWrap::Register(LuaState& lua) {
         .Function<&Util::GetPlatformBundleTexture>("GetPlatformBundleTexture")
         .Function<&Util::SetObjectAndChildrenLayer>("SetObjectAndChildrenLayer")
         .Function<&Util::GetChild>("GetChild")
+        .Function<&Util::GetChildUISprite>("GetChildUISprite")
+        .Function<&Util::AddSlicedSpriteComponent>("AddSlicedSpriteComponent")
         .Function<&Util::GetControl>("GetControl")
+        .Function<&Util::LoadVideo>("LoadVideo")
         .Function<&Util::IsWX>("IsWX")
         .Function<&Util::IsDY>("IsDY")
         .Function<&Util::GetStackTraceModelName>("GetStackTraceModelName")

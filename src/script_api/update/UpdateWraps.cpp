@@ -4,18 +4,23 @@
 #include "platform/engine/render/Texture2D.h"
 #include "update/screen/UILoadPanel.h"
 #include "update/screen/UpdateRes.h"
+#include "ui/screens/UpdateScreenWidgets.h"
+#include "ui/toolkit/UITexture.h"
 
 namespace ferro {
 
 void UpdateResWrap::Register(LuaState& lua) {
     Class<UpdateRes>(lua, "UpdateRes")
+        .Function<&UpdateScreenWidgets::SetColor>("SetColor")
         .Function<&UpdateRes::PlayBGMusic>("PlayBGMusic")
         .FunctionByReference<&UpdateRes::ScreenSize>("ScreenSize")
         .Function<&UpdateRes::SetTransformLocalScale>("SetTransformLocalScale")
         .Function<&UpdateRes::SetTransformLocalPos>("SetTransformLocalPos")
         .Function<&UpdateRes::LoadTextureFromPng>("LoadTextureFromPng")
+        .Function<&UpdateScreenWidgets::SetTextureBorder>("SetTextureBorder")
         .Function<&UpdateRes::Confirm>("Confirm")
-        .New();
+        .New()
+        .ReadOnly<&UpdateScreenWidgets::GetRoot>("root");
 }
 
 void UILoadPanelWrap::Register(LuaState& lua) {

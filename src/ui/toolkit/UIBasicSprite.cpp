@@ -110,6 +110,18 @@ Color32 UIBasicSprite::GetVertexColor() const {
     return Color32::From(premultiplied ? (color * color.a).WithAlpha(color.a) : color);
 }
 
+void UIBasicSprite::FillFromPixels(UIGeometry& geometry, Rect pixels) {
+    const Ref<Texture> texture = GetMainTexture();
+    if (!texture) return;
+    const Vector4 border = GetBorder();
+    const Rect inner = Rect::FromEdges(pixels.x + border.x, pixels.y + border.w, pixels.GetXMax() - border.z,
+                                       pixels.GetYMax() - border.y);
+    const int width = texture->GetWidth(), height = texture->GetHeight();
+    Fill(geometry, WexoMath::ConvertToTexCoords(pixels, width, height, true),
+         WexoMath::ConvertToTexCoords(inner, width, height, true));
+    PostFill(geometry);
+}
+
 void UIBasicSprite::Fill(UIGeometry& geometry, Rect outer, Rect inner) {
     const Ref<Texture> texture = GetMainTexture();
     if (!texture) return;

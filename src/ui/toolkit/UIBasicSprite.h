@@ -65,6 +65,8 @@ protected:
 
     /// Draws `outer` of the main texture; `inner` is the part inside the border. Both are texture coordinates.
     void Fill(UIGeometry& geometry, Rect outer, Rect inner);
+    /// The same by authored pixels from the top left, inside which the border lies. It also calls PostFill.
+    void FillFromPixels(UIGeometry& geometry, Rect pixels);
     /// Reports for the last time.
     void LeaveWindowGroup();
 

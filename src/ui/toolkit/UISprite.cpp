@@ -3,7 +3,6 @@
 #include "assets/ResCommon.h"
 #include "core/BLog.h"
 #include "platform/engine/scene/Describe.h"
-#include "ui/toolkit/WexoMath.h"
 #include "ui/toolkit/WexoTools.h"
 
 namespace ferro {
@@ -205,18 +204,9 @@ void UISprite::OnUpdate() {
 }
 
 void UISprite::OnFill(UIGeometry& geometry) {
-    const Ref<Texture> texture = GetMainTexture();
-    const UISpriteData* sprite = GetAtlasSprite();
-    if (!texture || !sprite) return;
-
-    const Vector4 border = sprite->GetBorder();
-    const Rect outer(sprite->x, sprite->y, sprite->width, sprite->height);
-    const Rect inner =
-        Rect::FromEdges(outer.x + border.x, outer.y + border.w, outer.GetXMax() - border.z, outer.GetYMax() - border.y);
-    const int width = texture->GetWidth(), height = texture->GetHeight();
-    Fill(geometry, WexoMath::ConvertToTexCoords(outer, width, height, true),
-         WexoMath::ConvertToTexCoords(inner, width, height, true));
-    PostFill(geometry);
+    if (const UISpriteData* sprite = GetAtlasSprite()) {
+        FillFromPixels(geometry, Rect(sprite->x, sprite->y, sprite->width, sprite->height));
+    }
 }
 
 }  // namespace ferro

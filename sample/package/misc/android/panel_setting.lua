@@ -1,0 +1,1 @@
+-- Runs after every resource update, before the scripts start: the place for settings of the windows.

@@ -1,0 +1,75 @@
+#include "platform/engine/base/Files.h"
+#include "script_api/ScriptApiTest.h"
+#include "support/Frames.h"
+#include "support/Pixels.h"
+#include "support/TestData.h"
+#include "support/UiContent.h"
+#include "support/UiScene.h"
+
+namespace ferro {
+namespace {
+
+class SpriteWrapsTest : public ScriptApiTest, public UiContent, public UiScene {
+protected:
+    SpriteWrapsTest() {
+        AddAtlas("common", {{"red", kRed, 20, 10}, {"green", kGreen}});
+        AddIcons("Icon/items", {{"sword", kBlue}});
+        Run("root = UpdateRes.root");
+    }
+};
+
+TEST_F(SpriteWrapsTest, ScriptsMakeSpritesAndIcons) {
+    Run(R"(
+        sprite = UISprite.Create("hero", root, "common", "red")
+        sprite.resLoadCallback = function() loadedWidth = sprite.width end
+        icon = UITexture.Create("sword", root, "items", 5, 5)
+        icon:SetSize(8, 8)
+        icon.depth = 9
+        UIResourceManager.instance:GetSpritesInAtlas("common", function(all) names = all end))");
+    Settle();
+    EXPECT_EQ(Run("return loadedWidth, names.Length, names[1], Util.GetChildUISprite(root, 'hero') == sprite"),
+              "20 2 green true");
+    EXPECT_THAT(PixelAt(0, 0), IsColor(kBlue));
+    EXPECT_THAT(PixelAt(8, 0), IsColor(kRed));
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+
+    EXPECT_EQ(Run("sprite.AtlasName = 'other' return sprite.resLoadCallback, UISprite.Create('a', nil, 'b', 'c')"),
+              "nil nil");
+    Run("UITexture.Create('sword', root)");
+    EXPECT_TRUE(log.Has("invalid arguments to method: UITexture.Create"));
+}
+
+TEST_F(SpriteWrapsTest, ALoadCallbackMayDestroyOrRenameAnySprite) {
+    Run(R"(
+        local sprites = {}
+        for i = 1, 3 do sprites[i] = UISprite.Create("sprite", root, "common", "red") end
+        sprites[1].resLoadCallback = function()
+            sprites[1].AtlasName = ""
+            sprites[2].gameObject:SetActive(false)
+            FerroEngine.GameObject.Destroy(sprites[2].gameObject)
+        end
+        sprites[3].resLoadCallback = function() FerroEngine.GameObject.Destroy(sprites[3].gameObject) end)");
+    Settle();
+    EXPECT_TRUE(manager.GetResObjRefMap().empty());
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+}
+
+TEST_F(SpriteWrapsTest, AVideoIsUnpackedAndShownInAWidget) {
+    AddFile("/assetbundle/android/videos/intro.ferro3d", AsText(*ReadFile(TestDataPath("colours.mp4"))));
+    // The second time it is there already.
+    for (int i = 0; i < 2; ++i) {
+        Run("shown = nil Util.LoadVideo('intro', root, function(widget, player) shown = widget player:Play() end)");
+        ASSERT_TRUE(RunUntil([&] { return Run("return shown ~= nil") == "true"; }));
+        ASSERT_TRUE(RunUntil([&] { return IsColor(kRed, 0.1f).Matches(PixelAt(0, 10)); }));
+        EXPECT_THAT(PixelAt(0, -10), IsColor(kBlue, 0.1f));
+        Run("FerroEngine.GameObject.Destroy(shown.gameObject)");
+        RunFrames(2);
+    }
+    EXPECT_EQ(log.Count("第一次加载视频"), 1);
+
+    Run("Util.LoadVideo('absent', root, nil, nil)");
+    EXPECT_TRUE(RunUntil([&] { return log.Has("播放视频[absent]出错:"); }));
+}
+
+}  // namespace
+}  // namespace ferro
