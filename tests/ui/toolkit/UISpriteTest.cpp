@@ -29,8 +29,8 @@ Color ColorOf(char letter) {
 class UISpriteTest : public testing::Test, public UiContent, public UiScene {
 protected:
     UISpriteTest() {
-        camera->SetClearMode(Camera::ClearMode::Color);
-        camera->SetBackgroundColor(Color::Black());
+        camera->clearMode = ClearMode::SolidColor;
+        camera->backgroundColor = Color::Black();
         AddAtlas("common", {{"red", kRed, 20, 10}, {"green", kGreen}, {"frame", kBlue, 16, 16, 5}});
 
         Image patches{6, 6, {}};

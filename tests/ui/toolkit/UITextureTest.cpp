@@ -15,8 +15,8 @@ namespace {
 class UITextureTest : public testing::Test, public UiContent, public UiScene {
 protected:
     UITextureTest() {
-        camera->SetClearMode(Camera::ClearMode::Color);
-        camera->SetBackgroundColor(Color::Black());
+        camera->clearMode = ClearMode::SolidColor;
+        camera->backgroundColor = Color::Black();
         AddIcons("Icon/items", {{"sword", kRed, 32, 16}});
     }
 
