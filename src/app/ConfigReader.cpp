@@ -19,12 +19,12 @@
 #include "platform/engine/render/Screen.h"
 #include "shell/bridge/PlatformSDK.h"
 #include "shell/diagnostics/StatHelper.h"
+#include "ui/resources/UIResourceManager.h"
 #include "ui/toolkit/UIDrawCall.h"
 #include "ui/toolkit/UIHelper.h"
 #include "ui/toolkit/UIPanel.h"
 #include "update/ResService.h"
 #include "update/download/WWWDownloader2.h"
-#include "ui/resources/UIResourceManager.h"
 
 namespace ferro {
 namespace {

@@ -18,6 +18,7 @@
 #include "shell/device/CSSleepManager.h"
 #include "shell/device/TDevice.h"
 #include "shell/diagnostics/ProfileRecordToFile.h"
+#include "ui/resources/UIResourceManager.h"
 #include "ui/toolkit/UIHelper.h"
 #include "ui/widgets/InputEventManager.h"
 #include "update/ResService.h"
@@ -25,7 +26,6 @@
 #include "update/flow/UpdateControllerEx.h"
 #include "world/aoi/Aoi.h"
 #include "world/nav/MapInstance.h"
-#include "ui/resources/UIResourceManager.h"
 
 namespace ferro {
 namespace {

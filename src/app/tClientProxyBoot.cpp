@@ -19,14 +19,13 @@
 #include "shell/device/BAndroidKeyboard.h"
 #include "shell/device/TDevice.h"
 #include "shell/diagnostics/ProfileRecordToFile.h"
-#include "shell/diagnostics/StatHelper.h"
+#include "ui/resources/UIResourceManager.h"
 #include "ui/toolkit/UIHelper.h"
 #include "update/ResService.h"
 #include "update/flow/UpdateControllerEx.h"
 #include "update/screen/UILoadPanel.h"
 #include "update/screen/UpdateRes.h"
 #include "world/Util.h"
-#include "ui/resources/UIResourceManager.h"
 
 namespace ferro {
 namespace {

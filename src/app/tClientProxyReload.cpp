@@ -12,9 +12,9 @@
 #include "net/ProtocalAnalyze.h"
 #include "platform/engine/base/Time.h"
 #include "shell/util/DeviceHelpers.h"
+#include "ui/resources/UIResourceManager.h"
 #include "update/ResService.h"
 #include "update/flow/UpdateControllerEx.h"
-#include "ui/resources/UIResourceManager.h"
 
 namespace ferro {
 namespace {

@@ -15,8 +15,8 @@
 #include "script_api/models/VisualPropertyInfoWrap.h"
 #include "script_api/net/NetWraps.h"
 #include "script_api/shell/ShellWraps.h"
-#include "script_api/ui/ToolkitWraps.h"
 #include "script_api/ui/SpriteWraps.h"
+#include "script_api/ui/ToolkitWraps.h"
 #include "script_api/update/UpdateWraps.h"
 #include "script_api/world/NavigationWraps.h"
 

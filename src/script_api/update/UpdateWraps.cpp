@@ -2,10 +2,10 @@
 
 #include "platform/binding/Class.h"
 #include "platform/engine/render/Texture2D.h"
-#include "update/screen/UILoadPanel.h"
-#include "update/screen/UpdateRes.h"
 #include "ui/screens/UpdateScreenWidgets.h"
 #include "ui/toolkit/UITexture.h"
+#include "update/screen/UILoadPanel.h"
+#include "update/screen/UpdateRes.h"
 
 namespace ferro {
 

@@ -37,7 +37,8 @@ std::string Unpack(const std::string& video) {
             : Paths::NormalizePath(fmt::format("/assetbundle/{}/videos/{}.ferro3d", Paths::GetPlatForm(), video));
     const std::string ending = std::filesystem::path(url).extension();
     const std::string updated = Paths::GetWritablePath(url);
-    const std::string destination = ending.empty() ? updated : Paths::GetWritablePath(ReplaceAll(url, ending, kVideoEnding));
+    const std::string destination =
+        ending.empty() ? updated : Paths::GetWritablePath(ReplaceAll(url, ending, kVideoEnding));
 
     std::error_code failure;
     if (std::filesystem::is_regular_file(updated, failure)) {

@@ -1,5 +1,3 @@
-#include "ui/atlas/UIDynamicAtlas.h"
-
 #include "assets/batch/BatchManager.h"
 #include "support/Frames.h"
 #include "support/LogCapture.h"
@@ -7,6 +5,7 @@
 #include "support/UiContent.h"
 #include "support/UiScene.h"
 #include "ui/atlas/RectanglePacker.h"
+#include "ui/atlas/UIDynamicAtlas.h"
 #include "ui/toolkit/UITexture.h"
 
 namespace ferro {

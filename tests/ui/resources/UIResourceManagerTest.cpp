@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "assets/batch/BatchManager.h"
+#include "core/ClientInfo.h"
 #include "core/LuaScriptMgr.h"
 #include "support/Frames.h"
 #include "support/LogCapture.h"
@@ -11,6 +12,7 @@
 #include "ui/toolkit/UITexture.h"
 #include "ui/toolkit/WexoTools.h"
 #include "ui/widgets/UIExFrameASprite.h"
+#include "update/ResService.h"
 
 namespace ferro {
 namespace {
@@ -25,6 +27,7 @@ protected:
         AddIcons("Icon/items", {{"sword", kRed}, {"shield", kBlue}});
         ResCommon::instance().checkWindowOpen = [this](int group) { reports += group == kGroup; };
     }
+    ~UIResourceManagerTest() override { ResCommon::instance().checkWindowOpen = nullptr; }
 
     Handle<UISprite> AddSprite(const char* atlas = "common") { return UISprite::Create("sprite", root, atlas, "red"); }
     Handle<UITexture> AddIcon(const char* name, const char* path = "items") {
@@ -191,6 +194,36 @@ TEST_F(UIResourceManagerTest, TheStandByAtlasServesAFailedNameUntilThatLoads) {
     const Handle<UISprite> later = AddSprite("late");
     Settle();
     EXPECT_EQ(later->GetAtlas()->GetName(), "late");
+}
+
+TEST_F(UIResourceManagerTest, TheStandBysShowWhatASmallPackageHasYetToDownload) {
+    manager.PreLoadDefaultAtlas("common", "green");
+    manager.PreloadDefaultIcon("items", "shield");
+    Settle();
+    AddFile(ResService::GetRemoteListPath(), R"({
+        "/assetbundle/android/gui/Atlas/far.ferro3d": {"size": 1, "version": 2, "md5": ""},
+        "/assetbundle/android/gui/Icon/far.ferro3d": {"size": 1, "version": 2, "md5": ""}})");
+    ASSERT_TRUE(ResService::GetInstance().ReloadRemoteVersionJson());
+
+    for (const bool fullPackage : {false, true}) {
+        ClientInfo::SetIsFullPackage(fullPackage);
+        const Handle<UISprite> sprite = AddSprite("far");
+        const Handle<UITexture> icon = AddIcon("axe", "far");
+        reports = 0;
+        StartInWindow(*sprite);
+        StartInWindow(*icon);
+        EXPECT_EQ(reports, fullPackage ? 0 : 2);
+        EXPECT_EQ(!sprite->GetMainTexture(), fullPackage);
+        EXPECT_EQ(!icon->GetMainTexture(), fullPackage);
+    }
+}
+
+TEST_F(UIResourceManagerTest, TheToolkitCallsScriptsThroughItsHooks) {
+    const std::vector<LuaValue> values = UIHelper::doLuaString("return function(a, b) return a + b, 0 end, 2, 3");
+    const LuaFunction add(values[0]);
+    EXPECT_EQ(UIHelper::callLuaFunction(add, {values[1], values[2]}).at(0).ToInt(), 5);
+    EXPECT_TRUE(UIHelper::callLuaFunction(add, {}).empty());
+    EXPECT_TRUE(log.Has("arithmetic"));
 }
 
 TEST_F(UIResourceManagerTest, AnIconBundleGoesAfterFiveSecondsAndItsBoundIconsStay) {

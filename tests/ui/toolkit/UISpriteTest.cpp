@@ -1,12 +1,10 @@
-#include "ui/toolkit/UISprite.h"
-
-#include "platform/engine/render/Screen.h"
+#include "platform/engine/scene/Template.h"
 #include "support/Frames.h"
-#include "support/LogCapture.h"
 #include "support/Pixels.h"
 #include "support/UiContent.h"
 #include "support/UiScene.h"
-#include "ui/toolkit/UIDrawCall.h"
+#include "ui/toolkit/UISprite.h"
+#include "ui/toolkit/WexoTools.h"
 #include "ui/widgets/UIExFrameASprite.h"
 
 namespace ferro {
@@ -20,9 +18,9 @@ using Part = UISprite::AdvancedType;
 constexpr std::string_view kPatches[] = {"rgb", "cwm", "ykr"};
 
 Color ColorOf(char letter) {
-    const std::map<char, Color> colors = {{'r', kRed},      {'g', kGreen},    {'b', kBlue},     {'c', {0, 1, 1}},
-                                          {'m', {1, 0, 1}}, {'y', {1, 1, 0}}, {'w', {1, 1, 1}}, {'k', {0.5, 0.5, 0}},
-                                          {'.', {0, 0, 0}}};
+    const std::map<char, Color> colors = {{'r', kRed},      {'g', kGreen},        {'b', kBlue},
+                                          {'c', {0, 1, 1}}, {'m', {1, 0, 1}},     {'y', {1, 1, 0}},
+                                          {'w', {1, 1, 1}}, {'k', {0.5, 0.5, 0}}, {'.', {0, 0, 0}}};
     return colors.at(letter);
 }
 
@@ -67,7 +65,8 @@ protected:
             // A little off the middle of each cell, where diagonal cuts pass.
             const Color seen = PixelAt(i % 6 * 8 - 19, 19 - i / 6 * 8);
             const std::string_view letters = "rgbcmywk.";
-            const auto letter = std::ranges::find_if(letters, [&](char c) { return IsColor(ColorOf(c)).Matches(seen); });
+            const auto letter =
+                std::ranges::find_if(letters, [&](char c) { return IsColor(ColorOf(c)).Matches(seen); });
             picture += (i > 0 && i % 6 == 0 ? " " : "") + std::string(1, letter == letters.end() ? '?' : *letter);
         }
         return picture;
@@ -179,6 +178,21 @@ TEST_F(UISpriteTest, RecordsAreInAuthoredPixels) {
     const Handle<UISprite> sprite = AddPatches("plain");
     EXPECT_EQ(sprite->GetGeometry().uvs[0], Vector2(0, 0.5f));
     EXPECT_EQ(sprite->GetGeometry().uvs[2], Vector2(0.5f, 1));
+}
+
+TEST_F(UISpriteTest, ALayoutDescribesItsSprites) {
+    const Ref<Bundle> bundle = OpenBundle({{"dot.png", MakePng({"dot", kGreen})},
+                                           {"bad.atlas.json", R"({"sprites": [{"nmae": "typo"}]})"},
+                                           {"layout.template.json", R"({"children": [
+        {"components": [{"type": "UISprite", "atlasName": "common", "spriteName": "frame", "spriteType": 1,
+                         "fillCenter": false, "width": 40, "height": 40}]},
+        {"components": [{"type": "UI2DSprite", "texture": "dot", "rect": [4, 4, 8, 8], "width": 8, "height": 8}]}]})"}});
+    WexoTools::AddChild(rootObject, bundle->Load<Template>("layout")->GetRoot());
+    Settle();
+    EXPECT_THAT(PixelAt(0, 0), IsColor(kGreen));
+    EXPECT_THAT(PixelAt(10, 0), IsColor(Color::Black()));
+    EXPECT_THAT(PixelAt(16, 0), IsColor(kBlue));
+    EXPECT_FALSE(bundle->Load("bad"));
 }
 
 TEST_F(UISpriteTest, AFrameSpritePlaysOnceOrLoops) {

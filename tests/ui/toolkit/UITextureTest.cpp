@@ -1,5 +1,3 @@
-#include "ui/toolkit/UITexture.h"
-
 #include "platform/engine/render/Texture2D.h"
 #include "support/Frames.h"
 #include "support/LogCapture.h"
@@ -7,6 +5,7 @@
 #include "support/UiContent.h"
 #include "support/UiScene.h"
 #include "ui/toolkit/UISprite.h"
+#include "ui/toolkit/UITexture.h"
 #include "ui/widgets/ScrollUVHelper.h"
 
 namespace ferro {
