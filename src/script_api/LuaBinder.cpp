@@ -16,7 +16,9 @@
 #include "script_api/net/NetWraps.h"
 #include "script_api/shell/ShellWraps.h"
 #include "script_api/ui/SpriteWraps.h"
+#include "script_api/ui/ControlWraps.h"
 #include "script_api/ui/ToolkitWraps.h"
+#include "script_api/ui/TweenWraps.h"
 #include "script_api/update/UpdateWraps.h"
 #include "script_api/world/NavigationWraps.h"
 
@@ -30,22 +32,45 @@ void BindGlobalClasses(LuaState& lua) {
     UIWidgetWrap::Register(lua);
     UISpriteWrap::Register(lua);
     UITextureWrap::Register(lua);
+    UIAnchorWrap::Register(lua);
+    UISliderWrap::Register(lua);
     BLogWrap::Register(lua);
     UIBasicSpriteWrap::Register(lua);
     UpdateResWrap::Register(lua);
     UIPanelWrap::Register(lua);
+    UIProgressBarWrap::Register(lua);
+    UIEventListenerWrap::Register(lua);
     UIDepthHelperWrap::Register(lua);
     TDeviceWrap::Register(lua);
     UploadFileWrap::Register(lua);
+    UIButtonWrap::Register(lua);
+    ExUIButtonWrap::Register(lua);
     WexoToolsWrap::Register(lua);
     UIRootWrap::Register(lua);
     UIAtlasWrap::Register(lua);
     UIPolygonWrap::Register(lua);
     UIDrawCallWrap::Register(lua);
     UIExFrameASpriteWrap::Register(lua);
+    UIToggleWrap::Register(lua);
+    UICameraWrap::Register(lua);
+    TweenAlphaWrap::Register(lua);
+    TweenColorWrap::Register(lua);
+    UITweenerWrap::Register(lua);
+    TweenFOVWrap::Register(lua);
+    TweenOrthoSizeWrap::Register(lua);
+    TweenPositionWrap::Register(lua);
+    TweenRotationWrap::Register(lua);
+    TweenScaleWrap::Register(lua);
+    UIButtonScaleWrap::Register(lua);
+    UIDragScrollViewWrap::Register(lua);
+    UIGridWrap::Register(lua);
+    UIScrollBarWrap::Register(lua);
+    UIScrollViewWrap::Register(lua);
+    UIDragObjectWrap::Register(lua);
     UIHelperWrap::Register(lua);
     ScrollUVHelperWrap::Register(lua);
     WindowMarkerWrap::Register(lua);
+    HUDTextWrap::Register(lua);
     UtilWrap::Register(lua);
     NetManagerWrap::Register(lua);
     UIResourceManagerWrap::Register(lua);
@@ -64,6 +89,7 @@ void BindGlobalClasses(LuaState& lua) {
     PoolManagerWrap::Register(lua);
     ShaderManagerWrap::Register(lua);
     SyncResLoaderWrap::Register(lua);
+    InputEventManagerWrap::Register(lua);
     MapInstanceWrap::Register(lua);
     AoiWrap::Register(lua);
     CommonConstWrap::Register(lua);
@@ -72,6 +98,7 @@ void BindGlobalClasses(LuaState& lua) {
     ImagePickerWrap::Register(lua);
     SoundRecorderWrap::Register(lua);
     HeartbeatThreadWrap::Register(lua);
+    UIFollowTargetWrap::Register(lua);
     StatHelperWrap::Register(lua);
     PlatformSDKWrap::Register(lua);
     soundManagerWrap::Register(lua);
@@ -81,6 +108,7 @@ void BindGlobalClasses(LuaState& lua) {
     WXHelperWrap::Register(lua);
     FWMovementWrap::Register(lua);
     UILoadPanelWrap::Register(lua);
+    UIPopupListWrap::Register(lua);
     UIWidgetContainerWrap::Register(lua);
 }
 

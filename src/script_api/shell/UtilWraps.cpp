@@ -3,6 +3,8 @@
 #include "platform/engine/render/Texture2D.h"
 #include "script_api/shell/ShellWraps.h"
 #include "ui/toolkit/UISprite.h"
+#include "ui/toolkit/UILabel.h"
+#include "ui/widgets/UIButton.h"
 #include "world/Util.h"
 
 namespace ferro {
@@ -56,12 +58,17 @@ void UtilWrap::Register(LuaState& lua) {
         .Function<&Util::GetDeviceScreenSize>("GetDeviceScreenSize")
         .Function<&Util::NormalizePath>("NormalizePath")
         .Function<&Util::StripFirstSplash>("StripFirstSplash")
+        .Function<&Util::GetLastWorldPosition>("GetLastWorldPosition")
         .Function<&Util::ClearUrlCache>("ClearUrlCache")
         .Function<&Util::StackTrace>("StackTrace")
         .Function<&Util::Iflog>("Iflog")
         .Function<&Util::GetPlatformBundleTexture>("GetPlatformBundleTexture")
+        .Function<&Util::SetUICameraDebug>("SetUICameraDebug")
         .Function<&Util::SetObjectAndChildrenLayer>("SetObjectAndChildrenLayer")
         .Function<&Util::GetChild>("GetChild")
+        .Function<&Util::GetLastTouchPosition>("GetLastTouchPosition")
+        .Function<&Util::GetChildUILabel>("GetChildUILabel")
+        .Function<&Util::GetChildUIButton>("GetChildUIButton")
         .Function<&Util::GetChildUISprite>("GetChildUISprite")
         .Function<&Util::AddSlicedSpriteComponent>("AddSlicedSpriteComponent")
         .Function<&Util::GetControl>("GetControl")
@@ -98,6 +105,7 @@ void UtilWrap::Register(LuaState& lua) {
         .Function<&Util::GetTransformLocalScale>("GetTransformLocalScale")
         .Function<&Util::PhysicRaycast>("PhysicRaycast")
         .Function<&Util::SetGameScreenSize>("SetGameScreenSize")
+        .Function<&Util::GetScreenSize>("GetScreenSize")
         .Function<&Util::GetSDCardAvailaleSize>("GetSDCardAvailaleSize")
         .Function<&Util::DoUnloadUnusedAssets>("DoUnloadUnusedAssets")
         .Function<&Util::GetBatteryLevel>("GetBatteryLevel")

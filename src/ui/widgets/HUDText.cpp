@@ -11,35 +11,35 @@
 namespace ferro {
 namespace {
 
+using Curve = HUDCurves::Curve;
+
 struct EnabledTexts {
     std::vector<HUDText*> sHUDTextList;
     bool hasRemoved = false;
 };
 
 /// Writes the axes that have a curve; false when none has.
-bool Sample(const HUDText::Axes& axes, float time, Vector3& value) {
-    if (axes.x) value.x = axes.x->Evaluate(time);
-    if (axes.y) value.y = axes.y->Evaluate(time);
-    if (axes.z) value.z = axes.z->Evaluate(time);
-    return axes.x || axes.y || axes.z;
+bool Sample(const Curve& x, const Curve& y, const Curve& z, float time, Vector3& value) {
+    if (x) value.x = x->Evaluate(time);
+    if (y) value.y = y->Evaluate(time);
+    if (z) value.z = z->Evaluate(time);
+    return x || y || z;
 }
 
 }  // namespace
 
-void HUDText::Axes::Describe(FieldList<Axes>& fields) {
-    fields.Field<&Axes::x>("x").Field<&Axes::y>("y").Field<&Axes::z>("z");
-}
-
-void HUDText::Curves::Describe(FieldList<Curves>& fields) {
-    fields.Field<&Curves::offset>("offset")
-        .Field<&Curves::rotation>("rotation")
-        .Field<&Curves::scale>("scale")
-        .Field<&Curves::alpha>("alpha")
-        .Field<&Curves::cameraScale>("cameraScale");
-}
-
 FERRO_DESCRIBE(HUDText) {
-    type.Field<&HUDText::curves>("curves")
+    type.Field<&HUDText::xoffsetCurveList>("xoffsetCurveList")
+        .Field<&HUDText::yoffsetCurveList>("yoffsetCurveList")
+        .Field<&HUDText::zoffsetCurveList>("zoffsetCurveList")
+        .Field<&HUDText::xScaleCurveList>("xScaleCurveList")
+        .Field<&HUDText::yScaleCurveList>("yScaleCurveList")
+        .Field<&HUDText::zScaleCurveList>("zScaleCurveList")
+        .Field<&HUDText::xrotCurveList>("xrotCurveList")
+        .Field<&HUDText::yrotCurveList>("yrotCurveList")
+        .Field<&HUDText::zrotCurveList>("zrotCurveList")
+        .Field<&HUDText::alphaCurveList>("alphaCurveList")
+        .Field<&HUDText::cameraScaleCurveList>("cameraScaleCurveList")
         .Field<&HUDText::duration>("duration")
         .Field<&HUDText::isSymmetricalPlay>("isSymmetricalPlay")
         .Field<&HUDText::lerp>("lerp")
@@ -56,13 +56,13 @@ Handle<HUDText> HUDText::begin(GameObject& object) {
     return text;
 }
 
-Handle<HUDText> HUDText::begin(GameObject& object, float duration, Curves curves, LuaFunction callback) {
+Handle<HUDText> HUDText::begin(GameObject& object, float duration, HUDCurves curves, LuaFunction callback) {
     HUDText& text = *object.GetOrAddComponent<HUDText>();
     text.CacheAttr(true);
     text.stoped = false;
     text.luaCallBack = std::move(callback);
     text.duration = duration;
-    text.curves = std::move(curves);
+    static_cast<HUDCurves&>(text) = std::move(curves);
     text.Evaluate();
     return text;
 }
@@ -123,14 +123,14 @@ void HUDText::Evaluate() {
     lastCurveTime = ClientRoot::GlobalNowTime;
     const float time = lastCurveTime - startTime;
     Transform& transform = GetTransform();
-    if (Sample(curves.offset, time, mOffset)) {
-        if (isSymmetricalPlay && curves.offset.x) mOffset.x = -mOffset.x;
+    if (Sample(xoffsetCurveList, yoffsetCurveList, zoffsetCurveList, time, mOffset)) {
+        if (isSymmetricalPlay && xoffsetCurveList) mOffset.x = -mOffset.x;
         transform.SetLocalPosition(oriPos + mOffset);
     }
-    if (Sample(curves.rotation, time, mRotation)) transform.SetLocalEulerAngles(oriRot + mRotation);
-    if (widget && curves.alpha) widget->SetAlpha(std::max(0.f, curves.alpha->Evaluate(time)));
-    if (sceneCam && curves.cameraScale) sceneCam->orthographicSize = oriCamScale + curves.cameraScale->Evaluate(time);
-    if (Sample(curves.scale, time, mScale)) transform.SetLocalScale(mScale);
+    if (Sample(xrotCurveList, yrotCurveList, zrotCurveList, time, mRotation)) transform.SetLocalEulerAngles(oriRot + mRotation);
+    if (widget && alphaCurveList) widget->SetAlpha(std::max(0.f, alphaCurveList->Evaluate(time)));
+    if (sceneCam && cameraScaleCurveList) sceneCam->orthographicSize = oriCamScale + cameraScaleCurveList->Evaluate(time);
+    if (Sample(xScaleCurveList, yScaleCurveList, zScaleCurveList, time, mScale)) transform.SetLocalScale(mScale);
 }
 
 }  // namespace ferro

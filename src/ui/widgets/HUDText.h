@@ -9,42 +9,37 @@ namespace ferro {
 
 class Camera;
 class UIWidget;
-template <class T, class Owner>
-class FieldList;
 
-/// Plays curves on its object, as for a damage number that rises and fades, and then calls a script function. Curves
-/// run over seconds since the start, and any may be missing. The central panel update steps all HUD texts.
-class HUDText final : public FerroBehaviour {
+/// Curves over the seconds since the start. Any may be missing.
+struct HUDCurves {
+    using Curve = std::shared_ptr<AnimationCurve>;
+
+    /// Added to the position at the start.
+    Curve xoffsetCurveList, yoffsetCurveList, zoffsetCurveList;
+    /// The local scale itself.
+    Curve xScaleCurveList, yScaleCurveList, zScaleCurveList;
+    /// Added to the Euler angles at the start.
+    Curve xrotCurveList, yrotCurveList, zrotCurveList;
+    /// Of the widget on the object.
+    Curve alphaCurveList;
+    /// Added to the orthographic size of the first camera at or below the object.
+    Curve cameraScaleCurveList;
+};
+
+/// Plays curves on its object, as for a damage number that rises and fades, and then calls a script function. The
+/// central panel update steps all HUD texts.
+class HUDText final : public FerroBehaviour, public HUDCurves {
     FERRO_OBJECT(HUDText, FerroBehaviour);
 
 public:
-    using Curve = std::shared_ptr<AnimationCurve>;
-
-    struct Axes {
-        Curve x, y, z;
-
-        static void Describe(FieldList<Axes, Axes>& fields);
-    };
-
-    struct Curves {
-        Axes offset;        ///< Added to the position at the start.
-        Axes rotation;      ///< Added to the Euler angles at the start.
-        Axes scale;         ///< The local scale itself.
-        Curve alpha;        ///< Of the widget on the object.
-        Curve cameraScale;  ///< Added to the orthographic size of the first camera at or below the object.
-
-        static void Describe(FieldList<Curves, Curves>& fields);
-    };
-
     /// Starts the object's HUD text, which is added if there is none, from the present pose with the curves it has.
     static Handle<HUDText> begin(GameObject& object);
     /// The same with other curves, whose start is shown inside the call.
-    static Handle<HUDText> begin(GameObject& object, float duration, Curves curves, LuaFunction callback);
+    static Handle<HUDText> begin(GameObject& object, float duration, HUDCurves curves, LuaFunction callback);
 
     /// Steps each enabled HUD text, once for each frame of the panels.
     static void UpdateHudText();
 
-    Curves curves;
     float duration = 3;
     /// Mirrors the horizontal offset.
     bool isSymmetricalPlay = false;

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "platform/engine/scene/Template.h"
+#include "support/Bundles.h"
 #include "support/LogCapture.h"
 #include "support/Pixels.h"
 #include "support/UiInput.h"
@@ -184,6 +186,23 @@ TEST_F(ControlsTest, AnAnchorKeepsToItsCornerWhenTheScreenChanges) {
     Screen::SetResolution(600, 400);
     RunFrames(2);
     EXPECT_EQ(PlaceOf(*anchor), Vector2(290, 200));
+}
+
+TEST_F(ControlsTest, ALayoutWiresAToggleToATweenWithoutAScript) {
+    const Ref<Bundle> bundle = OpenBundle({{"window.template.json", R"({
+        "layer": "UI",
+        "components": [{"type": "BoxCollider", "size": [40, 40, 0]},
+                       {"type": "UIToggle", "onChange": [{"target": "Drawer", "methodName": "Toggle"}]}],
+        "children": [{"name": "Drawer",
+                      "components": [{"type": "TweenPosition", "enabled": false, "to": [80, 0, 0], "duration": 0.1}]}]
+    })"}});
+    const Handle<GameObject> window = Cast<Template>(bundle->Load("window"))->Instantiate(rootObject->GetTransform());
+    RunFrames(1);
+    for (const float x : {80, 0}) {
+        TapAt({});
+        RunFrames(10);
+        EXPECT_EQ(PlaceOf(*window->GetTransform().Find("Drawer")), Vector2(x, 0));
+    }
 }
 
 /// A view 200 high on content 1000 high, with a bar to its right.

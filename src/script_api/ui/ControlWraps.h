@@ -1,0 +1,24 @@
+#pragma once
+
+#include "script_api/Wrap.h"
+
+namespace ferro {
+
+FERRO_DECLARE_WRAP(UICamera);
+FERRO_DECLARE_WRAP(UIEventListener);
+FERRO_DECLARE_WRAP(InputEventManager);
+FERRO_DECLARE_WRAP(UIButton);
+FERRO_DECLARE_WRAP(ExUIButton);
+FERRO_DECLARE_WRAP(UIButtonScale);
+FERRO_DECLARE_WRAP(UIAnchor);
+FERRO_DECLARE_WRAP(UIProgressBar);
+FERRO_DECLARE_WRAP(UISlider);
+FERRO_DECLARE_WRAP(UIScrollBar);
+FERRO_DECLARE_WRAP(UIToggle);
+FERRO_DECLARE_WRAP(UIGrid);
+FERRO_DECLARE_WRAP(UIPopupList);
+FERRO_DECLARE_WRAP(UIScrollView);
+FERRO_DECLARE_WRAP(UIDragScrollView);
+FERRO_DECLARE_WRAP(UIDragObject);
+
+}  // namespace ferro
