@@ -15,8 +15,8 @@
 #include "script_api/models/VisualPropertyInfoWrap.h"
 #include "script_api/net/NetWraps.h"
 #include "script_api/shell/ShellWraps.h"
-#include "script_api/ui/SpriteWraps.h"
 #include "script_api/ui/ControlWraps.h"
+#include "script_api/ui/SpriteWraps.h"
 #include "script_api/ui/ToolkitWraps.h"
 #include "script_api/ui/TweenWraps.h"
 #include "script_api/update/UpdateWraps.h"
@@ -31,8 +31,8 @@ void BindGlobalClasses(LuaState& lua) {
     UIRectWrap::Register(lua);
     UIWidgetWrap::Register(lua);
     UISpriteWrap::Register(lua);
-    UITextureWrap::Register(lua);
     UIAnchorWrap::Register(lua);
+    UITextureWrap::Register(lua);
     UISliderWrap::Register(lua);
     BLogWrap::Register(lua);
     UIBasicSpriteWrap::Register(lua);
@@ -50,7 +50,6 @@ void BindGlobalClasses(LuaState& lua) {
     UIAtlasWrap::Register(lua);
     UIPolygonWrap::Register(lua);
     UIDrawCallWrap::Register(lua);
-    UIExFrameASpriteWrap::Register(lua);
     UIToggleWrap::Register(lua);
     UICameraWrap::Register(lua);
     TweenAlphaWrap::Register(lua);
@@ -66,6 +65,7 @@ void BindGlobalClasses(LuaState& lua) {
     UIGridWrap::Register(lua);
     UIScrollBarWrap::Register(lua);
     UIScrollViewWrap::Register(lua);
+    UIExFrameASpriteWrap::Register(lua);
     UIDragObjectWrap::Register(lua);
     UIHelperWrap::Register(lua);
     ScrollUVHelperWrap::Register(lua);

@@ -16,7 +16,15 @@ class Texture2D;
 
 /// The scripts' box of small services. Its own members are those that reach the higher layers; code that lies lower
 /// calls the base that has what it needs. Main thread only, unless a base says otherwise.
-struct Util : Paths, ScriptPaths, Hashes, BundleHelpers, DeviceHelpers, SceneHelpers, ScriptHelpers, PictureHelpers, ControlHelpers {
+struct Util : Paths,
+              ScriptPaths,
+              Hashes,
+              BundleHelpers,
+              DeviceHelpers,
+              SceneHelpers,
+              ScriptHelpers,
+              PictureHelpers,
+              ControlHelpers {
     /// A texture out of a bundle of the package, which is closed again a few frames later.
     static Ref<Texture2D> GetPlatformBundleTexture(std::string_view path, std::string_view key);
     /// The built-in picture of the first screen, whatever `path` says.

@@ -2,8 +2,8 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Texture2D.h"
 #include "script_api/shell/ShellWraps.h"
-#include "ui/toolkit/UISprite.h"
 #include "ui/toolkit/UILabel.h"
+#include "ui/toolkit/UISprite.h"
 #include "ui/widgets/UIButton.h"
 #include "world/Util.h"
 

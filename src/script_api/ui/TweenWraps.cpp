@@ -1,12 +1,12 @@
 #include "script_api/ui/TweenWraps.h"
 
 #include "platform/binding/Class.h"
+#include "platform/engine/render/Camera.h"
 #include "ui/tween/CameraTweens.h"
 #include "ui/tween/TransformTweens.h"
 #include "ui/tween/WidgetTweens.h"
 #include "ui/widgets/HUDText.h"
 #include "ui/widgets/UIFollowTarget.h"
-#include "platform/engine/render/Camera.h"
 
 namespace ferro {
 namespace {
@@ -17,19 +17,27 @@ Handle<HUDText> BeginAgain(GameObject& object) {
     return HUDText::begin(object);
 }
 
-Handle<HUDText> BeginInFull(GameObject& object, float duration, Curve x, Curve y, Curve z, Curve xScale, Curve yScale, Curve zScale, Curve xRotation, Curve yRotation, Curve zRotation, Curve alpha, Curve cameraScale, LuaFunction callback) {
-    return HUDText::begin(object, duration, {x, y, z, xScale, yScale, zScale, xRotation, yRotation, zRotation, alpha, cameraScale}, callback);
+Handle<HUDText> BeginInFull(GameObject& object, float duration, Curve x, Curve y, Curve z, Curve xScale, Curve yScale,
+                            Curve zScale, Curve xRotation, Curve yRotation, Curve zRotation, Curve alpha,
+                            Curve cameraScale, LuaFunction callback) {
+    return HUDText::begin(object, duration,
+                          {x, y, z, xScale, yScale, zScale, xRotation, yRotation, zRotation, alpha, cameraScale},
+                          callback);
 }
 
-Handle<HUDText> BeginInSpace(GameObject& object, float duration, Curve x, Curve y, Curve z, Curve scale, Curve xRotation, Curve yRotation, Curve zRotation, Curve alpha, LuaFunction callback) {
-    return BeginInFull(object, duration, x, y, z, scale, scale, scale, xRotation, yRotation, zRotation, alpha, {}, callback);
+Handle<HUDText> BeginInSpace(GameObject& object, float duration, Curve x, Curve y, Curve z, Curve scale,
+                             Curve xRotation, Curve yRotation, Curve zRotation, Curve alpha, LuaFunction callback) {
+    return BeginInFull(object, duration, x, y, z, scale, scale, scale, xRotation, yRotation, zRotation, alpha, {},
+                       callback);
 }
 
-Handle<HUDText> BeginFlat(GameObject& object, float duration, Curve x, Curve y, Curve scale, Curve alpha, LuaFunction callback) {
+Handle<HUDText> BeginFlat(GameObject& object, float duration, Curve x, Curve y, Curve scale, Curve alpha,
+                          LuaFunction callback) {
     return BeginInSpace(object, duration, x, y, {}, scale, {}, {}, {}, alpha, callback);
 }
 
-Handle<HUDText> BeginWithCamera(GameObject& object, float duration, Curve x, Curve y, Curve cameraScale, LuaFunction callback) {
+Handle<HUDText> BeginWithCamera(GameObject& object, float duration, Curve x, Curve y, Curve cameraScale,
+                                LuaFunction callback) {
     return BeginInFull(object, duration, x, y, {}, {}, {}, {}, {}, {}, {}, {}, cameraScale, callback);
 }
 
@@ -58,8 +66,7 @@ void TweenAlphaWrap::Register(LuaState& lua) {
 }
 
 void TweenColorWrap::Register(LuaState& lua) {
-    Class<TweenColor, UITweener>(lua, "TweenColor")
-        .Function<&TweenColor::Begin>("Begin");
+    Class<TweenColor, UITweener>(lua, "TweenColor").Function<&TweenColor::Begin>("Begin");
 }
 
 void TweenFOVWrap::Register(LuaState& lua) {

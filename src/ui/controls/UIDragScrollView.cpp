@@ -29,7 +29,8 @@ Handle<Component> UIDragScrollView::FindTarget() const {
 
 void UIDragScrollView::OnPress(bool pressed) {
     if (pressed) mHeld = FindTarget();
-    if (UIScrollTarget* target = AsTarget(pressed ? mHeld : std::exchange(mHeld, {}))) target->Press(pressed);
+    mFingers = std::max(0, mFingers + (pressed ? 1 : -1));
+    if (UIScrollTarget* target = AsTarget(mFingers > 0 ? mHeld : std::exchange(mHeld, {}))) target->Press(pressed);
 }
 
 void UIDragScrollView::OnDragStart() {
@@ -54,6 +55,7 @@ void UIDragScrollView::OnScroll(float delta) {
 void UIDragScrollView::OnDisable() {
     if (mHeld && !mHeld->IsActiveAndEnabled()) mHeld = {};
     if (mDragging) OnDragEnd();
+    mFingers = 0;
     OnPress(false);
 }
 

@@ -28,6 +28,7 @@ private:
     Handle<Component> FindTarget() const;
 
     Handle<Component> mHeld;  ///< What it has pressed and not yet released.
+    int mFingers = 0;
     bool mDragging = false;
 };
 

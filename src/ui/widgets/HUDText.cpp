@@ -127,9 +127,11 @@ void HUDText::Evaluate() {
         if (isSymmetricalPlay && xoffsetCurveList) mOffset.x = -mOffset.x;
         transform.SetLocalPosition(oriPos + mOffset);
     }
-    if (Sample(xrotCurveList, yrotCurveList, zrotCurveList, time, mRotation)) transform.SetLocalEulerAngles(oriRot + mRotation);
+    if (Sample(xrotCurveList, yrotCurveList, zrotCurveList, time, mRotation))
+        transform.SetLocalEulerAngles(oriRot + mRotation);
     if (widget && alphaCurveList) widget->SetAlpha(std::max(0.f, alphaCurveList->Evaluate(time)));
-    if (sceneCam && cameraScaleCurveList) sceneCam->orthographicSize = oriCamScale + cameraScaleCurveList->Evaluate(time);
+    if (sceneCam && cameraScaleCurveList)
+        sceneCam->orthographicSize = oriCamScale + cameraScaleCurveList->Evaluate(time);
     if (Sample(xScaleCurveList, yScaleCurveList, zScaleCurveList, time, mScale)) transform.SetLocalScale(mScale);
 }
 

@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "core/ClientRoot.h"
 #include "core/CommonConst.h"
 #include "core/LuaScriptMgr.h"
@@ -13,8 +15,6 @@
 #include "ui/tween/TweenBlink.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIFollowTarget.h"
-
-#include <gmock/gmock.h>
 
 namespace ferro {
 namespace {
@@ -201,9 +201,10 @@ TEST_F(ControlScriptTest, PicksTheTerrainAndFollowsSceneObjects) {
     ground->GetTransform().SetPosition({5, 0, 10});
     ground->AddComponent<BoxCollider>();
     const auto pick = [](int x) {
-        return Run(fmt::format("local input = InputEventManager.GetInstance()"
-                               "return input:GetHitTerrianPos({{x = {}, y = 200, z = 0}}).z .. tostring(input:IsCanReach())",
-                               x));
+        return Run(
+            fmt::format("local input = InputEventManager.GetInstance()"
+                        "return input:GetHitTerrianPos({{x = {}, y = 200, z = 0}}).z .. tostring(input:IsCanReach())",
+                        x));
     };
     EXPECT_EQ(pick(300), "9.5true");
     EXPECT_EQ(pick(100), "0false");

@@ -269,6 +269,17 @@ TEST_F(ScrollViewTest, SpringsBackOrStopsAtItsEnds) {
     EXPECT_EQ(Scrolled(), 800);
 }
 
+TEST_F(ScrollViewTest, TheLatestFingerTakesOver) {
+    PressAt({}, 0);
+    PressAt({50, 0}, 1);
+    ReleaseAt({0, 60}, 0);
+    DragTo({50, -80}, 1);
+    EXPECT_EQ(Scrolled(), -40);
+    ReleaseAt({50, -80}, 1);
+    RunFrames(90);
+    EXPECT_EQ(Scrolled(), 0);
+}
+
 TEST_F(ScrollViewTest, TakesTheBarAndTheWheelAndNoticesShrunkContent) {
     PressAt({150, 90});
     ReleaseAt({150, 10});
