@@ -21,6 +21,7 @@
 #include "ui/resources/UIResourceManager.h"
 #include "ui/toolkit/UIHelper.h"
 #include "ui/widgets/InputEventManager.h"
+#include "ui/windows/GameUIManager.h"
 #include "update/ResService.h"
 #include "update/download/DownloadManager.h"
 #include "update/flow/UpdateControllerEx.h"
@@ -74,6 +75,7 @@ void tClientProxy::OnFrame() {
     DownloadManager::GetInstance().Update();
     ResService::GetInstance().Update(deltaTime);
     UIResourceManager::instance().TryUnloadUIResouce(false);
+    if (const Handle<GameUIManager> windows = GameUIManager::instance()) windows->OnUpdate();
     CSSleepManager::GetInstance().OnTick();
     MapInstance::GetInstance().Update();
 }
@@ -82,6 +84,7 @@ void tClientProxy::OnLateFrame() {
     if (!mAwakeInitOver) return;
     ModelDataManager::GetInstance().OnLateUpdate();
     BatchManager::instance().OnLateUpdate();
+    if (const Handle<GameUIManager> windows = GameUIManager::instance()) windows->OnLateUpdate();
 }
 
 void tClientProxy::OnLowMemory() {

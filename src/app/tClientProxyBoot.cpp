@@ -21,6 +21,7 @@
 #include "shell/diagnostics/ProfileRecordToFile.h"
 #include "ui/resources/UIResourceManager.h"
 #include "ui/toolkit/UIHelper.h"
+#include "ui/windows/GameUIManager.h"
 #include "update/ResService.h"
 #include "update/flow/UpdateControllerEx.h"
 #include "update/screen/UILoadPanel.h"
@@ -125,6 +126,7 @@ void tClientProxy::CreateManagers() {
     HardWareQuality::Init();
     BKeyboard::SetHorizontal(ClientInfo::IsHorizontal);
     UIResourceManager::CreateInstance();
+    GameUIManager::CreateInstance();
     ShaderManager::GetInstance().Init();
     LuaBinder::Bind(LuaScriptMgr::GetInstance().lua);
     if (!WebGL_Confing::IsWebglRuntime) {

@@ -16,9 +16,11 @@
 #include "script_api/net/NetWraps.h"
 #include "script_api/shell/ShellWraps.h"
 #include "script_api/ui/ControlWraps.h"
+#include "script_api/ui/ScrollListWraps.h"
 #include "script_api/ui/SpriteWraps.h"
 #include "script_api/ui/ToolkitWraps.h"
 #include "script_api/ui/TweenWraps.h"
+#include "script_api/ui/WindowWraps.h"
 #include "script_api/update/UpdateWraps.h"
 #include "script_api/world/NavigationWraps.h"
 
@@ -65,14 +67,17 @@ void BindGlobalClasses(LuaState& lua) {
     UIGridWrap::Register(lua);
     UIScrollBarWrap::Register(lua);
     UIScrollViewWrap::Register(lua);
+    UIScrollViewSystemWrap::Register(lua);
     UIExFrameASpriteWrap::Register(lua);
     UIDragObjectWrap::Register(lua);
     UIHelperWrap::Register(lua);
     ScrollUVHelperWrap::Register(lua);
     WindowMarkerWrap::Register(lua);
     HUDTextWrap::Register(lua);
+    BlurScreenWrap::Register(lua);
     UtilWrap::Register(lua);
     NetManagerWrap::Register(lua);
+    GameUIManagerWrap::Register(lua);
     UIResourceManagerWrap::Register(lua);
     ModelDataWrap::Register(lua);
     ModelDataManagerWrap::Register(lua);

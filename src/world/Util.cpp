@@ -6,6 +6,8 @@
 #include "platform/engine/content/Resources.h"
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/render/Texture2D.h"
+#include "ui/scroll/UIScrollViewSystem.h"
+#include "ui/windows/GameUIManager.h"
 
 namespace ferro {
 namespace {
@@ -41,10 +43,13 @@ void Util::DoUnloadUnusedAssets() {
 
 void Util::SetScreenResolution(int width, int height) {
     Screen::SetResolution(width, height);
+    UIScrollViewSystem::ScreenSizeDirty = true;
 }
 
 void Util::DelayRunFunction(LuaFunction cb, LuaValue p, float time) {
-    ClientRoot::StartCoroutineFunc(CallLater(std::move(cb), std::move(p), time));
+    const Handle<GameUIManager> windows = GameUIManager::instance();
+    Routine call = CallLater(std::move(cb), std::move(p), time);
+    windows ? windows->StartRoutine(std::move(call)) : ClientRoot::StartCoroutineFunc(std::move(call));
 }
 
 }  // namespace ferro

@@ -21,6 +21,7 @@ GameUIManager& CreateWindowManager(int width, int height) {
 }  // namespace
 
 UiWindows::UiWindows(int width, int height) : windows(CreateWindowManager(width, height)) {
+    RunScript("heard = {} function note(value) table.insert(heard, tostring(value)) end");
     mTicks = {FrameLoop::At(Phase::Input).Subscribe([this] { windows.OnUpdate(); }),
               FrameLoop::At(Phase::Particles).Subscribe([this] { windows.OnLateUpdate(); })};
 }
@@ -35,6 +36,15 @@ std::string UiWindows::SpriteNode(std::string_view atlas, std::string_view sprit
     return fmt::format(R"({{"name": "{1}", "layer": "UI", "position": [{2}, 0, 0], "components": [
         {{"type": "UISprite", "atlasName": "{0}", "spriteName": "{1}", "width": {3}, "height": {3}}}]}})",
                        atlas, sprite, x, side);
+}
+
+std::string UiWindows::RunScript(std::string_view source) {
+    const LuaScriptMgr::Results results = LuaScriptMgr::DoString(source);
+    return results && !results->empty() ? results->front().ToString() : "";
+}
+
+std::string UiWindows::Heard() {
+    return RunScript("local all = table.concat(heard, ' ') heard = {} return all");
 }
 
 Color UiWindows::PixelAt(int x, int y) {

@@ -16,6 +16,11 @@ public:
     /// The JSON of a square sprite, for AddLayout.
     static std::string SpriteNode(std::string_view atlas, std::string_view sprite, int x = 0, int side = 16);
 
+    /// Runs a chunk in the client's script state, and gives its first result as text.
+    static std::string RunScript(std::string_view source);
+    /// What scripts have passed to the global function `note` since this was last asked, separated by blanks.
+    static std::string Heard();
+
     /// What the screen shows at a point of the root's space.
     static Color PixelAt(int x, int y);
 

@@ -77,6 +77,7 @@ void ScrollUVHelperWrap::Register(LuaState& lua) {
 void UIResourceManagerWrap::Register(LuaState& lua) {
     Class<UIResourceManager, FerroBehaviour>(lua, "UIResourceManager")
         .Function<&UIResourceManager::GetSpritesInAtlas>("GetSpritesInAtlas")
+        .Function<&UIResourceManager::LoadPrefab>("LoadPrefab")
         .Function<&UIResourceManager::PreLoadDefaultAtlas>("PreLoadDefaultAtlas")
         .Function<&UIResourceManager::PreloadDefaultIcon>("PreloadDefaultIcon")
         .Function<&UIResourceManager::SetResCacheTime>("SetResCacheTime")

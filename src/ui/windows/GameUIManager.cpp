@@ -10,6 +10,7 @@
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/scene/Describe.h"
+#include "ui/scroll/UIScrollViewSystem.h"
 #include "ui/toolkit/UIHelper.h"
 #include "ui/toolkit/UILabel.h"
 #include "ui/toolkit/UIPanel.h"
@@ -18,6 +19,7 @@
 #include "ui/toolkit/UITexture.h"
 #include "ui/toolkit/WexoTools.h"
 #include "ui/tween/UITweener.h"
+#include "ui/widgets/UIButton.h"
 
 namespace ferro {
 namespace {
@@ -103,6 +105,7 @@ void GameUIManager::Init() {
 
 void GameUIManager::BindResCommon() {
     ResCommon& locator = ResCommon::instance();
+    locator.getButtonFromPool = [] { return mInst ? mInst->GetButtonFromPool() : nullptr; };
     locator.getSpriteFromPool = [] { return mInst ? mInst->GetSpriteFromPool() : nullptr; };
     locator.getLabelFromPool = [] { return mInst ? mInst->GetLabelFromPool() : nullptr; };
     locator.getUITexturePool = [] { return mInst ? mInst->GetUITextureFromPool() : nullptr; };
@@ -137,6 +140,7 @@ void GameUIManager::AdptScreen() {
 
 void GameUIManager::OnUpdate() {
     UITweener::UpdateTweener();
+    UIScrollViewSystem::UpdateAllScrollView();
 
     const int frame = Time::GetFrameCount();
     if (frame <= kFramesWithoutRefill || frame % kRefillCheckInterval != 0) return;
@@ -150,7 +154,7 @@ void GameUIManager::OnLateUpdate() {
 
 // Textures are only made along with the others.
 bool GameUIManager::NeedsRefill() const {
-    return uiPoolRoot && (IsShort(mSpritePool) || IsShort(mLabelPool));
+    return uiPoolRoot && (IsShort(mUIButtonPool) || IsShort(mSpritePool) || IsShort(mLabelPool));
 }
 
 Routine GameUIManager::RefillPools() {
@@ -161,9 +165,14 @@ Routine GameUIManager::RefillPools() {
 }
 
 void GameUIManager::AddOneOfEachToPools() {
+    if (IsShort(mUIButtonPool)) mUIButtonPool.emplace_back(UIButton::CreateBare(uiPoolRoot))->GetLabel()->SetText("");
     if (IsShort(mTexturePool)) mTexturePool.push_back(UITexture::Create(uiPoolRoot));
     if (IsShort(mSpritePool)) mSpritePool.emplace_back(UISprite::Create(uiPoolRoot))->SetName("sprite");
     if (IsShort(mLabelPool)) mLabelPool.push_back(UILabel::Create(uiPoolRoot));
+}
+
+Handle<UIButton> GameUIManager::GetButtonFromPool() {
+    return TakeLast(mUIButtonPool);
 }
 
 Handle<UISprite> GameUIManager::GetSpriteFromPool() {

@@ -9,6 +9,7 @@ namespace ferro {
 
 class Camera;
 class GameUIPanelBase;
+class UIButton;
 class UILabel;
 class UIRect;
 class UIRoot;
@@ -85,6 +86,7 @@ public:
     // Ready-made widgets, or none from an empty pool. The taker gives the widget its parent and never returns it.
     // The widgets' factories reach these through ResCommon.
 
+    Handle<UIButton> GetButtonFromPool();
     Handle<UISprite> GetSpriteFromPool();
     Handle<UILabel> GetLabelFromPool();
     Handle<UITexture> GetUITextureFromPool();
@@ -123,6 +125,7 @@ private:
     int mWidth = 1440;
     int mHeight = 720;
 
+    std::vector<Handle<UIButton>> mUIButtonPool;
     std::vector<Handle<UISprite>> mSpritePool;
     std::vector<Handle<UILabel>> mLabelPool;
     std::vector<Handle<UITexture>> mTexturePool;
