@@ -14,6 +14,10 @@
 #include "platform/engine/base/Immortal.h"
 #include "platform/engine/base/Json.h"
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace ferro {
 namespace {
 
@@ -50,6 +54,10 @@ struct InstalledFonts {
     std::map<const FcPattern*, std::shared_ptr<FontFace>> opened;
 
     InstalledFonts() {
+#ifdef __SANITIZE_ADDRESS__
+        // The library keeps its configuration behind offsets, which the leak checker cannot follow.
+        const __lsan::ScopedDisabler keptForGood;
+#endif
         FcPattern* const wanted = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:scalable=true:color=false"));
         FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
         FcDefaultSubstitute(wanted);
