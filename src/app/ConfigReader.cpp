@@ -22,6 +22,8 @@
 #include "ui/resources/UIResourceManager.h"
 #include "ui/toolkit/UIDrawCall.h"
 #include "ui/toolkit/UIHelper.h"
+#include "ui/toolkit/UILabel.h"
+#include "ui/toolkit/UILabelSDFExt.h"
 #include "ui/toolkit/UIPanel.h"
 #include "update/ResService.h"
 #include "update/download/WWWDownloader2.h"
@@ -174,6 +176,24 @@ void ReadCacheTimes() {
     UIResourceManager::IconCacheTime = seconds("EngineModule.icon_cache");
 }
 
+void ReadLabelSettings() {
+    const std::pair<const char*, float*> tuning[] = {
+        {"sdf_baseline_correction", &UILabelSDFExt::baselineCorrection},
+        {"sdf_advance_correction", &UILabelSDFExt::advanceCorrection},
+        {"sdf_space_correction", &UILabelSDFExt::sdfSpaceMultiplier},
+        {"effect_advance_percentage_addition", &UILabelSDFExt::effect_advance}};
+    for (const auto& [key, target] : tuning) *target = ClientInfo::FindConfigNumber(key).value_or(*target);
+
+    std::string fontName, standard;
+    ClientInfo::ReadConfigString("EngineModule.force_default_font_name", fontName);
+    if (!fontName.empty()) BLog::Log("Use force Default Font Name [{0}]", fontName);
+    UILabel::ForceDefaultFontName(fontName);
+    ClientInfo::ReadConfigNumber("EngineModule.auto_use_bitmap_max_font", UILabel::autoUseBitmapMaxFontSize);
+    ClientInfo::ReadConfigString("EngineModule.label_standard_char", standard);
+    WexoText::standardString = standard.empty() ? WexoText::kUsualStandardString : ToUtf32(standard);
+    WexoText::standardChar = WexoText::standardString.front();
+}
+
 void ReadKeyPath() {
     const ConfigSection config("ConfigTable");
     if (const std::optional<std::string> path = config ? config.GetText("lua_key_path") : std::nullopt) {
@@ -241,6 +261,7 @@ void ConfigReader::ReadDebugConfig() {
     ReadResourceSwitches();
     ReadToolkitSwitches();
     ReadCacheTimes();
+    ReadLabelSettings();
     if (CommonConst::LuaObjectStatistic) ObjectTranslator::OpenLuaObjectStatistic();
     ReadKeyPath();
     Time::SetMaximumDeltaTime(kLongestFrameSeconds);

@@ -18,6 +18,7 @@
 #include "shell/bridge/PlatformSDK.h"
 #include "shell/device/Ferro3DHelper.h"
 #include "ui/toolkit/UIHelper.h"
+#include "ui/toolkit/UILabel.h"
 #include "update/flow/UpdateControllerEx.h"
 #include "update/screen/UILoadPanel.h"
 #include "update/screen/UpdateRes.h"
@@ -79,6 +80,7 @@ void WireEffects() {
 void WireLayers() {
     WireHost();
     WireUpdate();
+    ShaderManager::updateSDFShader = UILabel::UpdateSDFShader;
     WireModelTextures();
     WireEffects();
     Paths::printLuaStack = UIHelper::PrintLuaStack;

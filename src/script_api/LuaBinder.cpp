@@ -18,6 +18,7 @@
 #include "script_api/ui/ControlWraps.h"
 #include "script_api/ui/ScrollListWraps.h"
 #include "script_api/ui/SpriteWraps.h"
+#include "script_api/ui/TextWraps.h"
 #include "script_api/ui/ToolkitWraps.h"
 #include "script_api/ui/TweenWraps.h"
 #include "script_api/ui/WindowWraps.h"
@@ -32,6 +33,7 @@ void BindGlobalClasses(LuaState& lua) {
     CameraExtensionsWrap::Register(lua);
     UIRectWrap::Register(lua);
     UIWidgetWrap::Register(lua);
+    UILabelWrap::Register(lua);
     UISpriteWrap::Register(lua);
     UIAnchorWrap::Register(lua);
     UITextureWrap::Register(lua);
@@ -48,7 +50,9 @@ void BindGlobalClasses(LuaState& lua) {
     UIButtonWrap::Register(lua);
     ExUIButtonWrap::Register(lua);
     WexoToolsWrap::Register(lua);
+    WexoTextWrap::Register(lua);
     UIRootWrap::Register(lua);
+    UIInputWrap::Register(lua);
     UIAtlasWrap::Register(lua);
     UIPolygonWrap::Register(lua);
     UIDrawCallWrap::Register(lua);
@@ -62,11 +66,13 @@ void BindGlobalClasses(LuaState& lua) {
     TweenPositionWrap::Register(lua);
     TweenRotationWrap::Register(lua);
     TweenScaleWrap::Register(lua);
+    TweenLettersWrap::Register(lua);
     UIButtonScaleWrap::Register(lua);
     UIDragScrollViewWrap::Register(lua);
     UIGridWrap::Register(lua);
     UIScrollBarWrap::Register(lua);
     UIScrollViewWrap::Register(lua);
+    UIRichlabelWrap::Register(lua);
     UIScrollViewSystemWrap::Register(lua);
     UIExFrameASpriteWrap::Register(lua);
     UIDragObjectWrap::Register(lua);
@@ -170,6 +176,7 @@ void BindOtherModules(LuaState& lua) {
     BindInModule(lua, "Ferro", {&SkeletonAnimationWrap::Register, &SkeletonRendererWrap::Register});
     BindInModule(lua, "SkeletonRenderer", {&SpriteMaskInteractionMaterialsWrap::Register});
     BindInModule(lua, "UIRect", {&AnchorPointWrap::Register});
+    BindInModule(lua, "TweenLetters", {&AnimationPropertiesWrap::Register});
     BindInModule(lua, "WindowMarker", {&WindowRankInfoWrap::Register});
     BindInModule(lua, "HardWareQuality", {&HardWareQuality_QualityInfoWrap::Register});
     BindInModule(lua, "soundManager", {&soundManager_ClipDataWrap::Register});

@@ -8,6 +8,7 @@
 #include "net/HttpAccessor.h"
 #include "support/ClientFolders.h"
 #include "support/LogCapture.h"
+#include "ui/toolkit/UILabelSDFExt.h"
 #include "update/ResService.h"
 
 namespace ferro {
@@ -65,6 +66,13 @@ TEST_F(Configuration, OnlyAValueTurnsTheDownloadCheckOff) {
     EXPECT_EQ(resources.ResDownloadTimeoutSecond, 120);
     EXPECT_EQ(HttpAccessor::threadNum, 4);
     EXPECT_EQ(Paths::lua_key_path, "a/key");
+}
+
+TEST_F(Configuration, AbsentLabelSettingsKeepTheirDefaults) {
+    Read("", "sdf_space_correction = 1.5, EngineModule = {label_standard_char = '国_'}");
+    EXPECT_EQ(UILabelSDFExt::sdfSpaceMultiplier, 1.5f);
+    EXPECT_EQ(UILabelSDFExt::advanceCorrection, 0.7f);
+    EXPECT_EQ(WexoText::standardChar, U'国');
 }
 
 TEST_F(Configuration, ABrokenDownloadedEngineFileGivesWayToThePackagedOne) {

@@ -7,7 +7,7 @@
 #include "shell/diagnostics/ProfileRecordToFile.h"
 #include "ui/resources/UIResourceManager.h"
 #include "ui/toolkit/UIHelper.h"
-#include "ui/toolkit/UILabel.h"
+#include "ui/toolkit/UIInput.h"
 #include "ui/toolkit/UIPanel.h"
 #include "ui/toolkit/UISprite.h"
 #include "ui/toolkit/UITexture.h"
@@ -197,6 +197,7 @@ void UIResourceManager::ProcessResRequest() {
         if (NamesAnIcon(texture)) texture->GetTexture();
     }
     ShowLabels(group.labels);
+    UIInput::UpdateAllInput();
 }
 
 void UIResourceManager::LoadAtlas(ContentGroup group) {
@@ -225,6 +226,7 @@ void UIResourceManager::ShowContent(const ContentGroup& group) {
         if (texture) texture->CreatePanel();
     }
     ShowLabels(group.labels);
+    UIInput::UpdateAllInput();
 }
 
 }  // namespace ferro

@@ -31,6 +31,8 @@ public:
     /// Icons whose path begins with "Dynamic" come from the dynamic atlas.
     static inline bool OpenDynamicIcon = false;
     static inline bool OnlyUseDynamicFont = false;
+    /// Rich text logs the characters that its distance-field font lacks.
+    static inline bool openInterceptChar = false;
     /// BetterList::Trim keeps the capacity of a list that is not empty.
     static inline bool betterListTrimNeverDown = false;
 

@@ -71,6 +71,7 @@ public:
     };
 
     static constexpr float kUnbounded = 1e6f;
+    static constexpr const char32_t* kUsualStandardString = U")_-";
 
     /// Bold text is drawn once and made bold by its shader, in place of four times with offsets.
     static inline bool boldUseShader = false;
@@ -78,7 +79,7 @@ public:
     static inline bool outlineUseShader = false;
     /// A platform font's baseline lies so that this character is in the middle of the line.
     static inline char32_t standardChar = U')';
-    static inline std::u32string standardString = U")_-";
+    static inline std::u32string standardString = kUsualStandardString;
 
     static Ref<Shader> GetFontDefaultShader();
     static Ref<Shader> GetFontOutlineShader();
