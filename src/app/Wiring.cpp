@@ -2,6 +2,7 @@
 
 #include "app/tClientProxy.h"
 #include "assets/ResCommon.h"
+#include "assets/batch/BatchManager.h"
 #include "assets/loaders/SyncResLoader.h"
 #include "assets/loaders/WebTexTool.h"
 #include "assets/shaders/AllShaderLoadManagerEx.h"
@@ -22,6 +23,7 @@
 #include "update/flow/UpdateControllerEx.h"
 #include "update/screen/UILoadPanel.h"
 #include "update/screen/UpdateRes.h"
+#include "world/switch/TerrainHelper.h"
 
 namespace ferro {
 namespace {
@@ -84,6 +86,7 @@ void WireLayers() {
     WireModelTextures();
     WireEffects();
     Paths::printLuaStack = UIHelper::PrintLuaStack;
+    BatchManager::isLoadingScene = [] { return TerrainHelper::GetInstance().IsLoadingScene(); };
 }
 
 }  // namespace ferro

@@ -27,6 +27,7 @@
 #include "update/screen/UILoadPanel.h"
 #include "update/screen/UpdateRes.h"
 #include "world/Util.h"
+#include "world/switch/TerrainHelper.h"
 
 namespace ferro {
 namespace {
@@ -134,6 +135,7 @@ void tClientProxy::CreateManagers() {
         UILoadPanel::Instance()->OpenView();
         CallHost("CloseSplashDialog");
     }
+    TerrainHelper::DefaultThreadPriority = BackgroundLoading::GetPriority();
     StartProfilingIfAsked();
 }
 

@@ -24,6 +24,7 @@
 #include "script_api/ui/WindowWraps.h"
 #include "script_api/update/UpdateWraps.h"
 #include "script_api/world/NavigationWraps.h"
+#include "script_api/world/SceneChangeWraps.h"
 
 namespace ferro {
 namespace {
@@ -97,6 +98,8 @@ void BindGlobalClasses(LuaState& lua) {
     SceneFxBuildInfoWrap::Register(lua);
     SceneFxWrap::Register(lua);
     VisualPropertyInfoWrap::Register(lua);
+    SceneLoadHelperWrap::Register(lua);
+    TerrainHelperWrap::Register(lua);
     PoolManagerWrap::Register(lua);
     ShaderManagerWrap::Register(lua);
     SyncResLoaderWrap::Register(lua);
@@ -104,6 +107,7 @@ void BindGlobalClasses(LuaState& lua) {
     MapInstanceWrap::Register(lua);
     AoiWrap::Register(lua);
     CommonConstWrap::Register(lua);
+    Scene2DEffectManagerWrap::Register(lua);
     BlinkObjectCustomFrameWrap::Register(lua);
     NoticePushWrap::Register(lua);
     ImagePickerWrap::Register(lua);

@@ -8,6 +8,7 @@
 #include "platform/engine/render/Texture2D.h"
 #include "ui/scroll/UIScrollViewSystem.h"
 #include "ui/windows/GameUIManager.h"
+#include "world/switch/TerrainHelper.h"
 
 namespace ferro {
 namespace {
@@ -38,6 +39,7 @@ Ref<Texture2D> Util::LoadTexture2DInResource(std::string_view path) {
 }
 
 void Util::DoUnloadUnusedAssets() {
+    TerrainHelper::GetInstance().UnLoadResourceInPoolInternal(false);
     ClientRoot::DoUnloadUnusedAssets(false);
 }
 

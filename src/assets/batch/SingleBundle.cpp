@@ -8,7 +8,8 @@ namespace ferro {
 void SingleBundle::Load(std::string batchName, std::string_view resName, AssetPRI priority, Delivery delivery,
                         WWWLoaderBatch::BatchComplete onComplete) {
     BatchManager& manager = BatchManager::instance();
-    const Handle<WWWLoaderBatch> batch = manager.CreateBatchLoader(std::move(onComplete), {}, delivery == Delivery::Immediate);
+    const Handle<WWWLoaderBatch> batch =
+        manager.CreateBatchLoader(std::move(onComplete), {}, delivery == Delivery::Immediate);
     batch->SetBatchName(std::move(batchName));
     manager.AddDependentLoaderToBatch(batch, Paths::GetAssetPath(resName), priority);
     batch->CmpInsertElementToBatch();

@@ -4,6 +4,7 @@
 
 #include "platform/binding/LuaArray.h"
 #include "platform/binding/LuaState.h"
+#include "platform/binding/ScriptMessage.h"
 
 namespace ferro {
 namespace {
@@ -235,6 +236,8 @@ MessageValue Convert<MessageValue>::Get(lua_State* L, int index) {
         case LUA_TBOOLEAN: return Convert<bool>::Get(L, index);
         case LUA_TNUMBER: return lua_tonumber(L, index);
         case LUA_TSTRING: return Convert<std::string>::Get(L, index);
+        case LUA_TFUNCTION:
+        case LUA_TTABLE: return Handle<Object>(MakeAsset<ScriptMessage>(LuaValue(L, index)));
         case LUA_TNONE:
         case LUA_TNIL: return {};
         default: return Convert<Handle<Object>>::Get(L, index);

@@ -9,7 +9,8 @@ namespace ferro {
 namespace {
 
 // The short form takes the map's name for its data too.
-void ChangeSceneBriefly(TerrainHelper& self, const std::string& mapName, std::string_view /*dataName*/, bool noNeedHeightInfo, LuaFunction onConfig) {
+void ChangeSceneBriefly(TerrainHelper& self, const std::string& mapName, std::string_view /*dataName*/,
+                        bool noNeedHeightInfo, LuaFunction onConfig) {
     self.ChangeScene(mapName, mapName, noNeedHeightInfo, {}, std::move(onConfig), {}, {});
 }
 
@@ -53,7 +54,9 @@ void TerrainHelperWrap::Register(LuaState& lua) {
 }
 
 void Scene2DEffectManagerWrap::Register(LuaState& lua) {
-    Class<Scene2DEffectManager>(lua, "Scene2DEffectManager").Function<&Scene2DEffectManager::GetInstance>("GetInstance").New();
+    Class<Scene2DEffectManager>(lua, "Scene2DEffectManager")
+        .Function<&Scene2DEffectManager::GetInstance>("GetInstance")
+        .New();
 }
 
 }  // namespace ferro

@@ -82,7 +82,8 @@ Routine ShowThenFade(Handle<GameObject> object, float seconds) {
 Ref<Mesh> MapBackgrounds::CreateMesh(std::string name, float width, float height) {
     constexpr float kLift = 0.01f;
     MeshData quad{.uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, .subMeshes = {{0, 2, 1, 0, 3, 2}}};
-    for (const Vector2& corner : quad.uv) quad.positions.emplace_back((corner.x - 0.5f) * width, kLift, (corner.y - 0.5f) * height);
+    for (const Vector2& corner : quad.uv)
+        quad.positions.emplace_back((corner.x - 0.5f) * width, kLift, (corner.y - 0.5f) * height);
     const Ref<Mesh> mesh = MakeAsset<Mesh>(std::move(quad));
     mesh->SetName(std::move(name));
     return mesh;
@@ -93,7 +94,8 @@ Handle<GameObject> MapBackgrounds::Create(std::string name, Ref<Mesh> mesh, std:
     std::erase_if(MatDic, [](const auto& entry) { return !entry.second.object; });
     if (MatDic.contains(name)) throw std::invalid_argument(fmt::format("there is a background '{}' already", name));
 
-    const Background background{GameObject::Create(name), MakeAsset<Material>(ShaderManager::GetInstance().FindShader(shader))};
+    const Background background{GameObject::Create(name),
+                                MakeAsset<Material>(ShaderManager::GetInstance().FindShader(shader))};
     MeshRenderer::AddTo(*background.object, std::move(mesh), background.material);
     MatDic.emplace(std::move(name), background);
     return background.object;
@@ -144,14 +146,16 @@ Handle<GameObject> MapBackgrounds::CreateMinimapGroundNoDecode(float width, floa
                                                                std::string mapName, LuaFunction completeCallback) {
     const Handle<GameObject> ground = GameObject::Create("minimapground");
     ground->KeepAcrossScenes();
-    SingleBundle::Load("MinimapGroundLoad", assetsPath, AssetPRI::DownloadPRI_Common, SingleBundle::Delivery::Queued, [=](auto batch) mutable {
-        const LuaFunction callback = std::exchange(completeCallback, {});
-        if (!WWWLoaderBatch::CheckBatchValid(batch)) return;
-        const WWWLoader& loader = SingleBundle::LoaderOf(batch);
-        if (ground && !mapName.empty()) ShowMinimap(*ground, {width, height}, loader.Load<Texture2D>(mapName));
-        WWWLoaderBatch::Release(batch);
-        callback();
-    });
+    SingleBundle::Load("MinimapGroundLoad", assetsPath, AssetPRI::DownloadPRI_Common, SingleBundle::Delivery::Queued,
+                       [=](auto batch) mutable {
+                           const LuaFunction callback = std::exchange(completeCallback, {});
+                           if (!WWWLoaderBatch::CheckBatchValid(batch)) return;
+                           const WWWLoader& loader = SingleBundle::LoaderOf(batch);
+                           if (ground && !mapName.empty())
+                               ShowMinimap(*ground, {width, height}, loader.Load<Texture2D>(mapName));
+                           WWWLoaderBatch::Release(batch);
+                           callback();
+                       });
     return ground;
 }
 

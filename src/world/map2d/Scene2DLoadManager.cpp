@@ -45,7 +45,9 @@ void Scene2DLoadManager::LoadComponentAsync() {
     BLog::Log("[key-path] [ChangeScene]load scene component async begin {0}", scene);
 
     // They are for the map's root of this moment, or for its first one if that has yet to arrive.
-    const auto findRoot = [this, scene] { return nowSceneObj && nowSceneObj->GetName() == scene ? nowSceneObj : nullptr; };
+    const auto findRoot = [this, scene] {
+        return nowSceneObj && nowSceneObj->GetName() == scene ? nowSceneObj : nullptr;
+    };
     const Handle<GameObject> rootAtRequest = findRoot();
     for (const PrefabTransformInfoProto& placement : *placements) {
         const auto place = [=](Handle<WWWLoaderBatch> batch) {
@@ -59,7 +61,8 @@ void Scene2DLoadManager::LoadComponentAsync() {
     }
 }
 
-void Scene2DLoadManager::PlaceDecoration(GameObject& root, const PrefabTransformInfoProto& placement, const WWWLoader& loader) {
+void Scene2DLoadManager::PlaceDecoration(GameObject& root, const PrefabTransformInfoProto& placement,
+                                         const WWWLoader& loader) {
     const Handle<Transform> parent = root.GetTransform().Find("component");
     if (!parent) return;
     parent->GetGameObject().SetLayer(CommonConst::WaterLayer);

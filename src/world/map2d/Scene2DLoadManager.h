@@ -8,8 +8,8 @@
 namespace ferro {
 
 /// Shows a 2D map: its root, whose children "res", "mask" and "component" hold the tiles, the masks over them and the
-/// decorations (see docs/content.md). Both kinds of scene change work on it; the scripts reach it through TerrainHelper.
-/// Whatever arrives after its map has been left is dropped.
+/// decorations (see docs/content.md). Both kinds of scene change work on it; the scripts reach it through
+/// TerrainHelper. Whatever arrives after its map has been left is dropped.
 class Scene2DLoadManager : public SceneConfigCache, public MapBackgrounds {
 public:
     /// The map that tiles, masks and decorations are looked up for; set when a scene change begins.

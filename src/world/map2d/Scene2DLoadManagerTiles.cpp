@@ -41,7 +41,8 @@ bool Scene2DLoadManager::LoadTerrainTile(int i, int j, std::function<void()> onD
         return false;
     }
     if (const Ref<Material> cached = mTiles.Take(request->key)) {
-        if (GiveTileMesh(*request->tile) && !iSplitImage) Scene2DEffectManager::GetInstance().ResetBattleSceneTileMaterial(*cached);
+        if (GiveTileMesh(*request->tile) && !iSplitImage)
+            Scene2DEffectManager::GetInstance().ResetBattleSceneTileMaterial(*cached);
         ShowTile(*request->tile, cached);
         if (onDone) onDone();
         return true;
@@ -61,12 +62,14 @@ bool Scene2DLoadManager::LoadTerrainTile(int i, int j, std::function<void()> onD
 
 void Scene2DLoadManager::LoadSceneTileResComplete(const TileRequest& request, const Ref<Bundle>& bundle) {
     if (!request.tile) {
-        return BLog::LogWarning("[CSKeyPath] Loader Batch got null assetParams: scene object might has been destroyed!");
+        return BLog::LogWarning(
+            "[CSKeyPath] Loader Batch got null assetParams: scene object might has been destroyed!");
     }
     GameObject& tile = *request.tile;
     if (request.unloaded || request.scene != LoadingSceneName || FindTile(tile.GetName()) != request.tile) return;
     const Handle<Renderer> renderer = tile.GetComponent<Renderer>();
-    if (!bundle || !renderer) return BLog::LogError("The tile {0} has no {1}", request.key, bundle ? "renderer" : "bundle");
+    if (!bundle || !renderer)
+        return BLog::LogError("The tile {0} has no {1}", request.key, bundle ? "renderer" : "bundle");
 
     GiveTileMesh(tile);
     if (!renderer->GetSharedMaterial()) {
@@ -111,7 +114,8 @@ void Scene2DLoadManager::UnloadTerrainTile(int i, int j) {
 std::vector<Handle<Renderer>> Scene2DLoadManager::FindMasks(const std::string& tileName) const {
     std::vector<Handle<Renderer>> masks;
     for (int number = 1; nowSceneObjMaskTransform; ++number) {
-        const Handle<Transform> quad = nowSceneObjMaskTransform->Find(number == 1 ? tileName : fmt::format("{0}_{1}", tileName, number));
+        const Handle<Transform> quad =
+            nowSceneObjMaskTransform->Find(number == 1 ? tileName : fmt::format("{0}_{1}", tileName, number));
         if (!quad) break;
         if (const Handle<Renderer> mask = quad->GetComponent<Renderer>()) masks.push_back(mask);
     }
@@ -133,7 +137,8 @@ void Scene2DLoadManager::LoadMask(const std::string& tileName, Handle<Renderer> 
     const std::string path = fmt::format("2dmap/{0}/{1}.ferro3d", LoadingSceneName, textureName);
     const auto show = [this, mask, textureName, key = GetTileKey(tileName)](Handle<WWWLoaderBatch> batch) {
         if (!WWWLoaderBatch::CheckBatchValid(batch)) return;
-        if (const Ref<Texture2D> texture = mask ? SingleBundle::LoaderOf(batch).Load<Texture2D>(textureName) : nullptr) {
+        if (const Ref<Texture2D> texture =
+                mask ? SingleBundle::LoaderOf(batch).Load<Texture2D>(textureName) : nullptr) {
             texture->SetWrap(TextureWrap::Clamp);
             mask->GetOwnMaterial()->SetTexture(ShaderManager::MaskTexId, texture);
             mask->SetEnabled(mTiles.IsShown(key));

@@ -62,7 +62,9 @@ void SceneConfigCache::TryClearSceneConfigCache() {
     if (now - lastSceneConfigCheckTime < CommonConst::SceneConfigCheckTime) return;
     if (std::ssize(mRecords) < CommonConst::SceneConfigMinCachecCnt) return;
     lastSceneConfigCheckTime = now;
-    std::erase_if(mRecords, [now](const auto& entry) { return now - entry.second.lastUsedTime >= CommonConst::SceneConfigCacheTime; });
+    std::erase_if(mRecords, [now](const auto& entry) {
+        return now - entry.second.lastUsedTime >= CommonConst::SceneConfigCacheTime;
+    });
 }
 
 }  // namespace ferro

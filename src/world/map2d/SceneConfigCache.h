@@ -6,7 +6,8 @@
 
 namespace ferro {
 
-/// The navigation files and placement lists of the maps that were visited lately, by name. A base of Scene2DLoadManager.
+/// The navigation files and placement lists of the maps that were visited lately, by name. A base of
+/// Scene2DLoadManager.
 class SceneConfigCache {
 public:
     /// These two take the asset out of the bundle, and answer false when it has none. A placement list that cannot be

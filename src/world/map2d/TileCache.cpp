@@ -33,7 +33,8 @@ void TileCache::GiveUpAll() {
 }
 
 bool TileCache::IsShown(std::string_view key) const {
-    return std::ranges::any_of(mEntries, [&](const TileResCache& entry) { return entry.key == key && !entry.releaseTime; });
+    return std::ranges::any_of(mEntries,
+                               [&](const TileResCache& entry) { return entry.key == key && !entry.releaseTime; });
 }
 
 void TileCache::TryClearTileResCache() {
@@ -44,7 +45,8 @@ void TileCache::TryClearTileResCache() {
     lastCacheTime = now;
     immediateCheck = false;
 
-    const float timeOut = isFull ? CommonConst::SceneTileResCacheTimeWhenCacheCntReachMax : CommonConst::SceneTileResCacheTime;
+    const float timeOut =
+        isFull ? CommonConst::SceneTileResCacheTimeWhenCacheCntReachMax : CommonConst::SceneTileResCacheTime;
     int freed = 0;
     std::erase_if(mEntries, [&](const TileResCache& entry) {
         if (immediateCheck || !entry.releaseTime || now - *entry.releaseTime < timeOut) return false;

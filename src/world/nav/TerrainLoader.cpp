@@ -3,7 +3,6 @@
 #include "core/BLog.h"
 #include "core/DataDeflate.h"
 #include "core/TReadStream.h"
-#include "platform/engine/base/Immortal.h"
 #include "world/nav/SceneConfig.h"
 
 namespace ferro {
@@ -67,10 +66,6 @@ std::shared_ptr<const CellGrid> TakeGrid(ByteView& rest, int width, int height) 
 }
 
 }  // namespace
-
-TerrainLoader& TerrainLoader::GetInstance() {
-    return Immortal<TerrainLoader>();
-}
 
 void TerrainLoader::SetGridSize(int x, int y) {
     grid_size_x = x;

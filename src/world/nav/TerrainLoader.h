@@ -9,8 +9,6 @@ namespace ferro {
 /// Reads a map's navigation file (see docs/content.md) for its two grids, which then go to MapInstance.
 class TerrainLoader {
 public:
-    static TerrainLoader& GetInstance();
-
     /// A bad file is logged and leaves the grids of the last good one.
     void loadMapFile(ByteView file);
     /// The size of a cell in map units, for the files read afterwards.

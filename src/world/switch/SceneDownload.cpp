@@ -6,7 +6,8 @@
 
 namespace ferro {
 
-std::shared_ptr<const SceneDownload> SceneDownload::Start(const std::vector<std::string>& files, std::function<void(bool)> onEnd) {
+std::shared_ptr<const SceneDownload> SceneDownload::Start(const std::vector<std::string>& files,
+                                                          std::function<void(bool)> onEnd) {
     ResService& resources = ResService::GetInstance();
     std::vector<std::string> outdated;
     if (resources.BatchEnsureFileList(files, outdated) == 0) return nullptr;
@@ -17,12 +18,13 @@ std::shared_ptr<const SceneDownload> SceneDownload::Start(const std::vector<std:
     for (const std::string& path : outdated) {
         const int size = resources.GetRemoteResSize(path);
         download->mTotalSize += size;
-        resources.CreateNewLoadQuest(path, static_cast<int>(AssetPRI::DownloadPRI_Superlative), [=](const DownResInfo& file) {
-            const bool arrived = file.Result == DownloadResult::SUCCESS;
-            download->mArrivedSize += arrived ? size : 0;
-            download->mAllArrived &= arrived;
-            if (--download->mPending == 0) onEnd(download->mAllArrived);
-        });
+        resources.CreateNewLoadQuest(path, static_cast<int>(AssetPRI::DownloadPRI_Superlative),
+                                     [=](const DownResInfo& file) {
+                                         const bool arrived = file.Result == DownloadResult::SUCCESS;
+                                         download->mArrivedSize += arrived ? size : 0;
+                                         download->mAllArrived &= arrived;
+                                         if (--download->mPending == 0) onEnd(download->mAllArrived);
+                                     });
     }
     return download;
 }

@@ -10,9 +10,10 @@ namespace ferro {
 /// The download of the files that a scene needs and the installation lacks. It goes on when it is dropped.
 class SceneDownload {
 public:
-    /// Null, and no call, when nothing is out of date. Otherwise `onEnd` is called in a later frame, once every file has
-    /// arrived or finally failed.
-    static std::shared_ptr<const SceneDownload> Start(const std::vector<std::string>& files, std::function<void(bool allArrived)> onEnd);
+    /// Null, and no call, when nothing is out of date. Otherwise `onEnd` is called in a later frame, once every file
+    /// has arrived or finally failed.
+    static std::shared_ptr<const SceneDownload> Start(const std::vector<std::string>& files,
+                                                      std::function<void(bool allArrived)> onEnd);
 
     /// In bytes; a file counts when it has arrived.
     float GetSceneResDownloadedSize() const { return static_cast<float>(mArrivedSize); }

@@ -28,7 +28,8 @@ SceneLoadHelper& SceneLoadHelper::Instance() {
 void SceneLoadHelper::SwitchScene(std::string sceneName, const LuaTable& tasksMask, LuaFunction onComplete) {
     if (std::exchange(isSceneSwitching, true)) {
         BLog::LogWarning(
-            "[CSKeyPath] [SwitchScene] Switch Scene Was Call Before The Last Call Ends : attemp to switch to scene[{0}], "
+            "[CSKeyPath] [SwitchScene] Switch Scene Was Call Before The Last Call Ends : attemp to switch to "
+            "scene[{0}], "
             "force to complete[{1}]",
             sceneName, lastScene);
         AbandonRunningSwitch();
@@ -72,9 +73,11 @@ SceneLoadHelper::TaskList SceneLoadHelper::GenTasks(const LuaTable& tasksMask) {
         // A second step stands for its task only once that task has been made.
         SceneLoadTask::Pointer* known = FindTask(TaskIndex{*number});
         if (known && std::ranges::count(tasks, *known) > 0) continue;
-        const SceneLoadTask::Pointer task = SceneSwitchSteps::CreateTask(known ? (*known)->steps.front().Index : TaskIndex{*number});
+        const SceneLoadTask::Pointer task =
+            SceneSwitchSteps::CreateTask(known ? (*known)->steps.front().Index : TaskIndex{*number});
         if (!task) {
-            BLog::LogWarning("[CSKeyPath] [SwitchScene] Attemp to regist an unknown task.TaskIndex[{0}]", TaskIndex{*number});
+            BLog::LogWarning("[CSKeyPath] [SwitchScene] Attemp to regist an unknown task.TaskIndex[{0}]",
+                             TaskIndex{*number});
             continue;
         }
         (known ? *known : taskDic.emplace_back()) = task;
@@ -84,7 +87,8 @@ SceneLoadHelper::TaskList SceneLoadHelper::GenTasks(const LuaTable& tasksMask) {
 }
 
 SceneLoadTask::Pointer* SceneLoadHelper::FindTask(TaskIndex index) {
-    const auto found = std::ranges::find_if(taskDic, [&](const auto& task) { return task->FindStep(index) != nullptr; });
+    const auto found =
+        std::ranges::find_if(taskDic, [&](const auto& task) { return task->FindStep(index) != nullptr; });
     return found == taskDic.end() ? nullptr : &*found;
 }
 
@@ -124,7 +128,8 @@ void SceneLoadHelper::EndSwitch() {
     TerrainHelper::RestoreLoadingPriority();
 
     const LuaFunction callback = std::exchange(onSwitchSceneComplete, {});
-    BLog::Log("[CSKeyPath] [SwitchScene] Engine Tasks End: Call Lua.Callback Func is {0}", callback ? "not null." : "null.");
+    BLog::Log("[CSKeyPath] [SwitchScene] Engine Tasks End: Call Lua.Callback Func is {0}",
+              callback ? "not null." : "null.");
     callback();
 }
 

@@ -45,15 +45,16 @@ Routine SceneLoadManager::LoadSceneAsset(Load load) {
     if (load.number != mLoadNumber) co_return;
 
     const std::string path = MapPaths::GetSceneFileBundle(GetExtraName(load.sceneName));
-    SingleBundle::Load("loadscene:" + path, path, AssetPRI::DownloadPRI_Superlative, SingleBundle::Delivery::Queued,
-                       [this, load](Handle<WWWLoaderBatch> batch) {
-                           const bool isWanted = load.number == mLoadNumber;
-                           if (isWanted && !PlaceExtraObjects(load.sceneName, SingleBundle::LoaderOf(batch).assetBundle())) {
-                               BLog::LogError("The scene {0} has no template {1}", load.sceneName, GetExtraName(load.sceneName));
-                           }
-                           WWWLoaderBatch::Release(batch);
-                           if (isWanted) load.OnSceneLoad();
-                       });
+    SingleBundle::Load(
+        "loadscene:" + path, path, AssetPRI::DownloadPRI_Superlative, SingleBundle::Delivery::Queued,
+        [this, load](Handle<WWWLoaderBatch> batch) {
+            const bool isWanted = load.number == mLoadNumber;
+            if (isWanted && !PlaceExtraObjects(load.sceneName, SingleBundle::LoaderOf(batch).assetBundle())) {
+                BLog::LogError("The scene {0} has no template {1}", load.sceneName, GetExtraName(load.sceneName));
+            }
+            WWWLoaderBatch::Release(batch);
+            if (isWanted) load.OnSceneLoad();
+        });
 }
 
 }  // namespace ferro

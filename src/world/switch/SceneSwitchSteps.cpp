@@ -21,7 +21,8 @@ using enum SceneLoadTask::TaskIndex;
 using enum SceneLoadTask::TaskState;
 
 constexpr const char* kRequestEnd = "[CSKeyPath] [SwitchScene] Request Bundle End.Bundle: {0}";
-constexpr const char* kRequestBroke = "[CSKeyPath] [SwitchScene] Request Bundle End Unexpectedly.This might cause dead loop!";
+constexpr const char* kRequestBroke =
+    "[CSKeyPath] [SwitchScene] Request Bundle End Unexpectedly.This might cause dead loop!";
 constexpr const char* kPrefabLoadBegin = "[CSKeyPath] [SwitchScene] Load Bundle Begin.Bundle: {0}";
 constexpr const char* kConfigLoadBegin = "[CSKeyPath] [SwitchScene] Load Bundle Begin.Bundle:{0}";
 constexpr const char* kConfigLoadEnd = "[CSKeyPath] [SwitchScene] Load Bundle End.Bundle: {0}";
@@ -42,7 +43,8 @@ std::string Label(std::string_view what, std::string_view name) {
 bool BeginLoad(SceneLoadTask& task, const char* beginFormat, const std::string& label) {
     BLog::Log(beginFormat, label);
     if (task.results.bundle) return true;
-    BLog::LogError("[CSKeyPath] [SwitchScene] Load Bundle Failed.Reason: got empty arg from last step.Bundle: {0}", label);
+    BLog::LogError("[CSKeyPath] [SwitchScene] Load Bundle Failed.Reason: got empty arg from last step.Bundle: {0}",
+                   label);
     task.Finish(FAILED);
     BLog::LogError("[CSKeyPath] [SwitchScene] Load Bundle End Unexpectedly.Reason: got error args.Bundle: {0}", label);
     return false;
@@ -57,14 +59,21 @@ SceneLoadTask::Pointer SceneSwitchSteps::CreateTask(SceneLoadTask::TaskIndex fir
          {{REQUEST_FERRO_SCENE_PREFAB, RequestFerroScenePrefab}, {LOAD_FERRO_SCENE_PREFAB, LoadFerroScenePrefab}},
          OnRequestAndLoadFerroScenePrefabComplete},
         {"RequestAndLoadSceneObstacleConfig",
-         {{REQUEST_SCENE_OBSTACLE_CONFIG, RequestSceneObstacleConfig}, {LOAD_SCENE_OBSTACLE_CONFIG, LoadSceneObstacleConfig}},
+         {{REQUEST_SCENE_OBSTACLE_CONFIG, RequestSceneObstacleConfig},
+          {LOAD_SCENE_OBSTACLE_CONFIG, LoadSceneObstacleConfig}},
          OnRequestAndLoadSceneObstacleComplete},
         {"RequestAndLoadSceneComponentConfig",
-         {{REQUEST_SCENE_COMPONENT_CONFIG, RequestSceneComponentConfig}, {LOAD_SCENE_COMPONENT_CONFIG, LoadSceneComponentConfig}}},
-        {.Name = "DownloadSceneResources", .steps = {{DOWNLOAD_SCENE_RESOURCES, DownloadSceneResources}}, .waitsForMap = true},
-        {.Name = "UnloadLastSceneResources", .steps = {{UNLOAD_LAST_SCENE_RESOURCES, UnloadLastSceneResouces}}, .waitsForMap = true},
+         {{REQUEST_SCENE_COMPONENT_CONFIG, RequestSceneComponentConfig},
+          {LOAD_SCENE_COMPONENT_CONFIG, LoadSceneComponentConfig}}},
+        {.Name = "DownloadSceneResources",
+         .steps = {{DOWNLOAD_SCENE_RESOURCES, DownloadSceneResources}},
+         .waitsForMap = true},
+        {.Name = "UnloadLastSceneResources",
+         .steps = {{UNLOAD_LAST_SCENE_RESOURCES, UnloadLastSceneResouces}},
+         .waitsForMap = true},
         {"RequestAndLoadSpecialScenePrefab",
-         {{REQUEST_SPECIAL_SCENE_PREFAB, RequestSpecialScenePrefab}, {LOAD_SPECIAL_SCENE_PREFAB, LoadSpecialScenePrefab}}},
+         {{REQUEST_SPECIAL_SCENE_PREFAB, RequestSpecialScenePrefab},
+          {LOAD_SPECIAL_SCENE_PREFAB, LoadSpecialScenePrefab}}},
     };
     for (const SceneLoadTask& kind : kinds) {
         if (kind.steps.front().Index == firstStep) return std::make_shared<SceneLoadTask>(kind);
@@ -136,7 +145,8 @@ void SceneSwitchSteps::LoadFerroScenePrefab(const Task& task) {
     const Ref<Template> source = FerroInterfaceAdapter::Load<Template>(task->results.bundle, name);
     task->results.root = source ? source->Instantiate() : nullptr;
     if (!task->results.root) {
-        BLog::LogError("[CSKeyPath] [SwitchScene] Load Bundle Failed.Reason: instantiate main asset failed.Bundle: {0}", label);
+        BLog::LogError("[CSKeyPath] [SwitchScene] Load Bundle Failed.Reason: instantiate main asset failed.Bundle: {0}",
+                       label);
         return task->Finish(FAILED);
     }
     task->Finish(SUCCESS);
@@ -160,9 +170,12 @@ void SceneSwitchSteps::OnRequestAndLoadFerroScenePrefabComplete(SceneLoadTask& t
 
 void SceneSwitchSteps::RequestSceneObstacleConfig(const Task& task) {
     const std::string& name = Switch().CurrentSceneData;
-    Request(task, {.what = "scene obstacle config", .name = name, .pathOf = MapPaths::GetSceneObstacleConfigPath,
+    Request(task, {.what = "scene obstacle config",
+                   .name = name,
+                   .pathOf = MapPaths::GetSceneObstacleConfigPath,
                    .isCached = Loader().GetSceneObstacleConfigFromCache(name) != nullptr,
-                   .cachedWarning = "[CSKeyPath] [SwitchScene] SceneLoadTask End In Advance,Skipping Next Step.Reason: bundle was cached. Bundle: {0}"});
+                   .cachedWarning = "[CSKeyPath] [SwitchScene] SceneLoadTask End In Advance,Skipping Next Step.Reason: "
+                                    "bundle was cached. Bundle: {0}"});
 }
 
 void SceneSwitchSteps::LoadSceneObstacleConfig(const Task& task) {
@@ -170,7 +183,9 @@ void SceneSwitchSteps::LoadSceneObstacleConfig(const Task& task) {
     const std::string label = Label("scene obstacle config ", name);
     if (!BeginLoad(*task, kConfigLoadBegin, label)) return;
     if (name != Switch().CurrentSceneData) {
-        BLog::LogWarning("[CSKeyPath] [SwitchScene] Load Bundle Failed.Reason: attemp to load previous scene bundle.Bundle: {0}", label);
+        BLog::LogWarning(
+            "[CSKeyPath] [SwitchScene] Load Bundle Failed.Reason: attemp to load previous scene bundle.Bundle: {0}",
+            label);
     }
     if (!Loader().AddSceneObstacleConfigToCache(name, task->results.bundle)) {
         BLog::LogWarning("[CSKeyPath] [SwitchScene] Load Bundle Failed.Reason: scene data is null.Bundle: {0}", label);
@@ -183,7 +198,10 @@ void SceneSwitchSteps::OnRequestAndLoadSceneObstacleComplete(SceneLoadTask& task
     if (!CommonConst::Enable2DMapPathAnalysis) return;
     if (!isSuccess) return BLog::LogWarning("[CSKeyPath] [SwitchScene] Task RequestAndLoadSceneObstacle Failed.");
     if (!TerrainHelper::GetInstance().UseCachedNavigation(task.results.name)) {
-        BLog::LogWarning("[CSKeyPath] [SwitchScene] Task RequestAndLoadSceneObstacle Failed.Reason: failed to get scene data [{0}]!!", task.results.name);
+        BLog::LogWarning(
+            "[CSKeyPath] [SwitchScene] Task RequestAndLoadSceneObstacle Failed.Reason: failed to get scene data "
+            "[{0}]!!",
+            task.results.name);
     }
 }
 
@@ -191,9 +209,12 @@ void SceneSwitchSteps::OnRequestAndLoadSceneObstacleComplete(SceneLoadTask& task
 
 void SceneSwitchSteps::RequestSceneComponentConfig(const Task& task) {
     const std::string& name = Switch().CurrentSceneComponent;
-    Request(task, {.what = "scene component config", .name = name, .pathOf = MapPaths::GetSceneComponentConfigPath,
+    Request(task, {.what = "scene component config",
+                   .name = name,
+                   .pathOf = MapPaths::GetSceneComponentConfigPath,
                    .isCached = Loader().GetSceneComponentConfigFromCache(name) != nullptr,
-                   .cachedWarning = "[CSKeyPath] [SwitchScene] SceneLoadTask Would End In Advance,Skipping Next Step.Reason: bundle was cached. Bundle: {0}"});
+                   .cachedWarning = "[CSKeyPath] [SwitchScene] SceneLoadTask Would End In Advance,Skipping Next "
+                                    "Step.Reason: bundle was cached. Bundle: {0}"});
 }
 
 void SceneSwitchSteps::LoadSceneComponentConfig(const Task& task) {
@@ -214,7 +235,8 @@ void SceneSwitchSteps::DownloadSceneResources(const Task& task) {
     };
     if (!ClientInfo::bSceneResDownload()) return end(true, "");
     if (WebGL_Confing::IsWebglRuntime) return end(true, "Info: webgl不需要更新.");
-    if (!SceneDownload::Start(TerrainHelper::GetInstance().ListSceneFiles(), [end](bool arrived) { end(arrived, ""); })) {
+    if (!SceneDownload::Start(TerrainHelper::GetInstance().ListSceneFiles(),
+                              [end](bool arrived) { end(arrived, ""); })) {
         end(true, "Info: no resources need to be updated.");
     }
 }
@@ -222,7 +244,8 @@ void SceneSwitchSteps::DownloadSceneResources(const Task& task) {
 // A map that is a whole scene
 
 void SceneSwitchSteps::RequestSpecialScenePrefab(const Task& task) {
-    Request(task, {"special scene prefab", Switch().currentScene, MapPaths::GetSceneFileBundle, SingleBundle::Delivery::Queued});
+    Request(task, {"special scene prefab", Switch().currentScene, MapPaths::GetSceneFileBundle,
+                   SingleBundle::Delivery::Queued});
 }
 
 void SceneSwitchSteps::LoadSpecialScenePrefab(const Task& task) {
@@ -239,8 +262,8 @@ Routine SceneSwitchSteps::LoadLevelAsync(Task task) {
 
     BLog::Log("[CSKeyPath] [SwitchScene] Load Special Scene Extra Bundle Begin.Bundle: {0}", extraName);
     const std::string path = MapPaths::GetSceneFileBundle(extraName);
-    SingleBundle::Load("LoadLevelAsync:" + path, path, AssetPRI::DownloadPRI_Superlative, SingleBundle::Delivery::Queued,
-                       [task](auto batch) { OnExtraBundleComplete(*task, batch); });
+    SingleBundle::Load("LoadLevelAsync:" + path, path, AssetPRI::DownloadPRI_Superlative,
+                       SingleBundle::Delivery::Queued, [task](auto batch) { OnExtraBundleComplete(*task, batch); });
 }
 
 void SceneSwitchSteps::OnExtraBundleComplete(SceneLoadTask& task, Handle<WWWLoaderBatch> batch) {
@@ -249,12 +272,15 @@ void SceneSwitchSteps::OnExtraBundleComplete(SceneLoadTask& task, Handle<WWWLoad
     Switch().batchDustbin.push_back(batch);
     if (SceneLoadManager::PlaceExtraObjects(scene, SingleBundle::LoaderOf(batch).assetBundle())) {
         task.Finish(SUCCESS);
-        BLog::Log("[CSKeyPath] [SwitchScene] Load Special Scene Extra Bundle End.Bundle:special scene prefab [{0}]", scene);
+        BLog::Log("[CSKeyPath] [SwitchScene] Load Special Scene Extra Bundle End.Bundle:special scene prefab [{0}]",
+                  scene);
         return BLog::Log("[CSKeyPath] [SwitchScene] Load Bundle End.Bundle:special scene prefab [{0}]", scene);
     }
     task.Finish(FAILED);
-    BLog::LogError("[CSKeyPath] [SwitchScene] Request Special Scene Extra Bundle Failed.Reason: main asset loader invalid.Detail:[{0}]",
-                   "no template " + SceneLoadManager::GetExtraName(scene));
+    BLog::LogError(
+        "[CSKeyPath] [SwitchScene] Request Special Scene Extra Bundle Failed.Reason: main asset loader "
+        "invalid.Detail:[{0}]",
+        "no template " + SceneLoadManager::GetExtraName(scene));
     BLog::LogError(kRequestBroke);
     BLog::LogError("[CSKeyPath] [SwitchScene] Load Bundle Failed.Bundle:special scene prefab [{0}]", scene);
 }

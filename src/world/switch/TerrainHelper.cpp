@@ -41,11 +41,14 @@ TerrainHelper& TerrainHelper::GetInstance() {
 }
 
 void TerrainHelper::RestoreLoadingPriority() {
-    BackgroundLoading::SetPriority(CommonConst::UseDefaultBackgroundLoadingPriority ? DefaultThreadPriority : LoadingPriority{CommonConst::BackgroundLoadingPriority});
+    BackgroundLoading::SetPriority(CommonConst::UseDefaultBackgroundLoadingPriority
+                                       ? DefaultThreadPriority
+                                       : LoadingPriority{CommonConst::BackgroundLoadingPriority});
 }
 
 void TerrainHelper::OnFrame() {
-    if (mArrived.mLoadFerroSceneComplete && mArrived.mLoadSceneConfigComplete && mArrived.mLoadSceneComponentConfigComplete) {
+    if (mArrived.mLoadFerroSceneComplete && mArrived.mLoadSceneConfigComplete &&
+        mArrived.mLoadSceneComponentConfigComplete) {
         BLog::Log("[key-path] [ChangeScene]all assetbundle read complete, start to parse");
         mArrived.mLoadSceneConfigComplete = mArrived.mLoadSceneComponentConfigComplete = false;
         if (is2DMap) HandleLoadConfigCallBack();
@@ -90,9 +93,11 @@ float TerrainHelper::GetNowPosHeight(float x, float z) const {
     return hit ? hit->point.y : -1;
 }
 
-void TerrainHelper::LoadTerrainTiles(int iUpperLeft, int jUpperLeft, int iLowerRight, int jLowerRight, LuaFunction callback) {
+void TerrainHelper::LoadTerrainTiles(int iUpperLeft, int jUpperLeft, int iLowerRight, int jLowerRight,
+                                     LuaFunction callback) {
     if (iLowerRight < iUpperLeft || jLowerRight < jUpperLeft) {
-        return BLog::LogError("[CSKeyPath] Invalid Terrain Tile Index: vector should begin at upper-left an end in lower-right.");
+        return BLog::LogError(
+            "[CSKeyPath] Invalid Terrain Tile Index: vector should begin at upper-left an end in lower-right.");
     }
     const double total = (1.0 + iLowerRight - iUpperLeft) * (1.0 + jLowerRight - jUpperLeft);
     if (total > kMostTilesARequest) return BLog::LogError("A rectangle of {0} tiles is too large to load", total);

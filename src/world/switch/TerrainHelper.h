@@ -35,7 +35,8 @@ public:
 
     void SetIs2DMap(bool flag) { is2DMap = flag; }
     /// `onConfig` is called when the map and its navigation data are in, or with true if another change begins first.
-    /// A whole scene with height information reports only its stages. `onProgress` is called each frame until loadingEnd.
+    /// A whole scene with height information reports only its stages. `onProgress` is called each frame until
+    /// loadingEnd.
     void ChangeScene(std::string mapName, std::string dataName, bool noNeedHeightInfo, LuaFunction onProgress,
                      LuaFunction onConfig, LuaFunction onStage, LuaFunction onTip);
     /// From ChangeScene or UnLoadResourceInPool until loadingEnd, which only the scripts call.
@@ -80,15 +81,23 @@ public:
     void UnloadPreScene() { Loader().UnloadPreScene(); }
     void LoadComponentAsync() { Loader().LoadComponentAsync(); }
 
-    Handle<GameObject> CreateBackgroundObj(std::string name, bool isDynamic) { return Loader().CreateBackgroundObj(std::move(name), isDynamic); }
+    Handle<GameObject> CreateBackgroundObj(std::string name, bool isDynamic) {
+        return Loader().CreateBackgroundObj(std::move(name), isDynamic);
+    }
     void CreateDynamicBackgroundObj(std::string name) { Loader().CreateDynamicBackgroundObj(std::move(name)); }
     void CreateMapMask(std::string name) { Loader().CreateMapMask(std::move(name)); }
     void SetBackgroundSpeed(std::string_view name, float x, float y) { Loader().SetBackgroundSpeed(name, x, y); }
-    void SetBackgroundImage(Handle<GameObject> object, std::string id) { MapBackgrounds::SetBackgroundImage(object, std::move(id)); }
+    void SetBackgroundImage(Handle<GameObject> object, std::string id) {
+        MapBackgrounds::SetBackgroundImage(object, std::move(id));
+    }
     void RemoveBackgroundObj(Handle<GameObject> object) { Loader().RemoveBackgroundObj(*object); }
-    void ObjShowForSeconds(Handle<GameObject> object, float seconds) { MapBackgrounds::ObjShowForSeconds(object, seconds); }
-    Handle<GameObject> CreateMinimapGround(float width, float height, std::string_view assetsPath, std::string mapName, LuaFunction onComplete) {
-        return MapBackgrounds::CreateMinimapGroundNoDecode(width, height, assetsPath, std::move(mapName), std::move(onComplete));
+    void ObjShowForSeconds(Handle<GameObject> object, float seconds) {
+        MapBackgrounds::ObjShowForSeconds(object, seconds);
+    }
+    Handle<GameObject> CreateMinimapGround(float width, float height, std::string_view assetsPath, std::string mapName,
+                                           LuaFunction onComplete) {
+        return MapBackgrounds::CreateMinimapGroundNoDecode(width, height, assetsPath, std::move(mapName),
+                                                           std::move(onComplete));
     }
 
 private:
@@ -105,7 +114,8 @@ private:
     void OnFrame() override;
 
     /// Loads one bundle of a 2D map. `onComplete` is skipped, and the batch released, once another change has begun.
-    void LoadForChange(std::string batchName, std::string_view path, void (TerrainHelper::*onComplete)(Handle<WWWLoaderBatch>));
+    void LoadForChange(std::string batchName, std::string_view path,
+                       void (TerrainHelper::*onComplete)(Handle<WWWLoaderBatch>));
     void LoadFerroScene();
     void LoadSceneBundle(Handle<WWWLoaderBatch> batch);
     void LoadSceneObstacleConfig();

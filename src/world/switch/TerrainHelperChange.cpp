@@ -9,11 +9,12 @@
 
 namespace ferro {
 
-void TerrainHelper::ChangeScene(std::string mapName, std::string dataName, bool noNeedHeightInfo, LuaFunction onProgress,
-                                LuaFunction onConfig, LuaFunction onStage, LuaFunction onTip) {
+void TerrainHelper::ChangeScene(std::string mapName, std::string dataName, bool noNeedHeightInfo,
+                                LuaFunction onProgress, LuaFunction onConfig, LuaFunction onStage, LuaFunction onTip) {
     BackgroundLoading::SetPriority(LoadingPriority::High);
     mLoadSceneBeginTime = ClientRoot::GlobalNowTime;
-    BLog::Log("[key-path] [ChangeScene]Change scene begin {0} , Used Memory : {1}", mapName, TDevice::GetInstance().GetUsedMemory());
+    BLog::Log("[key-path] [ChangeScene]Change scene begin {0} , Used Memory : {1}", mapName,
+              TDevice::GetInstance().GetUsedMemory());
     if (mIsLoadingScene) std::exchange(TerrianLoadConfigCallBack, {})(true);
 
     const int change = ++mChangeNumber;
@@ -37,20 +38,24 @@ void TerrainHelper::ChangeScene(std::string mapName, std::string dataName, bool 
     } else if (is2DMap) {
         Loader().ResetTileCache();
         Loader().LoadingSceneName = nowSceneID;
-        for (const auto load : {&TerrainHelper::LoadFerroScene, &TerrainHelper::LoadSceneObstacleConfig, &TerrainHelper::LoadSceneComponentConfig}) {
+        for (const auto load : {&TerrainHelper::LoadFerroScene, &TerrainHelper::LoadSceneObstacleConfig,
+                                &TerrainHelper::LoadSceneComponentConfig}) {
             if (change == mChangeNumber) (this->*load)();
         }
     } else {
         NotifyTipsStage("terrain_init_config");
         if (change != mChangeNumber) return;
-        SceneLoadManager::GetInstance().LoadScene(nowSceneID, [self] { self->NotifyProgressStage("TerrainLoadSuccess"); });
+        SceneLoadManager::GetInstance().LoadScene(nowSceneID,
+                                                  [self] { self->NotifyProgressStage("TerrainLoadSuccess"); });
     }
 }
 
-void TerrainHelper::LoadForChange(std::string batchName, std::string_view path, void (TerrainHelper::*onComplete)(Handle<WWWLoaderBatch>)) {
+void TerrainHelper::LoadForChange(std::string batchName, std::string_view path,
+                                  void (TerrainHelper::*onComplete)(Handle<WWWLoaderBatch>)) {
     SingleBundle::Load(std::move(batchName), path, AssetPRI::DownloadPRI_Superlative, SingleBundle::Delivery::Immediate,
                        [self = Handle(this), change = mChangeNumber, onComplete](Handle<WWWLoaderBatch> batch) {
-                           self && self->mChangeNumber == change ? (*self.*onComplete)(batch) : WWWLoaderBatch::Release(batch);
+                           self && self->mChangeNumber == change ? (*self.*onComplete)(batch)
+                                                                 : WWWLoaderBatch::Release(batch);
                        });
 }
 
@@ -67,10 +72,12 @@ void TerrainHelper::LoadSceneBundle(Handle<WWWLoaderBatch> batch) {
     if (Loader().LoadingSceneName != nowSceneID) return WWWLoaderBatch::Release(batch);
 
     BLog::Log("[key-path] [ChangeScene] read ferro scene bundle begin {0}", nowSceneID);
-    const Ref<Template> source = FerroInterfaceAdapter::Load<Template>(SingleBundle::LoaderOf(batch).assetBundle(), nowSceneID);
+    const Ref<Template> source =
+        FerroInterfaceAdapter::Load<Template>(SingleBundle::LoaderOf(batch).assetBundle(), nowSceneID);
     WWWLoaderBatch::Release(batch);
     const Handle<GameObject> root = source ? source->Instantiate() : nullptr;
-    root ? Scene2DLoadManager::PlaceSceneRoot(*root, nowSceneID) : BLog::LogError("The map {0} has no root", nowSceneID);
+    root ? Scene2DLoadManager::PlaceSceneRoot(*root, nowSceneID)
+         : BLog::LogError("The map {0} has no root", nowSceneID);
     Loader().SetCurrentSceneRootObj(root);
     mArrived.mLoadFerroSceneComplete = true;
     NotifyProgressStage("OnLoadSceneFerroComplete", 0);
@@ -79,12 +86,14 @@ void TerrainHelper::LoadSceneBundle(Handle<WWWLoaderBatch> batch) {
 
 void TerrainHelper::LoadSceneObstacleConfig() {
     if (Loader().GetSceneObstacleConfigFromCache(mapDataSceneID)) {
-        BLog::Log("[key-path] [ChangeScene]scene {0} obstacle config assetbundle already in cache, no need to load", mapDataSceneID);
+        BLog::Log("[key-path] [ChangeScene]scene {0} obstacle config assetbundle already in cache, no need to load",
+                  mapDataSceneID);
         return OnLoadSceneConfigComplete();
     }
     BLog::Log("[key-path] [ChangeScene]load scene obstacle config bundle begin {0}", mapDataSceneID);
     if (mapDataSceneID.empty()) return;
-    LoadForChange("SceneConfigLoad", GetSceneObstacleConfigPath(mapDataSceneID), &TerrainHelper::ReadSceneObstacleConfig);
+    LoadForChange("SceneConfigLoad", GetSceneObstacleConfigPath(mapDataSceneID),
+                  &TerrainHelper::ReadSceneObstacleConfig);
 }
 
 void TerrainHelper::ReadSceneObstacleConfig(Handle<WWWLoaderBatch> batch) {
@@ -111,13 +120,15 @@ void TerrainHelper::OnLoadSceneConfigComplete() {
 
 void TerrainHelper::LoadSceneComponentConfig() {
     if (Loader().GetSceneComponentConfigFromCache(nowSceneID)) {
-        BLog::Log("[key-path] [ChangeScene]scene {0} component config assetbundle already in cache, no need to load", nowSceneID);
+        BLog::Log("[key-path] [ChangeScene]scene {0} component config assetbundle already in cache, no need to load",
+                  nowSceneID);
         mArrived.mLoadSceneComponentConfigComplete = true;
         return;
     }
     BLog::Log("[key-path] [ChangeScene]load scene component config assetbundle begin {0}", nowSceneID);
     if (nowSceneID.empty()) return;
-    LoadForChange("SceneComponentConfigLoad", GetSceneComponentConfigPath(nowSceneID), &TerrainHelper::ReadSceneComponentConfig);
+    LoadForChange("SceneComponentConfigLoad", GetSceneComponentConfigPath(nowSceneID),
+                  &TerrainHelper::ReadSceneComponentConfig);
 }
 
 void TerrainHelper::ReadSceneComponentConfig(Handle<WWWLoaderBatch> batch) {
@@ -131,13 +142,17 @@ void TerrainHelper::ReadSceneComponentConfig(Handle<WWWLoaderBatch> batch) {
 
 void TerrainHelper::HandleLoadConfigCallBack() {
     if (!UseCachedNavigation(mapDataSceneID)) {
-        BLog::LogWarning("[CSKeyPath] [HandleLoadConfigCallBack] GetSceneObstacleConfigFromCache Failed.Reason: failed to get scene data [{0}]!!", mapDataSceneID);
+        BLog::LogWarning(
+            "[CSKeyPath] [HandleLoadConfigCallBack] GetSceneObstacleConfigFromCache Failed.Reason: failed to get scene "
+            "data [{0}]!!",
+            mapDataSceneID);
     }
     std::exchange(TerrianLoadConfigCallBack, {})();
 }
 
 void TerrainHelper::LoadSceneObstacleInfo() {
-    if (!UseCachedNavigation(mapDataSceneID)) BLog::LogWarningOrError("Error: [ChangeScene] no scene map_data data {0}!!", mapDataSceneID);
+    if (!UseCachedNavigation(mapDataSceneID))
+        BLog::LogWarningOrError("Error: [ChangeScene] no scene map_data data {0}!!", mapDataSceneID);
 }
 
 void TerrainHelper::loadingEnd() {
@@ -152,8 +167,8 @@ void TerrainHelper::ChangeSceneSuccess() {
     Loader().TryClearSceneConfigCache();
     NotifyProgressStage("TerrainLoadSuccess");
     RestoreLoadingPriority();
-    BLog::Log("[key-path][ChangeScene] Change scene end. Scene {0},  Used time : {1} , Used Memory : {2}!!!", nowSceneID,
-              ClientRoot::GlobalNowTime - mLoadSceneBeginTime, TDevice::GetInstance().GetUsedMemory());
+    BLog::Log("[key-path][ChangeScene] Change scene end. Scene {0},  Used time : {1} , Used Memory : {2}!!!",
+              nowSceneID, ClientRoot::GlobalNowTime - mLoadSceneBeginTime, TDevice::GetInstance().GetUsedMemory());
 }
 
 }  // namespace ferro

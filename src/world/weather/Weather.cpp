@@ -1,8 +1,7 @@
 #include "world/weather/Weather.h"
 
-#include "assets/batch/BatchManager.h"
+#include "assets/batch/SingleBundle.h"
 #include "assets/shaders/ShaderManager.h"
-#include "core/Paths.h"
 #include "platform/engine/base/Random.h"
 #include "platform/engine/base/Time.h"
 #include "platform/engine/render/Texture2D.h"
@@ -36,17 +35,14 @@ void Weather::Open(std::string_view bundlePath) {
     m_wind.reset();
     mHasLanded = false;
 
-    BatchManager& manager = BatchManager::instance();
-    const Handle<WWWLoaderBatch> batch =
-        manager.CreateBatchLoader([self = Handle(this)](Handle<WWWLoaderBatch> loaded) {
-            if (!WWWLoaderBatch::CheckBatchValid(loaded)) return;
-            // Of two loads under way, the later one finds the weather running.
-            if (self && self->m_state == RunState::None) self->SetUp(*loaded->dependentLoaderQueue().front());
-            WWWLoaderBatch::Release(loaded);
-        });
-    batch->SetBatchName(mKind.batchName);
-    manager.AddDependentLoaderToBatch(batch, Paths::GetAssetPath(bundlePath), AssetPRI::DownloadPRI_Common);
-    batch->CmpInsertElementToBatch();
+    const auto begin = [self = Handle(this)](Handle<WWWLoaderBatch> batch) {
+        if (!WWWLoaderBatch::CheckBatchValid(batch)) return;
+        // Of two loads under way, the later one finds the weather running.
+        if (self && self->m_state == RunState::None) self->SetUp(SingleBundle::LoaderOf(batch));
+        WWWLoaderBatch::Release(batch);
+    };
+    SingleBundle::Load(mKind.batchName, bundlePath, AssetPRI::DownloadPRI_Common, SingleBundle::Delivery::Queued,
+                       begin);
 }
 
 void Weather::SetUp(const WWWLoader& loader) {
