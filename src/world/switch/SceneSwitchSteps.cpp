@@ -8,6 +8,8 @@
 #include "core/WebGL_Confing.h"
 #include "platform/engine/content/SceneLoader.h"
 #include "platform/engine/scene/Template.h"
+#include "ui/toolkit/UICamera.h"
+#include "ui/toolkit/UIInput.h"
 #include "world/map2d/Scene2DLoadManager.h"
 #include "world/switch/SceneLoadHelper.h"
 #include "world/switch/SceneLoadManager.h"
@@ -118,6 +120,11 @@ void SceneSwitchSteps::LoadEmptyScene(const Task& task) {
     BLog::Log("[CSKeyPath] [SwitchScene] Load Empty Scene Begin.");
     ScenePurge::ClearCaches();
     ScenePurge::ReportLeaks();
+    if (UIInput::akeyboardtype == 0) {
+        UIInput::selection = nullptr;
+        const Handle<GameObject> selected = UICamera::GetSelectedObject();
+        if (selected && selected->GetComponent<UIInput>()) UICamera::SetSelectedObject(nullptr);
+    }
     SceneLoader::Load(TerrainHelper::kLoadingScene);
     task->Finish(SUCCESS);
     BLog::Log("[CSKeyPath] [SwitchScene] Load Empty Scene End.");
