@@ -225,7 +225,8 @@ void UIScrollViewSystem::Adapt() {
     ForceToStop(false);
     Init();
 
-    // Where the cells lie depends on the screen's height in units.
+    // Where the cells lie, and where the free children wait, depends on the screen's height in units.
+    for (std::unique_ptr<ChildNode>& node : std::exchange(mFreeCellItemList, {})) GiveBack(std::move(node));
     needRecalCell = true;
     UpdateAll();
     if (PrepareMove() && !Fits()) MoveTo(leading, true);
