@@ -101,6 +101,8 @@ void BindGlobalClasses(LuaState& lua) {
     SceneLoadHelperWrap::Register(lua);
     TerrainHelperWrap::Register(lua);
     PoolManagerWrap::Register(lua);
+    SceneLoadHelperWrap::Register(lua);
+    TerrainHelperWrap::Register(lua);
     ShaderManagerWrap::Register(lua);
     SyncResLoaderWrap::Register(lua);
     InputEventManagerWrap::Register(lua);
@@ -109,6 +111,7 @@ void BindGlobalClasses(LuaState& lua) {
     CommonConstWrap::Register(lua);
     Scene2DEffectManagerWrap::Register(lua);
     BlinkObjectCustomFrameWrap::Register(lua);
+    Scene2DEffectManagerWrap::Register(lua);
     NoticePushWrap::Register(lua);
     ImagePickerWrap::Register(lua);
     SoundRecorderWrap::Register(lua);
