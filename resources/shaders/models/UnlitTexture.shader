@@ -1,0 +1,3 @@
+@shader B/Character/Unlit/Texture
+@tag Mirror On
+@include engine/Unlit.glsl
