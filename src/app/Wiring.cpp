@@ -24,6 +24,8 @@
 #include "update/screen/UILoadPanel.h"
 #include "update/screen/UpdateRes.h"
 #include "world/switch/TerrainHelper.h"
+#include "fx/post/HDRHelper.h"
+#include "ui/core/UIDrawCall.h"
 
 namespace ferro {
 namespace {
@@ -85,6 +87,7 @@ void WireLayers() {
     ShaderManager::updateSDFShader = UILabel::UpdateSDFShader;
     WireModelTextures();
     WireEffects();
+    UIDrawCall::addSceneHudRender = HDRHelper::AddSceneHudRender;
     Paths::printLuaStack = UIHelper::PrintLuaStack;
     BatchManager::isLoadingScene = [] { return TerrainHelper::GetInstance().IsLoadingScene(); };
 }

@@ -10,6 +10,7 @@
 #include "script_api/engine/SceneWraps.h"
 #include "script_api/engine/ValueWraps.h"
 #include "script_api/fx/EffectWraps.h"
+#include "script_api/fx/PictureWraps.h"
 #include "script_api/fx/SoundWraps.h"
 #include "script_api/models/ModelWraps.h"
 #include "script_api/models/VisualPropertyInfoWrap.h"
@@ -90,6 +91,7 @@ void BindGlobalClasses(LuaState& lua) {
     ModelDataManagerWrap::Register(lua);
     FxStickModeWrap::Register(lua);
     HardWareQualityWrap::Register(lua);
+    CheckSupportStencilWrap::Register(lua);
     HttpManagerWrap::Register(lua);
     AttachFxBuildInfoWrap::Register(lua);
     AttachedFXWrap::Register(lua);
@@ -103,6 +105,7 @@ void BindGlobalClasses(LuaState& lua) {
     PoolManagerWrap::Register(lua);
     SceneLoadHelperWrap::Register(lua);
     TerrainHelperWrap::Register(lua);
+    PoolManagerWrap::Register(lua);
     ShaderManagerWrap::Register(lua);
     SyncResLoaderWrap::Register(lua);
     InputEventManagerWrap::Register(lua);
@@ -112,6 +115,7 @@ void BindGlobalClasses(LuaState& lua) {
     Scene2DEffectManagerWrap::Register(lua);
     BlinkObjectCustomFrameWrap::Register(lua);
     Scene2DEffectManagerWrap::Register(lua);
+    BlinkObjectCustomFrameWrap::Register(lua);
     NoticePushWrap::Register(lua);
     ImagePickerWrap::Register(lua);
     SoundRecorderWrap::Register(lua);
@@ -123,10 +127,17 @@ void BindGlobalClasses(LuaState& lua) {
     AsyncResLoaderWrap::Register(lua);
     AStarPointWrap::Register(lua);
     CSSleepManagerWrap::Register(lua);
+    ModelLightWrap::Register(lua);
+    HDRHelperWrap::Register(lua);
+    SceneModelLightWrap::Register(lua);
+    SceneModelPointLightWrap::Register(lua);
+    BReflectionWrap::Register(lua);
     WXHelperWrap::Register(lua);
     FWMovementWrap::Register(lua);
     UILoadPanelWrap::Register(lua);
+    WaterReflectionWrap::Register(lua);
     UIPopupListWrap::Register(lua);
+    LutMappingWrap::Register(lua);
     UIWidgetContainerWrap::Register(lua);
 }
 

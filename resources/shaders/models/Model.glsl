@@ -23,7 +23,15 @@ uniform vec4 _BSceneBackLightColor;
 uniform vec4 _BPointLightDir;
 uniform vec4 _BPointLightColor;
 
+uniform vec4 _BLightDir;
+uniform vec4 _BLightColor;
+uniform sampler2D _GlobalUIModelDepthTex;
+uniform mat4 _GlobalUIModelLightTrans;
+
 const float kShade = 0.55;
+// The models that windows show stand far below the map, where they have a light of their own.
+const float kPreviewsBelow = -400.0;
+const float kShadowBias = 0.01;
 
 vec3 TowardsCamera() {
     bool isOrthographic = uProjection[3][3] == 1.0;
@@ -36,13 +44,29 @@ float Rim() {
     return 1.0 - clamp(abs(dot(normalize(vNormal), TowardsCamera())), 0.0, 1.0);
 }
 
+// 0 in the shadow of the previews' light, and 1 outside it.
+float PreviewLightReach() {
+#ifdef _BMODELSHADOW
+    vec3 seen = (_GlobalUIModelLightTrans * vec4(vPosition, 1.0)).xyz;
+    vec2 nearest = texture(_GlobalUIModelDepthTex, seen.xy).rg;
+    bool isOnMap = seen.xy == clamp(seen.xy, 0.0, 1.0);
+    if (isOnMap && nearest.r + nearest.g / 255.0 > 0.5 - 0.5 * seen.z + kShadowBias) return 0.0;
+#endif
+    return 1.0;
+}
+
 // Two tones with a soft edge. A scene that has no model light is lit from the camera.
+vec3 MainLight(vec3 normal, vec3 direction, vec3 color, float reach) {
+    bool hasLight = direction != vec3(0.0);
+    float facing = dot(normal, hasLight ? direction : TowardsCamera());
+    return (hasLight ? color : vec3(1.0)) * mix(kShade, 1.0, smoothstep(0.1, 0.5, facing) * reach);
+}
+
 vec3 ModelLight() {
     vec3 normal = normalize(vNormal);
-    bool hasLight = _BSceneLightDir.xyz != vec3(0.0);
-    float facing = dot(normal, hasLight ? _BSceneLightDir.xyz : TowardsCamera());
-    vec3 light = (hasLight ? _BSceneLightColor.rgb : vec3(1.0)) * mix(kShade, 1.0, smoothstep(0.1, 0.5, facing));
+    if (vPosition.y < kPreviewsBelow) return MainLight(normal, _BLightDir.xyz, _BLightColor.rgb, PreviewLightReach());
 
+    vec3 light = MainLight(normal, _BSceneLightDir.xyz, _BSceneLightColor.rgb, 1.0);
     light += _BSceneBackLightColor.rgb * max(dot(normal, _BSceneBackLightDir.xyz), 0.0) * Rim();
 
     vec3 toPoint = _BPointLightDir.xyz - vPosition;

@@ -1,5 +1,6 @@
 // An opaque model with an outline, which is its own back faces drawn a little larger.
 @shader B/Model/Scene/Toon
+@tag Mirror On
 @include models/Model.glsl
 @property _OutlineColor color 0 0 0 1
 @property _OutlineWidth float 0.02

@@ -6,6 +6,7 @@
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/render/SystemInfo.h"
 #include "shell/device/TDevice.h"
+#include "fx/quality/GpuProbes.h"
 
 namespace ferro {
 namespace {
@@ -15,6 +16,24 @@ constexpr int kPlayerPixelLights = 2;
 HardWareQuality::QualityLevelType ClampLevel(int level) {
     using Level = HardWareQuality::QualityLevelType;
     return std::clamp(static_cast<Level>(level), Level::Low, Level::Movie);
+}
+
+bool ProbeAnimationInstance() {
+    if (!SystemInfo::SupportsRenderTextureFormat(RenderTextureFormat::RgbaHalf)) {
+        BLog::LogWarning("[Key-Path] : This machine not support RGBAHalf");
+        return false;
+    }
+    CheckSupportVertTex2DLod::BeginCheckTex2DLod();
+    if (!CommonConst::OpenAnimationInstance) {
+        BLog::Log("[Key-Path] : Lua close AnimationInstance");
+        return false;
+    }
+    if (!CheckSupportVertTex2DLod::GetSupportVertTex2DLodTest()) {
+        BLog::LogWarning("[Key-Path] : This machine not support Vertex tex2DLod");
+        return false;
+    }
+    BLog::Log("[Key-Path] : This machine support AnimationInstance");
+    return true;
 }
 
 }  // namespace
@@ -73,6 +92,11 @@ void HardWareQuality::SetCameraQuality() {
     for (const auto& [layer, distance] : distances) {
         if (layer >= 0 && layer < Layers::kCount) camera->layerCullDistances[layer] = distance;
     }
+}
+
+bool HardWareQuality::SupportAnimationInstance() {
+    static const bool bCanOpen = ProbeAnimationInstance();
+    return bCanOpen;
 }
 
 }  // namespace ferro

@@ -34,6 +34,8 @@ public:
     static void SetPixelLightCount(int count);
     /// Gives the main camera, if there is one, the distances of the current record.
     static void SetCameraQuality();
+    /// Whether models may be animated from textures. Probed once; the answer stays.
+    static bool SupportAnimationInstance();
 
 private:
     static inline QualityLevelType mFirstQualityLevel = QualityLevelType::Low;

@@ -58,6 +58,7 @@ void HardWareQualityWrap::Register(LuaState& lua) {
         .Function<&HardWareQuality::SetMediumQualityInfo>("SetMediumQualityInfo")
         .Function<&HardWareQuality::SetLowQualityInfo>("SetLowQualityInfo")
         .Function<&HardWareQuality::GetQualityInfo>("GetQualityInfo")
+        .Function<&HardWareQuality::SupportAnimationInstance>("SupportAnimationInstance")
         .Variable<&HardWareQuality::cpuCores>("cpuCores")
         .Variable<&HardWareQuality::processorFreq>("processorFreq");
 }
