@@ -25,7 +25,7 @@
 #include "update/screen/UpdateRes.h"
 #include "world/switch/TerrainHelper.h"
 #include "fx/post/HDRHelper.h"
-#include "ui/core/UIDrawCall.h"
+#include "ui/toolkit/UIDrawCall.h"
 
 namespace ferro {
 namespace {

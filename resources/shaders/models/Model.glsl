@@ -1,4 +1,5 @@
 // What the shaders of models share: their surface, their vertex values and the scene's lighting.
+@keywords _BMODELSHADOW
 @property _MainTex texture white
 @property _Color color
 @property _intensity float 1
