@@ -1,0 +1,133 @@
+#include "core/CommonConst.h"
+#include "fx/lighting/ModelLight.h"
+#include "fx/lighting/SceneModelLight.h"
+#include "fx/quality/GpuProbes.h"
+#include "fx/quality/HardWareQuality.h"
+#include "fx/reflection/BReflection.h"
+#include "fx/reflection/WaterReflection.h"
+#include "platform/engine/render/SkinnedMeshRenderer.h"
+#include "support/BundlePackage.h"
+#include "support/Frames.h"
+#include "support/LogCapture.h"
+#include "support/Pixels.h"
+
+namespace ferro {
+namespace {
+
+constexpr const char* kModelShader = "B/Model/Scene/Toon";
+
+class Lighting : public testing::Test {
+protected:
+    Lighting() {
+        camera->backgroundColor = Color::Black();
+        camera->GetGameObject().SetTag(Camera::kMainTag);
+    }
+
+    void TearDown() override { EXPECT_THAT(log.Errors(), testing::IsEmpty()); }
+
+    /// A level floor at height 0, seen from 30 degrees above.
+    Handle<MeshRenderer> AddFloor(Ref<Material> material) const {
+        camera->GetTransform().SetLocalEulerAngles({30, 0, 0});
+        camera->GetTransform().SetPosition(camera->GetTransform().GetForward() * -200.f);
+        const Handle<MeshRenderer> floor = AddQuad(std::move(material), {}, 200);
+        floor->GetTransform().SetLocalEulerAngles({90, 0, 0});
+        return floor;
+    }
+
+    /// Red stands on the floor, and green on red.
+    static void AddTotem() {
+        AddQuad(MakeMaterial(kRed, "B/Model/MirrorTexture"), {0, 8, 0});
+        AddQuad(MakeMaterial(kGreen, "B/Model/MirrorTexture"), {0, 24, 0});
+    }
+
+    static void ExpectTotemUpsideDown() {
+        RunFrames(2);
+        EXPECT_THAT(ScreenPixel(32, 53), IsColor(kGreen));
+        EXPECT_THAT(ScreenPixel(32, 25), IsColor(kRed * Color(0.5f, 1, 1)));
+        EXPECT_THAT(ScreenPixel(32, 11), IsColor(kGreen * Color(1, 0.5f, 1)));
+        EXPECT_THAT(ScreenPixel(5, 11), IsColor(Color::Black()));
+    }
+
+    BundlePackage package;
+    LogCapture log;
+    Handle<Camera> camera = AddTestCamera();
+};
+
+TEST_F(Lighting, AMirrorFloorShowsTaggedObjectsUpsideDown) {
+    AddTotem();
+    AddQuad(MakeMaterial(kBlue), {-27, 24, 0});
+    const Handle<MeshRenderer> floor = AddFloor(MakeMaterial(Color::Black(), "B/Scene/Mirror"));
+    floor->GetSharedMaterial()->SetKeyword(MirrorCamera::ReflectKeyword, true);
+    floor->GetGameObject().AddComponent<BReflection>();
+    ExpectTotemUpsideDown();
+}
+
+TEST_F(Lighting, WaterMayBeOnALayerThatItReflects) {
+    AddTotem();
+    AddFloor(nullptr);
+    MeshData level{.uv = {{0, 0}, {0, 1}, {1, 0}, {1, 1}}, .subMeshes = {{0, 1, 2, 3, 2, 1}}};
+    for (const Vector2& corner : level.uv) level.positions.emplace_back(corner.x * 200 - 100, 0, corner.y * 200 - 100);
+    const Handle<GameObject> pond = GameObject::Create("Pond");
+    MeshRenderer::AddTo(*pond, MakeAsset<Mesh>(std::move(level)), MakeMaterial(Color::Black(), "B/Scene/Water"));
+    const Handle<WaterReflection> water = pond->AddComponent<WaterReflection>();
+    water->currentCamera = camera;
+    water->reflectLayers = kEveryLayer;
+    ExpectTotemUpsideDown();
+}
+
+TEST_F(Lighting, TheSceneLightColoursAModelAndThrowsItsShadowOnTheGround) {
+    AddFloor(MakeMaterial(Color::White()));
+    AddQuad(nullptr, {0, 8, 0})->SetSharedMaterials(
+        {MakeMaterial(Color::White(), kModelShader), MakeMaterial(Color::White(), "B/Model/PlanarShadow")});
+    const Handle<SceneModelLight> sun = GameObject::Create("Sun")->AddComponent<SceneModelLight>();
+    sun->shadowLightEulerAngles = {45, 180, 0};
+    sun->shadowColor = kBlue;
+    sun->shadowFalloff = sun->backLightIntensity = 0;
+    sun->Reset();
+    sun->SetMainLight({}, kRed, 1);
+    RunFrames(1);
+    EXPECT_THAT(ScreenPixel(32, 39), IsColor(kRed));
+    EXPECT_THAT(ScreenPixel(32, 28), IsColor(kBlue));
+    EXPECT_THAT(ScreenPixel(32, 20), IsColor(Color::White()));
+}
+
+TEST_F(Lighting, APreviewLiesInTheShadowOfWhatWasAddedToItsLight) {
+    const Vector3 stage{0, -800, 0};
+    camera->GetTransform().SetPosition(stage + Vector3(0, 0, -1));
+    camera->orthographicSize = 2;
+    AddQuad(MakeMaterial(Color::White(), kModelShader), stage, 4);
+    const Handle<MeshRenderer> quad = AddQuad(nullptr, stage + Vector3(0, 0, -2), 1);
+    const Handle<SkinnedMeshRenderer> caster = quad->GetGameObject().AddComponent<SkinnedMeshRenderer>();
+    caster->SetMesh(Mesh::CreateQuad());
+    caster->SetSharedMaterials({MakeMaterial(Color::White(), kModelShader)});
+
+    ModelLight& light = ModelLight::instance();
+    light.color = kGreen;
+    light.offset = {};
+    light.Disable();
+    light.shadow = true;
+    light.Enable();
+    light.SetForward({0, 0, 1});
+    light.SetMainRoleTsf(quad->GetTransform());
+    RunFrames(2);
+    EXPECT_THAT(ScreenPixel(5, 5), IsColor(kGreen));
+    EXPECT_LT(ScreenCentre().g, 0.7f);
+
+    light.shadow = false;
+    RunFrames(1);
+    EXPECT_THAT(ScreenCentre(), IsColor(kGreen));
+}
+
+TEST_F(Lighting, TheProbesJudgeTheDeviceAndLeaveTheScreenAlone) {
+    EXPECT_FALSE(CheckSupportVertTex2DLod::GetSupportVertTex2DLodTest());
+    CommonConst::OpenAnimationInstance = true;
+    EXPECT_TRUE(HardWareQuality::SupportAnimationInstance());
+    EXPECT_TRUE(CheckSupportVertTex2DLod::GetSupportRGBAHalfTest());
+    CheckSupportStencil::BeginCheckStencil();
+    EXPECT_TRUE(CheckSupportStencil::GetSupportStencilTest());
+    RunFrames(1);
+    EXPECT_THAT(ScreenCentre(), IsColor(Color::Black()));
+}
+
+}  // namespace
+}  // namespace ferro

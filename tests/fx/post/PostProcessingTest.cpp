@@ -1,0 +1,134 @@
+#include <glm/gtc/packing.hpp>
+
+#include "fx/post/HDRHelper.h"
+#include "fx/post/LutMapping.h"
+#include "fx/transitions/Morvane.h"
+#include "platform/engine/render/Screen.h"
+#include "support/BundlePackage.h"
+#include "support/Frames.h"
+#include "support/LogCapture.h"
+#include "support/Pixels.h"
+
+namespace ferro {
+namespace {
+
+class PostProcessing : public testing::Test {
+protected:
+    PostProcessing() {
+        camera->backgroundColor = Color::Black();
+        camera->GetGameObject().SetTag(Camera::kMainTag);
+        package.AddBundle(HDRHelper::lutTexBytesPath, {{"lut_bytes.bytes", RedBlueSwap()}});
+    }
+
+    void TearDown() override { EXPECT_THAT(log.Errors(), testing::IsEmpty()); }
+
+    static std::string RedBlueSwap() {
+        constexpr int kSide = 32;
+        std::vector<uint64_t> cells;
+        for (int green = 0; green < kSide; ++green) {
+            for (int x = 0; x < kSide * kSide; ++x) {
+                cells.push_back(glm::packHalf4x16(Vector4(x / kSide, green, x % kSide, kSide - 1) / (kSide - 1.f)));
+            }
+        }
+        return {reinterpret_cast<const char*>(cells.data()), cells.size() * sizeof(uint64_t)};
+    }
+
+    Handle<HDRHelper> AddChain() const {
+        const Handle<HDRHelper> chain = camera->GetGameObject().AddComponent<HDRHelper>();
+        chain->OpenBloom = chain->OpenLut = false;
+        return chain;
+    }
+
+    /// Of a pixel just outside a quad in the middle.
+    static float Glow() {
+        RunFrames(1);
+        return ScreenPixel(43, 32).r;
+    }
+
+    BundlePackage package;
+    LogCapture log;
+    Handle<Camera> camera = AddTestCamera();
+};
+
+TEST_F(PostProcessing, OnlyWhatIsBrightSpreadsUnderBloom) {
+    const Ref<Material> spot = AddQuad(MakeMaterial(Color::White()))->GetSharedMaterial();
+    const Handle<HDRHelper> chain = AddChain();
+    chain->intensity = 10;
+    EXPECT_EQ(Glow(), 0);
+    chain->OpenBloom = true;
+    EXPECT_GT(Glow(), 0.1f);
+    chain->SetEnabled(false);
+    EXPECT_EQ(Glow(), 0);
+
+    const Handle<LutMapping> bloomAlone = camera->GetGameObject().AddComponent<LutMapping>();
+    bloomAlone->intensity = 10;
+    EXPECT_GT(Glow(), 0.1f);
+    spot->SetMainColor({0.2f, 0.2f, 0.2f});
+    EXPECT_LT(Glow(), 0.01f);
+    DestroyImmediate(bloomAlone);
+    RunFrames(1);
+    EXPECT_THAT(ScreenCentre(), IsColor({0.2f, 0.2f, 0.2f}));
+}
+
+TEST_F(PostProcessing, TableExposureAndVignetteChangeTheColours) {
+    camera->backgroundColor = {0.8f, 0.4f, 0.2f};
+    const Handle<HDRHelper> chain = AddChain();
+    RunFrames(5);
+    EXPECT_THAT(ScreenCentre(), IsColor({0.8f, 0.4f, 0.2f}));
+
+    chain->OpenLut = true;
+    RunFrames(1);
+    EXPECT_THAT(ScreenCentre(), IsColor({0.2f, 0.4f, 0.8f}));
+
+    chain->OpenLut = chain->OpenLinear = false;
+    chain->postExposure = -1;
+    chain->OpenVignette = true;
+    RunFrames(1);
+    EXPECT_THAT(ScreenCentre(), IsColor({0.4f, 0.2f, 0.1f}, 0.03f));
+    EXPECT_LT(ScreenPixel(0, 0).r, 0.2f);
+}
+
+TEST_F(PostProcessing, SceneHudIsDrawnAfterARunningChainOnly) {
+    const Handle<MeshRenderer> hud = AddQuad(MakeMaterial(kRed));
+    hud->SetEnabled(false);
+    const Handle<HDRHelper> chain = AddChain();
+    chain->postExposure = -4;
+    ASSERT_TRUE(HDRHelper::AddSceneHudRender(hud));
+    RunFrames(1);
+    EXPECT_THAT(ScreenCentre(), IsColor(kRed));
+    RunFrames(1);
+    EXPECT_THAT(ScreenCentre(), IsColor(Color::Black()));
+
+    chain->SetEnabled(false);
+    EXPECT_FALSE(HDRHelper::AddSceneHudRender(hud));
+}
+
+TEST_F(PostProcessing, EachTransitionRunsFromTheOldPictureToTheNew) {
+    package.AddBundle("mask.ferro3d", {{"mask.png", Image{2, 1, {{60, 60, 60}, {190, 190, 190}}}.EncodePng()}});
+    const std::pair<const char*, void (*)(Morvane&)> transitions[] = {
+        {"mask", [](Morvane& host) { host.TransitionMaskFXNotEffect("B/Transition/Mask", "mask.ferro3d"); }},
+        {"ripple", [](Morvane& host) { host.TransitionRippleFX("B/Transition/Ripple", 50, 100); }},
+        {"wave", [](Morvane& host) { host.TransitionWaterWave("B/Transition/WaterWave", 60, -30, 1, 0.3f); }},
+        {"wind", [](Morvane& host) { host.TransitionWindFX("B/Transition/Wind", 0.3f, 100, 1, "", 0, 0); }}};
+    const Subscription change = Morvane::onScreenObscured().Subscribe([this] { camera->backgroundColor = kBlue; });
+    const auto shareOf = [](Color color, float progress) {
+        Morvane::GetInstance().SetProgress(progress);
+        RunFrames(1);
+        return static_cast<float>(CountPixels(Screen::Capture(), color)) / (64 * 64);
+    };
+
+    for (const auto& [name, start] : transitions) {
+        SCOPED_TRACE(name);
+        camera->backgroundColor = kGreen;
+        start(Morvane::GetInstance());
+        RunFrames(1);
+        EXPECT_EQ(shareOf(kGreen, 0), 1);
+        EXPECT_LT(shareOf(kGreen, 0.6f), 1);
+        EXPECT_LT(shareOf(kBlue, 0.4f), 1);
+        EXPECT_EQ(shareOf(kBlue, 1), 1);
+        Morvane::cleanup();
+    }
+}
+
+}  // namespace
+}  // namespace ferro
