@@ -3,6 +3,7 @@
 #include "support/Measure.h"
 #include "support/Pixels.h"
 #include "fx/post/HDRHelper.h"
+#include "support/Firework.h"
 
 namespace ferro {
 namespace {
@@ -11,21 +12,6 @@ constexpr int kEffectsARun = 200;
 constexpr int kCrowd = 60;
 constexpr int kWarmUpFrames = 240;
 constexpr size_t kLutBytes = 32 * 32 * 32 * 8;
-
-/// Six emitters under one root.
-std::string Firework() {
-    constexpr std::string_view kEmitter = R"({"name": "sparks", "components": [{"type": "ParticleSystem", "emitter": {
-        "duration": 1, "rate": 20, "bursts": [{"time": 0, "count": 10}], "lifetime": 0.5, "shape": {"kind": "sphere"},
-        "sizeOverLife": [[0, 1], [1, 0.2]], "colorOverLife": [[0, 1, 0.9, 0.4, 1], [1, 1, 0.2, 0, 0]]}}]})";
-    return fmt::format(R"({{"children": [{0}, {0}, {0}, {0}, {0}, {0}]}})", kEmitter);
-}
-
-Handle<ParticleInstance> StartFirework() {
-    const Handle<ParticleInstance> fx = FxManager::GetInstance().CreateParticleInstance(
-        "firework", {}, FxWeight::DestroyOnLoad, {}, true, FxHideStrategy::NotHide);
-    fx->Play(false);
-    return fx;
-}
 
 /// The baseline does the same without a pool: it copies the template, activates the copy and destroys it.
 void PooledEffectAgainstCloning(benchmark::State& state) {

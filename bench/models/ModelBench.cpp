@@ -1,13 +1,11 @@
 #include <chrono>
 
-#include "models/spawn/TemplateFactoryManager.h"
 #include "support/Measure.h"
-#include "support/ModelScene.h"
+#include "support/ModelCrowd.h"
 
 namespace ferro {
 namespace {
 
-constexpr int kBones = 60;
 constexpr int kMany = 200;
 constexpr int kFew = 20;
 constexpr int kFramesARun = 300;
@@ -25,47 +23,8 @@ void Report(benchmark::State& state, double ours, double baseline) {
     state.counters["ratio"] = ours / baseline;
 }
 
-/// Models of three parts, on a skeleton of a character's size whose bones all move.
-class Crowd : public ModelScene {
-public:
-    Crowd() {
-        std::string nodes = R"({"name": "Bip_Spine"}, {"name": "Bip_Head"}, {"name": "Bip_Legs"})";
-        std::string curves = R"("Bip_Head": {"rotation": [[0, 0, 0, 0], [1, 0, 90, 0]]})";
-        for (int i = 3; i < kBones; ++i) {
-            nodes += fmt::format(R"(, {{"name": "Bip_{}", "children": [{}]}})", i, i % 6 ? std::to_string(i - 1) : "");
-            curves += fmt::format(R"(, "Bip_{}": {{"rotation": [[0, 0, 0, 0], [1, 0, 90, 0]]}})", i);
-        }
-        AddModelBundle("hero_bone",
-                       {{"characterbase.gltf", R"({"asset": {"version": "2.0"}, "nodes": [)" + nodes + "]}"},
-                        {"bundle.json", R"({"files": {"characterbase.gltf": {"skinnedRoot": true}}})"}});
-        AddModelBundle("hero_anim",
-                       {{"hero.controller.json", R"({"layers": [{"states": [{"name": "stat", "clip": "stat"}]}]})"},
-                        {"stat.clip.json", R"({"loop": true, "bones": {)" + curves + "}}"}});
-        Show(mLooks);  // Keeps the template.
-    }
-
-    ~Crowd() { Clear(false); }
-
-    /// Adds models, and builds them inside the call.
-    void Add(int count) {
-        for (int i = 0; i < count; ++i) models.push_back(Request(mLooks));
-        TemplateFactoryManager::GetInstance().SubCacheTimeAfterChangeScene();
-    }
-
-    void Clear(bool pool) {
-        for (const Handle<ModelData>& model : models) model->Destroy(pool);
-        models.clear();
-        RunFrames(1);
-    }
-
-    std::vector<Handle<ModelData>> models;
-
-private:
-    std::shared_ptr<VisualPropertyInfo> mLooks = MultiSkin();
-};
-
 void FrameOfManyAnimatedModels(benchmark::State& state) {
-    Crowd crowd;
+    ModelCrowd crowd;
     const auto microsecondsAModel = [&](int count) {
         crowd.Clear(false);
         crowd.Add(count);
@@ -89,7 +48,7 @@ void FrameOfManyAnimatedModels(benchmark::State& state) {
 BENCHMARK(FrameOfManyAnimatedModels)->Iterations(5);
 
 void PooledModelAgainstACloned(benchmark::State& state) {
-    Crowd crowd;
+    ModelCrowd crowd;
     double pooled = std::numeric_limits<double>::max();
     double cloned = pooled;
     for (auto _ : state) {
