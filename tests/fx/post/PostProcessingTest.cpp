@@ -104,7 +104,8 @@ TEST_F(PostProcessing, SceneHudIsDrawnAfterARunningChainOnly) {
 }
 
 TEST_F(PostProcessing, EachTransitionRunsFromTheOldPictureToTheNew) {
-    package.AddBundle("mask.ferro3d", {{"mask.png", Image{2, 1, {{60, 60, 60}, {190, 190, 190}}}.EncodePng()}});
+    const Bytes mask = Image{2, 1, {{60, 60, 60}, {190, 190, 190}}}.EncodePng();
+    package.AddBundle("mask.ferro3d", {{"mask.png", std::string(AsText(mask))}});
     const std::pair<const char*, void (*)(Morvane&)> transitions[] = {
         {"mask", [](Morvane& host) { host.TransitionMaskFXNotEffect("B/Transition/Mask", "mask.ferro3d"); }},
         {"ripple", [](Morvane& host) { host.TransitionRippleFX("B/Transition/Ripple", 50, 100); }},
