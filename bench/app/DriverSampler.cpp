@@ -60,7 +60,8 @@ DriverSampler::~DriverSampler() {
 
 double DriverSampler::GetShareOutsideDriver() const {
     const std::span samples(gSamples.data(), gSampleCount);
-    const auto outside = std::ranges::count_if(samples, [](const Stack& stack) { return std::ranges::none_of(stack, IsDriverCode); });
+    const auto outside =
+        std::ranges::count_if(samples, [](const Stack& stack) { return std::ranges::none_of(stack, IsDriverCode); });
     return static_cast<double>(outside) / static_cast<double>(samples.size());
 }
 

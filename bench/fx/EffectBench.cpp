@@ -1,9 +1,9 @@
+#include "fx/post/HDRHelper.h"
 #include "platform/engine/render/Camera.h"
 #include "support/EffectPackage.h"
+#include "support/Firework.h"
 #include "support/Measure.h"
 #include "support/Pixels.h"
-#include "fx/post/HDRHelper.h"
-#include "support/Firework.h"
 
 namespace ferro {
 namespace {

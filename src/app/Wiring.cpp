@@ -11,6 +11,7 @@
 #include "core/Paths.h"
 #include "core/WebGL_Confing.h"
 #include "fx/effects/FxManager.h"
+#include "fx/post/HDRHelper.h"
 #include "fx/sound/soundManager.h"
 #include "models/spawn/AsyncTextureBook.h"
 #include "models/spawn/ObjectSpawn.h"
@@ -18,14 +19,13 @@
 #include "shell/bridge/PlatformMsgHandler.h"
 #include "shell/bridge/PlatformSDK.h"
 #include "shell/device/Ferro3DHelper.h"
+#include "ui/toolkit/UIDrawCall.h"
 #include "ui/toolkit/UIHelper.h"
 #include "ui/toolkit/UILabel.h"
 #include "update/flow/UpdateControllerEx.h"
 #include "update/screen/UILoadPanel.h"
 #include "update/screen/UpdateRes.h"
 #include "world/switch/TerrainHelper.h"
-#include "fx/post/HDRHelper.h"
-#include "ui/toolkit/UIDrawCall.h"
 
 namespace ferro {
 namespace {

@@ -103,17 +103,12 @@ void BindGlobalClasses(LuaState& lua) {
     SceneLoadHelperWrap::Register(lua);
     TerrainHelperWrap::Register(lua);
     PoolManagerWrap::Register(lua);
-    SceneLoadHelperWrap::Register(lua);
-    TerrainHelperWrap::Register(lua);
-    PoolManagerWrap::Register(lua);
     ShaderManagerWrap::Register(lua);
     SyncResLoaderWrap::Register(lua);
     InputEventManagerWrap::Register(lua);
     MapInstanceWrap::Register(lua);
     AoiWrap::Register(lua);
     CommonConstWrap::Register(lua);
-    Scene2DEffectManagerWrap::Register(lua);
-    BlinkObjectCustomFrameWrap::Register(lua);
     Scene2DEffectManagerWrap::Register(lua);
     BlinkObjectCustomFrameWrap::Register(lua);
     NoticePushWrap::Register(lua);

@@ -68,7 +68,8 @@ void ModelLight::SetMapLevel(int level) {
 void ModelLight::CreateRenderTexture() {
     if (!m_shadowMapCamera->GetTargetTexture()) {
         const int side = std::clamp(m_mapLevel, 1, Image::kMaxSide);
-        m_shadowMapCamera->SetTargetTexture(MakeAsset<RenderTexture>(RenderTextureDescription{.width = side, .height = side, .depthBits = 16}));
+        m_shadowMapCamera->SetTargetTexture(
+            MakeAsset<RenderTexture>(RenderTextureDescription{.width = side, .height = side, .depthBits = 16}));
         m_shadowMapCamera->GetTargetTexture()->SetName("UIShadowMap");
     }
     m_shadowMapCamera->SetEnabled(true);
@@ -90,15 +91,18 @@ void ModelLight::OnFrame() {
     Shader::Globals().SetColor(kLightColorId, color * Intensity);
     if (!m_shadowMapCamera) return;
     ApplyShadowSwitch();
-    if (!shadow || std::ranges::none_of(objList, [](auto object) { return object && object->IsActiveInHierarchy(); })) return;
+    if (!shadow || std::ranges::none_of(objList, [](auto object) { return object && object->IsActiveInHierarchy(); }))
+        return;
 
     PlaceLight();
     const Matrix4x4 m_matrixPosToUV = ComposeMatrix({0.5f, 0.5f, 0}, {}, {0.5f, 0.5f, 1});
-    Shader::Globals().SetMatrix(kShadowMatrixId, m_matrixPosToUV * m_shadowMapCamera->GetProjection() * m_shadowMapCamera->GetWorldToCamera());
+    Shader::Globals().SetMatrix(
+        kShadowMatrixId, m_matrixPosToUV * m_shadowMapCamera->GetProjection() * m_shadowMapCamera->GetWorldToCamera());
 }
 
 void ModelLight::PlaceLight() {
-    if (mainRoleTrans) GetTransform().SetPosition(mainRoleTrans->GetPosition() + offset - GetTransform().GetForward() * shadowHeight);
+    if (mainRoleTrans)
+        GetTransform().SetPosition(mainRoleTrans->GetPosition() + offset - GetTransform().GetForward() * shadowHeight);
 }
 
 void ModelLight::SetMainRoleTsf(Transform& role) {

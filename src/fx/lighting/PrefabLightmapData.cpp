@@ -37,7 +37,8 @@ void PrefabLightmapData::ApplyRendererInfo(const std::vector<RendererInfo>& info
 
 void PrefabLightmapData::GenerateLightmapInfo() {
     for (const GameObject* root : Scene::GetRoots()) {
-        root->ForEachComponentInChildren<PrefabLightmapData>(Inactive::Skip, std::mem_fn(&PrefabLightmapData::RecordRenderers));
+        root->ForEachComponentInChildren<PrefabLightmapData>(Inactive::Skip,
+                                                             std::mem_fn(&PrefabLightmapData::RecordRenderers));
     }
 }
 

@@ -95,7 +95,8 @@ void SceneModelPointLight::SetMainLight(Vector3 localEulerAngles, Color mainColo
 }
 
 void SceneModelPointLight::OnFrame() {
-    static const PropertyId kPlace = "_BPointLightDir", kShadowPlace = "_BPointShadowLightDir", kColor = "_BPointLightColor";
+    static const PropertyId kPlace = "_BPointLightDir", kShadowPlace = "_BPointShadowLightDir",
+                            kColor = "_BPointLightColor";
     const Vector3 position = GetTransform().GetPosition();
     PropertyBlock& globals = Shader::Globals();
     globals.SetVector(kPlace, {position, pointLightRange});

@@ -11,7 +11,8 @@ FERRO_DESCRIBE(SceneSortingOrder) {
 }
 
 void SceneSortingOrder::OnCreate() {
-    GetGameObject().ForEachComponentInChildren<Renderer>(Inactive::Skip, [this](Renderer& renderer) { renderer.SetSortingOrder(order); });
+    GetGameObject().ForEachComponentInChildren<Renderer>(
+        Inactive::Skip, [this](Renderer& renderer) { renderer.SetSortingOrder(order); });
 }
 
 }  // namespace ferro

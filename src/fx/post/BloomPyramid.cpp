@@ -19,7 +19,8 @@ struct Level {
 const std::array<Level, kMostLevels>& Levels() {
     static const auto levels = [] {
         std::array<Level, kMostLevels> named;
-        for (int i = 0; i < kMostLevels; ++i) named[i] = {fmt::format("_BloomMipDown{}", i), fmt::format("_BloomMipUp{}", i)};
+        for (int i = 0; i < kMostLevels; ++i)
+            named[i] = {fmt::format("_BloomMipDown{}", i), fmt::format("_BloomMipUp{}", i)};
         return named;
     }();
     return levels;
@@ -37,7 +38,8 @@ BloomPyramid::BloomPyramid(const BloomSettings& settings, int pictureWidth, int 
     width = std::max(FloorToInt(static_cast<float>(pictureWidth) / (2 - widening)), 1);
     height = std::max(FloorToInt(static_cast<float>(pictureHeight) / (2 - heightening)), 1);
 
-    const float spread = std::log2(static_cast<float>(std::max(width, height))) + std::fmin(settings.diffusion, kWidestDiffusion) - kWidestDiffusion;
+    const float spread = std::log2(static_cast<float>(std::max(width, height))) +
+                         std::fmin(settings.diffusion, kWidestDiffusion) - kWidestDiffusion;
     levels = std::clamp(FloorToInt(spread), 1, kMostLevels);
     sampleScale = 0.5f + spread - std::floor(spread);
 
@@ -46,14 +48,16 @@ BloomPyramid::BloomPyramid(const BloomSettings& settings, int pictureWidth, int 
     thresholdCurve = {threshold, threshold - knee, 2 * knee, 0.25f / knee};
 }
 
-void BloomPyramid::Record(CommandBuffer& buffer, const Ref<Material>& material, PropertyId source, RenderTextureFormat format) const {
+void BloomPyramid::Record(CommandBuffer& buffer, const Ref<Material>& material, PropertyId source,
+                          RenderTextureFormat format) const {
     static const PropertyId ThresholdId = "_Threshold", SampleScaleId = "_SampleScale";
     material->SetVector(ThresholdId, thresholdCurve);
     material->SetFloat(SampleScaleId, sampleScale);
 
     PropertyId last = source;
     for (int i = 0; i < levels; ++i) {
-        const RenderTextureDescription size{.width = std::max(width >> i, 1), .height = std::max(height >> i, 1), .format = format};
+        const RenderTextureDescription size{
+            .width = std::max(width >> i, 1), .height = std::max(height >> i, 1), .format = format};
         buffer.GetTemporary(Levels()[i].down, size);
         if (i + 1 < levels) buffer.GetTemporary(Levels()[i].up, size);
         buffer.Blit(last, Levels()[i].down, material, i == 0 ? kFirstDownsample : kDownsample);

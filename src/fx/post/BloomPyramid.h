@@ -25,7 +25,8 @@ struct BloomPyramid {
 
     /// Sets the values of `material`, which has kShader, and records the passes. They leave the blur as the global
     /// "_BloomTex".
-    void Record(CommandBuffer& buffer, const Ref<Material>& material, PropertyId source, RenderTextureFormat format) const;
+    void Record(CommandBuffer& buffer, const Ref<Material>& material, PropertyId source,
+                RenderTextureFormat format) const;
 
     int width, height;  ///< Of the first level.
     int levels;

@@ -20,7 +20,8 @@ struct Ids {
     PropertyId postExposure = "_PostExposure", bloomSettings = "_Bloom_Settings", bloomColor = "_Bloom_Color";
     PropertyId aberrationAmount = "_ChromaticAberration_Amount", spectralLut = "_ChromaticAberration_SpectralLut";
     PropertyId vignetteColor = "_Vignette_Color", vignetteMode = "_Vignette_Mode", vignetteMask = "_Vignette_Mask";
-    PropertyId vignetteOpacity = "_Vignette_Opacity", vignetteCenter = "_Vignette_Center", vignetteSettings = "_Vignette_Settings";
+    PropertyId vignetteOpacity = "_Vignette_Opacity", vignetteCenter = "_Vignette_Center",
+               vignetteSettings = "_Vignette_Settings";
 };
 
 const Ids kIds;
@@ -90,7 +91,8 @@ void HDRHelper::OnEnable() {
     if (!bloomMat) bloomMat = MakeMaterial(BloomPyramid::kShader);
     if (!lutMat) {
         lutMat = MakeMaterial("B/ScreenEffect/Uber");
-        AsyncResLoader::LoadTextureFromBytes(lutTexBytesPath, kLutSide * kLutSide, kLutSide, TextureFormat::RgbaHalf, "_LutTex", lutMat);
+        AsyncResLoader::LoadTextureFromBytes(lutTexBytesPath, kLutSide * kLutSide, kLutSide, TextureFormat::RgbaHalf,
+                                             "_LutTex", lutMat);
     }
     AttachToCamera();
 }
@@ -121,7 +123,8 @@ void HDRHelper::OnPreCull() {
 }
 
 void HDRHelper::RecordChain() {
-    const RenderTextureDescription picture{.width = mCamera->GetPixelWidth(), .height = mCamera->GetPixelHeight(), .format = GetFormat()};
+    const RenderTextureDescription picture{
+        .width = mCamera->GetPixelWidth(), .height = mCamera->GetPixelHeight(), .format = GetFormat()};
     mCMB->GetTemporary(kIds.temp, picture);
     mCMB->Blit(CameraTarget(), kIds.temp, mMatCopy, openNanCheck ? 1 : 0);
 
@@ -160,7 +163,8 @@ void HDRHelper::SetVignette() {
     if (mVignette.mask) lutMat->SetTexture(kIds.vignetteMask, mVignette.mask);
     lutMat->SetFloat(kIds.vignetteOpacity, Clamp01(mVignette.opacity));
     lutMat->SetVector(kIds.vignetteCenter, {mVignette.center, 0, 0});
-    lutMat->SetVector(kIds.vignetteSettings, {mVignette.intensity * 3, mVignette.smoothness * 5, mVignette.roundness, mVignette.rounded ? 1 : 0});
+    lutMat->SetVector(kIds.vignetteSettings, {mVignette.intensity * 3, mVignette.smoothness * 5, mVignette.roundness,
+                                              mVignette.rounded ? 1 : 0});
 }
 
 }  // namespace ferro

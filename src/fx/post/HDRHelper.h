@@ -7,8 +7,8 @@
 
 namespace ferro {
 
-/// The whole post-processing chain for the camera of its object: chromatic aberration, bloom, vignette, exposure and the
-/// colour look-up. Settings show in the next picture. A step whose shader is missing is left out.
+/// The whole post-processing chain for the camera of its object: chromatic aberration, bloom, vignette, exposure and
+/// the colour look-up. Settings show in the next picture. A step whose shader is missing is left out.
 class HDRHelper final : public FerroBehaviour, public BloomSettings {
     FERRO_OBJECT(HDRHelper, FerroBehaviour);
 

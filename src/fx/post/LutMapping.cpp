@@ -41,10 +41,12 @@ void LutMapping::OnPreCull() {
 
     const bool hasHalfFloats = SystemInfo::SupportsRenderTextureFormat(RenderTextureFormat::RgbaHalf);
     const RenderTextureFormat bright = hasHalfFloats ? RenderTextureFormat::RgbaHalf : RenderTextureFormat::Rgba8;
-    const RenderTextureDescription picture{.width = m_Camera->GetPixelWidth(), .height = m_Camera->GetPixelHeight(), .format = bright};
+    const RenderTextureDescription picture{
+        .width = m_Camera->GetPixelWidth(), .height = m_Camera->GetPixelHeight(), .format = bright};
     buffer.GetTemporary(Temp1Id, picture);
     buffer.Blit(CameraTarget(), Temp1Id, copyMat, 0);
-    BloomPyramid(*this, picture.width, picture.height).Record(buffer, bloomMat, Temp1Id, doHdr ? bright : RenderTextureFormat::Rgba8);
+    BloomPyramid(*this, picture.width, picture.height)
+        .Record(buffer, bloomMat, Temp1Id, doHdr ? bright : RenderTextureFormat::Rgba8);
     bloomMat->SetFloat(IntensitId, GetStrength());
     buffer.Blit(Temp1Id, CameraTarget(), bloomMat, kCompositePass);
 }

@@ -13,7 +13,14 @@ constexpr int kSide = 4096;
 
 // The smaller levels are black.
 constexpr std::array<Color, 8> kLevelColors = {{
-    {1, 0, 1}, {1, 0.92156863f, 0.015686275f}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 1}, {0.5f, 0.5f, 0.5f},
+    {1, 0, 1},
+    {1, 0.92156863f, 0.015686275f},
+    {0, 0, 1},
+    {0, 1, 0},
+    {1, 0, 0},
+    {1, 1, 1},
+    {0, 1, 1},
+    {0.5f, 0.5f, 0.5f},
 }};
 
 Ref<Texture2D> MakeLevelTexture() {

@@ -6,7 +6,8 @@
 namespace ferro {
 
 /// A debugging aid: gives every renderer a texture whose levels each have a colour of their own, so that the picture
-/// shows which level the device picks where. From 4096 down: magenta, yellow, blue, green, red, white, cyan, grey, black.
+/// shows which level the device picks where. From 4096 down: magenta, yellow, blue, green, red, white, cyan, grey,
+/// black.
 class MipmapVisualization final : public FerroBehaviour {
     FERRO_OBJECT(MipmapVisualization, FerroBehaviour);
 

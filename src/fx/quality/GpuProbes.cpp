@@ -25,7 +25,8 @@ std::optional<VertexTextureSupport> gVertexTextureSupport;
 std::optional<bool> gStencilSupport;
 
 // Looks straight down on planes that lie below each other and fill the view. Throws when nothing can be drawn.
-std::vector<Color> DrawPlanes(const char* objectName, std::initializer_list<const char*> planeNames, const Ref<Material>& material) {
+std::vector<Color> DrawPlanes(const char* objectName, std::initializer_list<const char*> planeNames,
+                              const Ref<Material>& material) {
     const int layer = std::max(Layers::Find("Shadow_Only"), 0);
     const Handle<GameObject> root = GameObject::Create(objectName);
     Vector3 position = kPlace;
@@ -44,7 +45,8 @@ std::vector<Color> DrawPlanes(const char* objectName, std::initializer_list<cons
     camera->farClip = 30;
     camera->cullingMask = Layers::MaskOf(layer);
     camera->allowHdr = camera->allowMultisampling = false;
-    const auto target = MakeAsset<RenderTexture>(RenderTextureDescription{.width = kSide, .height = kSide, .depthBits = 32});
+    const auto target =
+        MakeAsset<RenderTexture>(RenderTextureDescription{.width = kSide, .height = kSide, .depthBits = 32});
     camera->SetTargetTexture(target);
     camera->Render();
     DestroyImmediate(root);
@@ -57,14 +59,17 @@ std::vector<Color> DrawPlanes(const char* objectName, std::initializer_list<cons
 void ProbeVertexTextures() {
     constexpr const char* kShader = "B/Util/CheckSupportVertTex2DLod";
     const auto material = MakeAsset<Material>(ShaderManager::GetInstance().FindShader(kShader));
-    if (!material->GetShader()) return BLog::LogWarningOrError("Can't find shader {0}, so vertex textures count as unsupported", kShader);
+    if (!material->GetShader())
+        return BLog::LogWarningOrError("Can't find shader {0}, so vertex textures count as unsupported", kShader);
     const auto texture = MakeAsset<Texture2D>(kSide, kSide, TextureFormat::RgbaHalf);
     texture->Fill({257, 0, 0, 1});
     texture->Apply();
     material->SetMainTexture(texture);
 
-    const Color centre = DrawPlanes("CheckSupportVertTex2DLodObject", {"TestPlaneA"}, material)[kSide / 2 * kSide + kSide / 2];
-    gVertexTextureSupport = {.canRead = centre.r == 1 || centre.b == 1, .readsHalfFloats = centre.r == 1 || centre.b != 1};
+    const Color centre =
+        DrawPlanes("CheckSupportVertTex2DLodObject", {"TestPlaneA"}, material)[kSide / 2 * kSide + kSide / 2];
+    gVertexTextureSupport = {.canRead = centre.r == 1 || centre.b == 1,
+                             .readsHalfFloats = centre.r == 1 || centre.b != 1};
     BLog::Log("finish check Vertex shader support : {0}", gVertexTextureSupport->canRead);
 }
 
@@ -72,17 +77,23 @@ void ProbeStencil() {
     constexpr float stencilBaseValue = 0.05f;
     const auto material = MakeAsset<Material>(ShaderManager::GetInstance().FindShader("B/Util/CheckSupportStencil"));
     if (!material->GetShader()) {
-        return BLog::LogWarningOrError("Can't find shader B/Util/CheckSupportStencil, CheckSupportStencil failed, set support stencil test to true.");
+        return BLog::LogWarningOrError(
+            "Can't find shader B/Util/CheckSupportStencil, CheckSupportStencil failed, set support stencil test to "
+            "true.");
     }
     material->SetFloat("_StencilBaseValue", stencilBaseValue);
 
     float sum = 0;
-    for (const Color pixel : DrawPlanes("CheckSupportStencilObject", {"TestStencilPlaneA", "TestStencilPlaneB"}, material)) sum += pixel.r;
+    for (const Color pixel :
+         DrawPlanes("CheckSupportStencilObject", {"TestStencilPlaneA", "TestStencilPlaneB"}, material))
+        sum += pixel.r;
     // Near 2, both planes were drawn everywhere.
     const double ratio = sum / stencilBaseValue / (kSide * kSide);
     gStencilSupport = ratio <= 1.8 || ratio >= 2.2;
-    BLog::Log("CalStencilValue totalRenderPixelValue ={0}, stencilBaseValue = {1}, totalRenderPixelCount={2}, ratio={3}, supportStencilTest={4}",
-              sum, stencilBaseValue, kSide * kSide, ratio, *gStencilSupport);
+    BLog::Log(
+        "CalStencilValue totalRenderPixelValue ={0}, stencilBaseValue = {1}, totalRenderPixelCount={2}, ratio={3}, "
+        "supportStencilTest={4}",
+        sum, stencilBaseValue, kSide * kSide, ratio, *gStencilSupport);
 }
 
 template <void (*Probe)()>
@@ -96,7 +107,8 @@ void RunOnce(std::string_view failureFormat) {
 }
 
 VertexTextureSupport GetVertexTextureSupport() {
-    if (!gVertexTextureSupport) BLog::LogWarning("CheckSupportVertTex2DLod not finished yet, try call this function later");
+    if (!gVertexTextureSupport)
+        BLog::LogWarning("CheckSupportVertTex2DLod not finished yet, try call this function later");
     return gVertexTextureSupport.value_or(VertexTextureSupport{});
 }
 

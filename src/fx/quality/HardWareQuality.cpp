@@ -2,11 +2,11 @@
 
 #include "core/BLog.h"
 #include "core/CommonConst.h"
+#include "fx/quality/GpuProbes.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/render/SystemInfo.h"
 #include "shell/device/TDevice.h"
-#include "fx/quality/GpuProbes.h"
 
 namespace ferro {
 namespace {

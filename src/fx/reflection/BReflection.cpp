@@ -28,7 +28,8 @@ void BReflection::OnWillRender() {
 
     const bool isNew = !mMirror.IsMade(m_TextureSize);
     if (isNew) {
-        mMirror.Make(m_TextureSize, fmt::format("Mirror Refl Camera id{} for {}", GetInstanceId(), source->GetInstanceId()),
+        mMirror.Make(m_TextureSize,
+                     fmt::format("Mirror Refl Camera id{} for {}", GetInstanceId(), source->GetInstanceId()),
                      fmt::format("__MirrorReflection{}", GetInstanceId()));
     }
     Camera& camera = mMirror.Follow(*source);

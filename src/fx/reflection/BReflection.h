@@ -15,7 +15,7 @@ public:
 
     bool m_DisablePixelLights = true;
     int m_TextureSize = 256;
-    float m_ClipPlaneOffset = 0.07f;  ///< Of the mirror, above the object.
+    float m_ClipPlaneOffset = 0.07f;          ///< Of the mirror, above the object.
     LayerMask m_ReflectLayers = kEveryLayer;  ///< The terrain is never shown.
 
 private:

@@ -14,7 +14,8 @@ Matrix4x4 CalculateReflectionMatrix(Vector4 plane) {
 
 Vector4 CameraSpacePlane(const Matrix4x4& worldToCamera, Vector4 plane) {
     const Vector3 normal(plane);
-    return MakePlane(MultiplyPoint(worldToCamera, normal * -plane.w), Normalized(MultiplyVector(worldToCamera, normal)), 0);
+    return MakePlane(MultiplyPoint(worldToCamera, normal * -plane.w), Normalized(MultiplyVector(worldToCamera, normal)),
+                     0);
 }
 
 Matrix4x4 CalculateObliqueMatrix(Matrix4x4 projection, Vector4 clipPlane) {

@@ -28,7 +28,8 @@ void WaterReflection::OnWillRender() {
     const Ref<Material> surface = SurfaceOf(*this);
     if (!surface || !currentCamera || MirrorCamera::IsInsideRendering()) return;
     if (!mMirror.IsMade(textureSize)) {
-        mMirror.Make(textureSize, fmt::format("reflection camera id{} for {}", GetInstanceId(), currentCamera->GetInstanceId()),
+        mMirror.Make(textureSize,
+                     fmt::format("reflection camera id{} for {}", GetInstanceId(), currentCamera->GetInstanceId()),
                      fmt::format("_Reflection{}", GetInstanceId()));
     }
     Camera& camera = mMirror.Follow(*currentCamera);

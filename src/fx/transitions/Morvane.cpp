@@ -23,9 +23,11 @@ struct Events {
 };
 
 Ref<Mesh> generateQuadMesh() {
-    const float halfWidth = kHalfHeight * static_cast<float>(Screen::GetWidth()) / static_cast<float>(Screen::GetHeight());
+    const float halfWidth =
+        kHalfHeight * static_cast<float>(Screen::GetWidth()) / static_cast<float>(Screen::GetHeight());
     MeshData quad{.uv = {{0, 0}, {0, 1}, {1, 0}, {1, 1}}, .subMeshes = {{0, 1, 2, 3, 2, 1}}};
-    for (const Vector2& corner : quad.uv) quad.positions.emplace_back((corner * 2.f - 1.f) * Vector2(halfWidth, kHalfHeight), 0);
+    for (const Vector2& corner : quad.uv)
+        quad.positions.emplace_back((corner * 2.f - 1.f) * Vector2(halfWidth, kHalfHeight), 0);
     return MakeAsset<Mesh>(std::move(quad));
 }
 
@@ -72,7 +74,8 @@ void Morvane::TransitionMaskFX(std::string shader, std::string mask_path, std::s
     transitionWithDelegate(MakeTransition(MaskTransition{std::move(shader), std::move(mask_path), std::move(fx_path)}));
 }
 
-void Morvane::TransitionRimMaskFX(std::string shader, std::string mask_path, std::string fx_path, float brightness, float transparent_start_point) {
+void Morvane::TransitionRimMaskFX(std::string shader, std::string mask_path, std::string fx_path, float brightness,
+                                  float transparent_start_point) {
     transitionWithDelegate(MakeTransition(MaskTransition{.shader_name = std::move(shader),
                                                          .mask_name = std::move(mask_path),
                                                          .effect_name = std::move(fx_path),
@@ -90,12 +93,16 @@ void Morvane::TransitionRippleFX(std::string shader, float speed, float amplitud
     transitionWithDelegate(MakeTransition(RippleTransition{std::move(shader), speed, amplitude}));
 }
 
-void Morvane::TransitionWindFX(std::string shader, float size, float height, int verticalOrHorizontal, std::string fx_path, float begin, float end) {
-    transitionWithDelegate(MakeTransition(WindTransition{std::move(shader), size, height, verticalOrHorizontal, std::move(fx_path), begin, end}));
+void Morvane::TransitionWindFX(std::string shader, float size, float height, int verticalOrHorizontal,
+                               std::string fx_path, float begin, float end) {
+    transitionWithDelegate(MakeTransition(
+        WindTransition{std::move(shader), size, height, verticalOrHorizontal, std::move(fx_path), begin, end}));
 }
 
-void Morvane::TransitionWaterWave(std::string shader, float distanceFactor, float timeFactor, float totalFactor, float waveWidth) {
-    transitionWithDelegate(MakeTransition(WaterWaveTransition{std::move(shader), distanceFactor, timeFactor, totalFactor, waveWidth}));
+void Morvane::TransitionWaterWave(std::string shader, float distanceFactor, float timeFactor, float totalFactor,
+                                  float waveWidth) {
+    transitionWithDelegate(
+        MakeTransition(WaterWaveTransition{std::move(shader), distanceFactor, timeFactor, totalFactor, waveWidth}));
 }
 
 void Morvane::transitionWithDelegate(std::unique_ptr<MorvaneDelegate> transition) {

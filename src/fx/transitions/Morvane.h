@@ -35,11 +35,14 @@ public:
 
     /// The effects named by `fx_path` must have been added with AddEffect; one that was not is left out.
     void TransitionMaskFX(std::string shader, std::string mask_path, std::string fx_path);
-    void TransitionRimMaskFX(std::string shader, std::string mask_path, std::string fx_path, float brightness, float transparent_start_point);
+    void TransitionRimMaskFX(std::string shader, std::string mask_path, std::string fx_path, float brightness,
+                             float transparent_start_point);
     void TransitionMaskFXNotEffect(std::string shader, std::string mask_path);
     void TransitionRippleFX(std::string shader, float speed, float amplitude);
-    void TransitionWindFX(std::string shader, float size, float height, int verticalOrHorizontal, std::string fx_path, float begin, float end);
-    void TransitionWaterWave(std::string shader, float distanceFactor, float timeFactor, float totalFactor, float waveWidth);
+    void TransitionWindFX(std::string shader, float size, float height, int verticalOrHorizontal, std::string fx_path,
+                          float begin, float end);
+    void TransitionWaterWave(std::string shader, float distanceFactor, float timeFactor, float totalFactor,
+                             float waveWidth);
     /// It takes the place of one that is running.
     void transitionWithDelegate(std::unique_ptr<MorvaneDelegate> transition);
 

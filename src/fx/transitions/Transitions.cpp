@@ -11,7 +11,8 @@ namespace {
 
 const PropertyId kProgressId = "_Progress";
 
-Material& UseShader(Morvane& host, std::string_view shader, std::initializer_list<std::pair<PropertyId, float>> values) {
+Material& UseShader(Morvane& host, std::string_view shader,
+                    std::initializer_list<std::pair<PropertyId, float>> values) {
     Material& material = host.GetMaterial();
     material.SetShader(ShaderManager::GetInstance().FindShader(shader));
     material.SetFloat(kProgressId, 0);
@@ -22,7 +23,10 @@ Material& UseShader(Morvane& host, std::string_view shader, std::initializer_lis
 }  // namespace
 
 void MaskTransition::Init(Morvane& host) {
-    Material& material = UseShader(host, shader_name, {{"_ColorFactorA", colorFactor}, {"_Brightness", brightness}, {"_TransparentStartPoint", transparentStartPoint}});
+    Material& material = UseShader(host, shader_name,
+                                   {{"_ColorFactorA", colorFactor},
+                                    {"_Brightness", brightness},
+                                    {"_TransparentStartPoint", transparentStartPoint}});
     material.SetMainColor(Color::White());
     material.SetTexture(ShaderManager::MaskTexId, SyncResLoader::LoadTexture(mask_name));
     material.SetColor("_DissolveColorA", colorA);
@@ -36,7 +40,8 @@ void MaskTransition::onScreenObscured(Morvane& host, float progress) const {
     if (!object) return;
     if (progress >= 1) effect->SetHideObject(true);
     const Handle<ClipPlayer> player = object->GetComponent<ClipPlayer>();
-    if (const Ref<AnimationClip> animclip = player ? player->GetDefaultClip() : nullptr) animclip->SampleAnimation(*object, animclip->GetLength() * progress);
+    if (const Ref<AnimationClip> animclip = player ? player->GetDefaultClip() : nullptr)
+        animclip->SampleAnimation(*object, animclip->GetLength() * progress);
 }
 
 void RippleTransition::Init(Morvane& host) const {
@@ -48,7 +53,12 @@ void RippleTransition::onScreenObscured(Morvane& host, float progress) const {
 }
 
 void WaterWaveTransition::Init(Morvane& host) {
-    UseShader(host, shader_name, {{"_distanceFactor", distanceFactor}, {"_timeFactor", timeFactor}, {"_totalFactor", totalFactor}, {"_waveWidth", waveWidth}, {"_curWaveDis", 0}});
+    UseShader(host, shader_name,
+              {{"_distanceFactor", distanceFactor},
+               {"_timeFactor", timeFactor},
+               {"_totalFactor", totalFactor},
+               {"_waveWidth", waveWidth},
+               {"_curWaveDis", 0}});
     const float aspect = static_cast<float>(Screen::GetWidth()) / static_cast<float>(Screen::GetHeight());
     maxDis = waveWidth + std::hypot(0.5f * aspect, 0.5f);
 }
@@ -59,7 +69,9 @@ void WaterWaveTransition::onScreenObscured(Morvane& host, float progress) const 
 
 void WindTransition::Init(Morvane& host) {
     scene_effect = host.GetEffect(effect_name);
-    UseShader(host, shader_name, {{"_Size", size}, {"_WindVerticalSegments", height}, {"_XOrY", static_cast<float>(verticalOrHorizontal)}});
+    UseShader(
+        host, shader_name,
+        {{"_Size", size}, {"_WindVerticalSegments", height}, {"_XOrY", static_cast<float>(verticalOrHorizontal)}});
 }
 
 void WindTransition::onScreenObscured(Morvane& host, float progress) {

@@ -12,7 +12,8 @@
 namespace ferro {
 
 void CheckSupportStencilWrap::Register(LuaState& lua) {
-    Class<CheckSupportStencil, FerroBehaviour>(lua, "CheckSupportStencil").Function<&CheckSupportStencil::GetSupportStencilTest>("GetSupportStencilTest");
+    Class<CheckSupportStencil, FerroBehaviour>(lua, "CheckSupportStencil")
+        .Function<&CheckSupportStencil::GetSupportStencilTest>("GetSupportStencilTest");
 }
 
 void ModelLightWrap::Register(LuaState& lua) {
@@ -56,8 +57,7 @@ void SceneModelPointLightWrap::Register(LuaState& lua) {
 }
 
 void BReflectionWrap::Register(LuaState& lua) {
-    Class<BReflection, FerroBehaviour>(lua, "BReflection")
-        .Variable<&BReflection::openReflection>("openReflection");
+    Class<BReflection, FerroBehaviour>(lua, "BReflection").Variable<&BReflection::openReflection>("openReflection");
 }
 
 void WaterReflectionWrap::Register(LuaState& lua) {

@@ -77,8 +77,9 @@ TEST_F(Lighting, WaterMayBeOnALayerThatItReflects) {
 
 TEST_F(Lighting, TheSceneLightColoursAModelAndThrowsItsShadowOnTheGround) {
     AddFloor(MakeMaterial(Color::White()));
-    AddQuad(nullptr, {0, 8, 0})->SetSharedMaterials(
-        {MakeMaterial(Color::White(), kModelShader), MakeMaterial(Color::White(), "B/Model/PlanarShadow")});
+    AddQuad(nullptr, {0, 8, 0})
+        ->SetSharedMaterials(
+            {MakeMaterial(Color::White(), kModelShader), MakeMaterial(Color::White(), "B/Model/PlanarShadow")});
     const Handle<SceneModelLight> sun = GameObject::Create("Sun")->AddComponent<SceneModelLight>();
     sun->shadowLightEulerAngles = {45, 180, 0};
     sun->shadowColor = kBlue;

@@ -62,6 +62,7 @@ TEST_F(PostProcessing, OnlyWhatIsBrightSpreadsUnderBloom) {
 
     const Handle<LutMapping> bloomAlone = camera->GetGameObject().AddComponent<LutMapping>();
     bloomAlone->intensity = 10;
+    bloomAlone->diffusion = chain->diffusion;
     EXPECT_GT(Glow(), 0.1f);
     spot->SetMainColor({0.2f, 0.2f, 0.2f});
     EXPECT_LT(Glow(), 0.01f);
