@@ -16,7 +16,10 @@
 #include "support/Frames.h"
 #include "support/HttpServer.h"
 #include "support/LogCapture.h"
+#include "support/Pixels.h"
 #include "support/TempFolder.h"
+#include "support/UiInput.h"
+#include "update/screen/UpdateRes.h"
 
 namespace ferro {
 namespace {
@@ -83,6 +86,29 @@ TEST_F(BootTest, AFreshInstallInReviewModeStartsWithoutAskingAServer) {
     EXPECT_EQ(Eval("return MobileTable.plat_url .. tostring(injected)"), "\"} injected = 1 --nil");
     EXPECT_THAT(mServer.Requests(), testing::IsEmpty());
     EXPECT_THAT(mLog.Errors(), testing::IsEmpty());
+}
+
+TEST_F(BootTest, TheSamplesUpdateScreenAsksAboutMobileDataAndThenGoes) {
+    constexpr Color kGold{1, 0.78f, 0.36f};
+    Settings::Replace(Json::Parse(R"({"host": {"network": "4g"}})"));
+    Screen::SetResolution(720, 360);
+    mServer.Serve("/res//big.bin", {.body = "123456789", .stallAfter = 3});
+    Boot("nowifi_download_tips = 1");
+    ASSERT_TRUE(RunUntil([] { return UpdateRes::confirmCallback != nullptr; }, std::chrono::seconds(20)));
+    RunFrames(3);
+    EXPECT_THAT(ScreenPixel(220, 170), IsColor(kGold)) << "the first button";
+    EXPECT_THAT(ScreenPixel(208, 60), IsColor(kGold)) << "the bar";
+
+    TapAt({-140, -10});
+    ASSERT_TRUE(RunUntilLogged("User sure to download"));
+    RunFrames(1);
+    EXPECT_THAT(ScreenPixel(220, 170), testing::Not(IsColor(kGold)));
+
+    LuaScriptMgr::DoString("UILoadPanel.Instance:Destroy()");
+    RunFrameOf(1);
+    EXPECT_FALSE(GameObject::Find("LoadingView"));
+    EXPECT_THAT(mLog.Errors(), testing::IsEmpty());
+    EXPECT_EQ(mLog.Count("The update screen has no"), 0);
 }
 
 TEST_F(BootTest, TheRootAndTheHostsReceiverOutliveASceneChange) {

@@ -1,0 +1,1 @@
+../../../../../resources/shaders/ui/Text.shader
