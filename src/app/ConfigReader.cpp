@@ -20,6 +20,7 @@
 #include "shell/bridge/PlatformSDK.h"
 #include "shell/diagnostics/StatHelper.h"
 #include "ui/resources/UIResourceManager.h"
+#include "ui/screens/ErrorWindow.h"
 #include "ui/toolkit/UIDrawCall.h"
 #include "ui/toolkit/UIHelper.h"
 #include "ui/toolkit/UILabel.h"
@@ -132,7 +133,9 @@ void ReadLogSwitches() {
 void ReadErrorReportSwitches() {
     ClientRoot::m_upload_runtime_error = ClientInfo::ReadConfigBool("upload_runtime_error");
     StatHelper::m_upload_lua_error = ClientInfo::ReadConfigBool("upload_lua_error");
-    StatHelper::SetNeedShowErrorWindow(ClientInfo::ReadConfigBool("PrintModule.error_printer"));
+    const bool showErrors = ClientInfo::ReadConfigBool("PrintModule.error_printer");
+    StatHelper::SetNeedShowErrorWindow(showErrors);
+    if (showErrors) ErrorWindow::CreateInstance();
     BLog::Log("upload_runtime_error {0}, upload_lua_error {1}", ClientRoot::m_upload_runtime_error,
               StatHelper::m_upload_lua_error);
 }
