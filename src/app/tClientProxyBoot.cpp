@@ -3,6 +3,7 @@
 #include "app/ConfigReader.h"
 #include "app/Wiring.h"
 #include "app/tClientProxy.h"
+#include "assets/loaders/SpineLoader.h"
 #include "assets/shaders/ShaderManager.h"
 #include "core/BLog.h"
 #include "core/CommonConst.h"
@@ -162,6 +163,7 @@ void tClientProxy::Init() {
     const std::string language = TDevice::GetInstance().getLocalLanguage();
     BLog::Log("Setting Mobile Platform Language {0}", language);
     CallHost("SetLanguage", language);
+    StartCoroutineFunc(SpineLoader::Update());
     BLog::Log("[keypath] tClientProxy_Init_end");
 }
 

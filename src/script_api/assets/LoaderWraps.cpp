@@ -1,6 +1,7 @@
 #include "script_api/assets/LoaderWraps.h"
 
 #include "assets/loaders/AsyncResLoader.h"
+#include "assets/loaders/SpineLoader.h"
 #include "assets/loaders/SyncResLoader.h"
 #include "assets/shaders/ShaderManager.h"
 #include "platform/binding/Class.h"
@@ -33,6 +34,13 @@ void AsyncResLoaderWrap::Register(LuaState& lua) {
         .Function<&AsyncResLoader::LoadAnimatorFromBundle>("LoadAnimatorFromBundle")
         .Function<&AsyncResLoader::LoadAnimationClipFromBundle>("LoadAnimationClipFromBundle")
         .Function<&AsyncResLoader::LoadTextureFromPng>("LoadTextureFromPng")
+        .New();
+}
+
+void SpineLoaderWrap::Register(LuaState& lua) {
+    Class<SpineLoader>(lua, "SpineLoader")
+        .Function<&SpineLoader::LoadManifest>("LoadManifest")
+        .Function<&SpineLoader::LoadSpine>("LoadSpine")
         .New();
 }
 
