@@ -2,6 +2,7 @@
 
 #include "core/LuaScriptMgr.h"
 #include "models/ModelDataManager.h"
+#include "models/preview/PreviewLayers.h"
 #include "models/spawn/MultiSkinObjectSpawn.h"
 #include "models/spawn/NoSkinObjectSpawn.h"
 #include "models/spawn/PrefabObjctSpawn.h"
@@ -214,6 +215,7 @@ void ModelData::RemoveGameObject(bool cacheInstance) {
     if (cacheInstance && IsInstanceObjValid() && mFlags.mCanCacheInstance && !mFlags.mHaveChangedFashion) {
         SetNormalEffect();
         SetOriginMat();
+        PreviewLayers::Restore(*object);
         mObjectSpawn->ResetObject();
         TemplateFactoryManager::GetInstance().AddInstaceToPool(mTemplateKey, object);
         Transform& transform = object->GetTransform();

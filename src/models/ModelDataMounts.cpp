@@ -2,6 +2,7 @@
 #include "assets/model_cache/ModelHierarchyManager.h"
 #include "fx/effects/AttachFxBuildInfo.h"
 #include "models/ModelData.h"
+#include "models/preview/PreviewLayers.h"
 #include "models/spawn/ObjectSpawn.h"
 #include "models/spawn/TemplateFactoryManager.h"
 #include "platform/engine/render/SkinnedMeshRenderer.h"
@@ -154,8 +155,10 @@ void ModelData::SetCircleShadowOffsetPosition(Vector3 offsetPosition) {
 }
 
 void ModelData::ReleaseCircleShadow() {
-    if (const Handle<GameObject> shadow = std::exchange(mCircleShadowObject, nullptr))
-        TemplateFactoryManager::GetInstance().AddInstaceToPool(ObjectSpawn::CircleShadowResPath, shadow);
+    const Handle<GameObject> shadow = std::exchange(mCircleShadowObject, nullptr);
+    if (!shadow) return;
+    PreviewLayers::Restore(*shadow);
+    TemplateFactoryManager::GetInstance().AddInstaceToPool(ObjectSpawn::CircleShadowResPath, shadow);
 }
 
 }  // namespace ferro

@@ -13,6 +13,7 @@
 #include "script_api/fx/PictureWraps.h"
 #include "script_api/fx/SoundWraps.h"
 #include "script_api/models/ModelWraps.h"
+#include "script_api/models/PreviewWraps.h"
 #include "script_api/models/VisualPropertyInfoWrap.h"
 #include "script_api/net/NetWraps.h"
 #include "script_api/shell/ShellWraps.h"
@@ -106,6 +107,8 @@ void BindGlobalClasses(LuaState& lua) {
     ShaderManagerWrap::Register(lua);
     SyncResLoaderWrap::Register(lua);
     InputEventManagerWrap::Register(lua);
+    AvatarManagerWrap::Register(lua);
+    MyAvatarWrap::Register(lua);
     MapInstanceWrap::Register(lua);
     AoiWrap::Register(lua);
     CommonConstWrap::Register(lua);
@@ -121,6 +124,7 @@ void BindGlobalClasses(LuaState& lua) {
     soundManagerWrap::Register(lua);
     AsyncResLoaderWrap::Register(lua);
     AStarPointWrap::Register(lua);
+    SpineLoaderWrap::Register(lua);
     CSSleepManagerWrap::Register(lua);
     ModelLightWrap::Register(lua);
     HDRHelperWrap::Register(lua);

@@ -4,7 +4,8 @@
 //   SINGLE_COLOR   only its shape, in the colour
 //   PREMULTIPLIED  the texture's colours and the widget's are already multiplied by their alpha
 //   RENDERED       only the texture's are, as in a picture that widgets were drawn into
-// With BORDER_FADE it also fades out towards its edges. The last two need the blending that goes with them.
+// The last two need the blending that goes with them. With BORDER_FADE it also fades out towards its edges, and with
+// TEXTURE_MASK where its mask is dark or clear.
 @include ui/Widget.glsl
 
 VARYING vec2 vUv;
@@ -25,6 +26,10 @@ void main() {
     vec4 inside = vec4(vUv.x, 1.0 - vUv.x, vUv.y, 1.0 - vUv.y) / max(_AlphaOffset, 1e-5);
     inside = clamp(inside, 0.0, 1.0);
     shown *= min(inside.x, inside.y) * min(inside.z, inside.w);
+#endif
+#ifdef TEXTURE_MASK
+    vec4 mask = texture(_MaskTex, vUv);
+    shown *= mask.r * mask.a;
 #endif
 
 #if defined(BLINK)

@@ -53,7 +53,8 @@ Handle<WWWLoaderBatch> CreateBatch(std::string_view batchName, WWWLoaderBatch::B
 }
 
 void AddDependToBatch(Handle<WWWLoaderBatch> batch, std::string_view asset, AssetPRI pri) {
-    BatchManager::instance().AddDependentLoaderToBatch(batch, SpineLoader::NormalizePath(Paths::GetAssetPath(asset)), pri);
+    BatchManager::instance().AddDependentLoaderToBatch(batch, SpineLoader::NormalizePath(Paths::GetAssetPath(asset)),
+                                                       pri);
 }
 
 void OnShadersLoaded(Handle<WWWLoaderBatch> batch) {
@@ -84,7 +85,8 @@ void OnManifestLoaded(Handle<WWWLoaderBatch> batch) {
                          AssetPRI::DownloadPRI_Necessary);
     }
     if (shaders->totalDependentAssetNumInQueue() > 0) return shaders->CmpInsertElementToBatch();
-    BLog::LogWarningOrError("[CSKeyPath] Load Spine Shader error, no shader info in Manifest. res = {0}", loader->url());
+    BLog::LogWarningOrError("[CSKeyPath] Load Spine Shader error, no shader info in Manifest. res = {0}",
+                            loader->url());
     WWWLoaderBatch::ClearBatch(shaders);
 }
 
@@ -142,9 +144,8 @@ Routine LoadSprineBundle(std::string spineName, LuaFunction callback) {
     std::vector<std::string> pathList = CollectDepends(own);
     pathList.push_back(own);
 
-    const Handle<WWWLoaderBatch> batch = CreateBatch("Spine " + spineName, [spineName, callback](auto loaded) {
-        OnSkeletonLoaded(loaded, spineName, callback);
-    });
+    const Handle<WWWLoaderBatch> batch = CreateBatch(
+        "Spine " + spineName, [spineName, callback](auto loaded) { OnSkeletonLoaded(loaded, spineName, callback); });
     for (const std::string& path : pathList) AddDependToBatch(batch, kFolder + path, AssetPRI::DownloadPRI_Common);
     batch->CmpInsertElementToBatch();
 }

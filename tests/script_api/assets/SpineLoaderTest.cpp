@@ -1,6 +1,5 @@
-#include "assets/loaders/SpineLoader.h"
-
 #include "assets/batch/BatchManager.h"
+#include "assets/loaders/SpineLoader.h"
 #include "assets/shaders/ShaderManager.h"
 #include "core/ClientRoot.h"
 #include "core/LuaScriptMgr.h"
@@ -30,7 +29,8 @@ protected:
         AddBundle("spine/spine.xxx", {{"AssetBundleManifest.manifest.json", kManifest}});
         AddBundle("spine/ShaderNotPackage/Spine/flat.ferro3d",
                   {{"flat.shader", "@shader Flat\n@cull Off\n@include engine/Unlit.glsl\n"}});
-        AddBundle("spine/fur.ferro3d", {{"fur.material.json", R"({"shader": "Flat", "colors": {"_Color": [1, 0, 0, 1]}})"}});
+        AddBundle("spine/fur.ferro3d",
+                  {{"fur.material.json", R"({"shader": "Flat", "colors": {"_Color": [1, 0, 0, 1]}})"}});
         AddBundle("spine/cat.ferro3d", {{"shape.skeleton.json", kSkeleton}, {"cat.template.json", kTemplate}});
         AddBundle("spine/dog.ferro3d", {{"shape.skeleton.json", kSkeleton}, {"dog.template.json", kTemplate}});
 
@@ -112,7 +112,8 @@ TEST_F(Skeletons, FailuresCallNobody) {
 }
 
 TEST(SkeletonPaths, OnlyTheFirstStepUpIsFolded) {
-    for (const auto& [path, folded] : {std::pair{"/a/b/../c/../d", "/a/c/../d"}, {"/../a", "/../a"}, {"a/../b", "a/../b"}, {"/a/b", "/a/b"}})
+    for (const auto& [path, folded] :
+         {std::pair{"/a/b/../c/../d", "/a/c/../d"}, {"/../a", "/../a"}, {"a/../b", "a/../b"}, {"/a/b", "/a/b"}})
         EXPECT_EQ(SpineLoader::NormalizePath(path), folded);
 }
 
