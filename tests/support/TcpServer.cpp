@@ -114,8 +114,13 @@ std::string TcpPeer::AcceptWebSocket() {
 
 void TcpPeer::WriteWebSocket(std::string_view payload, Opcode opcode) {
     constexpr int kFinal = 0x80;
-    const std::string header = {static_cast<char>(kFinal | static_cast<int>(opcode)),
-                                static_cast<char>(payload.size())};
+    constexpr size_t kLongestShort = 125;
+    constexpr char kLongLengthFollows = 127;
+    std::string header = {static_cast<char>(kFinal | static_cast<int>(opcode)), static_cast<char>(payload.size())};
+    if (payload.size() > kLongestShort) {
+        header[1] = kLongLengthFollows;
+        for (int shift = 56; shift >= 0; shift -= 8) header += static_cast<char>(payload.size() >> shift);
+    }
     Write(header + std::string(payload));
 }
 

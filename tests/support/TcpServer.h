@@ -30,7 +30,7 @@ public:
     /// Answers the opening handshake and returns its request line.
     std::string AcceptWebSocket();
     enum class Opcode : uint8_t { Text = 1, Binary = 2, Close = 8 };
-    /// Payloads of up to 125 bytes.
+    /// Payloads of up to 125 bytes; one that is written may also have 65,536 or more.
     void WriteWebSocket(std::string_view payload, Opcode opcode = Opcode::Binary);
     std::pair<Opcode, std::string> ReadWebSocket();
 

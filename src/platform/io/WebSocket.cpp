@@ -16,6 +16,7 @@
 #include "platform/engine/base/Application.h"
 #include "platform/engine/base/Immortal.h"
 #include "platform/engine/base/Threads.h"
+#include "platform/io/ConnectionHub.h"
 #include "platform/io/Url.h"
 
 namespace ferro {
@@ -31,7 +32,7 @@ using TlsSocket = asio::ssl::stream<Socket>;
 
 constexpr auto kConnectLimit = 30s;
 constexpr auto kCloseLimit = 5s;
-constexpr size_t kMaxUnsentBytes = 8 << 20;
+constexpr size_t kReadSize = 64 << 10;
 
 /// The one thread behind all web sockets.
 class SocketThread {
@@ -125,11 +126,13 @@ public:
     }
 
     void OnRead() {
-        const auto* data = static_cast<const uint8_t*>(mBuffer.data().data());
-        if (GotBinary()) {
+        mSkipping = mSkipping || !GotBinary() || mBuffer.size() > ConnectionHub::kMaxMessageSize;
+        if (mSkipping) mBuffer.clear();
+        if (IsMessageDone() && !std::exchange(mSkipping, false)) {
+            const auto* data = static_cast<const uint8_t*>(mBuffer.data().data());
             Report([message = Bytes(data, data + mBuffer.size())](const Events& events) { events.received(message); });
+            mBuffer.clear();
         }
-        mBuffer.clear();
         Read();
     }
 
@@ -168,6 +171,7 @@ protected:
     virtual void Write(const Bytes& message) = 0;
     virtual void SendClose() = 0;
     virtual bool GotBinary() const = 0;
+    virtual bool IsMessageDone() const = 0;
     virtual int GetCloseCode() const = 0;
 
     UrlParts mUrl;
@@ -211,6 +215,8 @@ private:
     Tcp::resolver mResolver{Context()};
     asio::steady_timer mTimer{Context()};
     std::deque<Bytes> mOutbox;
+    /// The message that is coming in will not be delivered.
+    bool mSkipping = false;
     bool mClosing = false;
     bool mEnded = false;
 };
@@ -225,6 +231,8 @@ public:
         : Session(std::move(url), std::move(events)), mStream(Context(), args...) {
         mStream.binary(true);
         mStream.auto_fragment(false);
+        // Beyond its own limit the library would close the connection.
+        mStream.read_message_max(0);
     }
 
 private:
@@ -242,10 +250,11 @@ private:
     }
 
     void Upgrade() override { mStream.async_handshake(mUrl.authority, mUrl.target, Then(&Session::OnUpgraded)); }
-    void Read() override { mStream.async_read(mBuffer, Then(&Session::OnRead)); }
+    void Read() override { mStream.async_read_some(mBuffer, kReadSize, Then(&Session::OnRead)); }
     void Write(const Bytes& message) override { mStream.async_write(asio::buffer(message), Then(&Session::OnWritten)); }
     void SendClose() override { mStream.async_close(beast::websocket::close_code::normal, Then(&Session::OnClosed)); }
     bool GotBinary() const override { return mStream.got_binary(); }
+    bool IsMessageDone() const override { return mStream.is_message_done(); }
     int GetCloseCode() const override { return mStream.reason().code; }
 
     beast::websocket::stream<Transport, /*deflateSupported=*/false> mStream;
@@ -280,7 +289,7 @@ bool WebSocket::IsOpen() const {
 void WebSocket::Send(ByteView message) {
     static constexpr const char* kPeerDoesNotRead = "The peer does not read";
     if (!IsOpen()) throw std::runtime_error("The web socket is not open");
-    if (mSession->unsentBytes > kMaxUnsentBytes) {
+    if (mSession->unsentBytes > ConnectionHub::kMaxUnsentBytes) {
         mSession->Post([](Session& session) { session.Fail(kPeerDoesNotRead); });
         throw std::runtime_error(kPeerDoesNotRead);
     }

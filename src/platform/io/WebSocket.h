@@ -18,7 +18,8 @@ public:
     /// They run at the start of a frame and may destroy the socket. `closed` comes last, also after `failed`.
     struct Events {
         std::function<void()> opened;
-        std::function<void(ByteView message)> received;  ///< Binary messages only.
+        /// Text messages, and those longer than a ConnectionHub takes, are skipped without being kept.
+        std::function<void(ByteView message)> received;
         std::function<void(const std::string& error)> failed;
         std::function<void(int code)> closed;
     };

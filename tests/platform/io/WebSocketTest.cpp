@@ -10,6 +10,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::SizeIs;
 using Opcode = TcpPeer::Opcode;
 
 class WebSocketTest : public testing::Test {
@@ -49,6 +50,14 @@ TEST_F(WebSocketTest, ExchangesBinaryMessagesUntilThePeerCloses) {
     EXPECT_EQ(peer.ReadWebSocket().first, Opcode::Close);
     peer.Close();
     EXPECT_THAT(Await(1), ElementsAre("closed 1001"));
+}
+
+TEST_F(WebSocketTest, SkipsAMessageThatIsTooLongAndStaysOpen) {
+    TcpPeer peer = Connect("ws://127.0.0.1");
+    peer.AcceptWebSocket();
+    Await(1);
+    for (const size_t size : {131072, 131073, 17 << 20, 0, 1}) peer.WriteWebSocket(std::string(size, 'x'));
+    EXPECT_THAT(Await(3), ElementsAre(SizeIs(131072), "", "x"));
 }
 
 TEST_F(WebSocketTest, TrustsOnlyAKnownCertificateForTheRightName) {
