@@ -7,6 +7,7 @@
 #include "core/cookies/CookieFile.h"
 #include "core/cookies/CookieHandler.h"
 #include "core/cookies/CookieText.h"
+#include "platform/engine/base/Settings.h"
 #include "support/ClientFolders.h"
 #include "support/LogCapture.h"
 
@@ -97,6 +98,7 @@ TEST_F(Cookies, AProcessKilledWhileSavingLeavesAWholeTable) {
         ASSERT_TRUE(run.cookies.ReadCookie("common", ""));
         ASSERT_EQ(run.Do("assert(#Cookies.common == 50 and Cookies.common[1] == Cookies.common[50])"), "");
     }
+    EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(writable / "cookies")), 1);
 }
 
 TEST_F(Cookies, TheGuardRefusesWhatCannotBeSaved) {
@@ -158,6 +160,11 @@ TEST_F(Cookies, OnlyBadContentIsDeleted) {
         EXPECT_TRUE(log.Has(reason)) << reason;
     }
 
+    Settings::Replace(Json::Parse(R"({"keys": {"cookie_seed": 4000000000}})"));
+    EXPECT_FALSE(loads(whole));
+    EXPECT_TRUE(loads(CookieFile::Encode("Cookies.n = 8")));
+
+    std::filesystem::remove(writable / "cookies/a.cfg");
     std::filesystem::create_directory(writable / "cookies/a.cfg");
     EXPECT_FALSE(run.cookies.ReadCookie("a", ""));
     EXPECT_TRUE(log.Has("open cookie file failed") && writable.Has("cookies/a.cfg"));

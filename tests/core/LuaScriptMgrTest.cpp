@@ -173,6 +173,24 @@ TEST_F(ScriptHost, DownloadedPackagesFollowTheShippedOnes) {
     EXPECT_EQ(ScriptPaths::LuaPath("e.lua"), "");
 }
 
+TEST_F(ScriptHost, APackageIsAlsoSoughtUnderItsGbkPath) {
+    Put(package, "core.pak", {{"a.lua", "return 'wrong'"}});
+    writable.Write("\xD6\xD0/core.pak", AsText(Package({{"a.lua", "return 'found'"}})));
+    LuaLoader::GetHooks().getFilePathWithVersion = [this](const std::string&) { return writable / "中/core.pak"; };
+    loader.Init();
+    EXPECT_TRUE(loader.ReloadPak());
+    EXPECT_EQ(Evaluate("require 'a'"), "found");
+}
+
+TEST_F(ScriptHost, ExportingOneFileOverwritesNothing) {
+    package.Write("new.pak", "shipped");
+    package.Write("old.pak", "shipped");
+    writable.Write("old.pak", "downloaded");
+    for (const char* path : {"new.pak", "old.pak", "absent.pak"}) EXPECT_TRUE(loader.ExportLuaPak(path));
+    EXPECT_EQ(writable.Read("new.pak") + " " + writable.Read("old.pak"), "shipped downloaded");
+    EXPECT_FALSE(writable.Has("absent.pak"));
+}
+
 TEST_F(ScriptHost, TheKeyFileIsTheSeed) {
     Put(package, "core.pak", kGlobal, "sesame\n");
     package.Write("misc/key", "sesame\n");

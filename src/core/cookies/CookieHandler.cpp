@@ -39,6 +39,17 @@ void SaveToFile(const std::string& file, const std::string& text) {
     }
 }
 
+/// A run that was killed while saving has left the new content beside the file, under a name that no later save takes.
+void RemoveUnfinishedSaves(const std::filesystem::path& file) {
+    const std::string prefix = file.filename().string() + ".";
+    std::error_code error, ignored;
+    for (std::filesystem::directory_iterator entry(file.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename();
+        if (name.starts_with(prefix) && name.ends_with(".part")) std::filesystem::remove(entry->path(), ignored);
+    }
+}
+
 }  // namespace
 
 CookieHandler::CookieHandler(lua_State* state)
@@ -54,6 +65,7 @@ CookieHandler::CookieHandler(lua_State* state)
 bool CookieHandler::ReadCookie(std::string_view name, std::string_view folder) {
     mSaver.WaitUntilIdle();
     const std::string file = FilePath(name, folder);
+    RemoveUnfinishedSaves(file);
     std::error_code ignored;
     if (!std::filesystem::exists(file, ignored)) return false;
 
