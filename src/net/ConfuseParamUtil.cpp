@@ -102,8 +102,9 @@ std::string ConfuseParamUtil::GetResultFromBinaryEncryptData(ByteView reply) {
     if (plain && IsValidUtf8(AsText(*plain))) return std::string(AsText(*plain));
 
     std::string clear = ToLower(ToUtf8(ToUtf32(AsText(reply))));
-    if (clear.find("error") == clear.npos && clear.find("warn") == clear.npos)
+    if (clear.find("error") == clear.npos && clear.find("warn") == clear.npos) {
         return AESDecrypt(reply, myKey(), myIV());
+    }
     BLog::LogError("ConfuseParamUtil decryption error:{0}", clear);
     return clear;
 }

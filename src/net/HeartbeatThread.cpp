@@ -1,6 +1,7 @@
 #include "net/HeartbeatThread.h"
 
 #include <array>
+#include <system_error>
 #include <utility>
 
 #include "core/BLog.h"
@@ -31,8 +32,13 @@ void HeartbeatThread::Run(uint32_t msgType, uint32_t netId) {
     const std::chrono::seconds lifetime(heartbeat_lifetime > 0 ? heartbeat_lifetime : kDefaultLifetime);
     mThread.reset();
     thread_start_flag = true;
+    try {
+        mThread.emplace(threadStackSize, [=, this] { Beat(msgType, netId, interval, lifetime); });
+    } catch (const std::system_error&) {
+        thread_start_flag = false;
+        throw;
+    }
     mKeepAlive = weak_from_this().lock();
-    mThread.emplace(threadStackSize, [=, this] { Beat(msgType, netId, interval, lifetime); });
 }
 
 void HeartbeatThread::Stop() {

@@ -99,6 +99,9 @@ public:
 
     // The script-stack family. Numbers are cut towards zero, and what is no number counts as 0.
 
+    /// Empty for what is neither a text nor a number. It lasts while the value stays on the stack.
+    static std::string_view TextAt(lua_State* state, int position);
+
     /// Takes its values from stack position 2 on. Answers the position reached in the format.
     static int WriteFMT(std::string_view format, lua_State* state);
     static int WriteNumber(char code, lua_State* state, int position);

@@ -10,10 +10,6 @@
 namespace ferro {
 namespace {
 
-std::string_view TextAt(lua_State* L, int position) {
-    return lua_isstring(L, position) ? Convert<std::string_view>::Get(L, position) : "";
-}
-
 /// A received type is signed, and a script may send it back as it got it.
 uint32_t UnsignedAt(lua_State* L, int position) {
     return static_cast<uint32_t>(ToInteger<int64_t>(lua_tonumber(L, position)));
@@ -24,7 +20,7 @@ Protocal::Value ValueAt(lua_State* L, int position) {
         case LUA_TNIL: return {};
         case LUA_TBOOLEAN: return lua_toboolean(L, position) != 0;
         case LUA_TNUMBER: return lua_tonumber(L, position);
-        case LUA_TSTRING: return TextAt(L, position);
+        case LUA_TSTRING: return Protocal::TextAt(L, position);
         default: return Protocal::OtherValue();
     }
 }
@@ -46,13 +42,13 @@ int ProtocalCalls::New(lua_State* L) {
 
 int ProtocalCalls::SetFileSavePath(lua_State* L) {
     CheckCount(L, 1);
-    Protocal::SetFileSavePath(TextAt(L, 1));
+    Protocal::SetFileSavePath(Protocal::TextAt(L, 1));
     return 0;
 }
 
 int ProtocalCalls::SetFileSaveFormate(lua_State* L) {
     CheckCount(L, 1);
-    Protocal::SetFileSaveFormate(TextAt(L, 1));
+    Protocal::SetFileSaveFormate(Protocal::TextAt(L, 1));
     return 0;
 }
 
@@ -73,7 +69,7 @@ int ProtocalCalls::pcur_msg_to_hex_string(lua_State* L) {
 
 int ProtocalCalls::ReadFMT(lua_State* L) {
     CheckCount(L, 1);
-    return Protocal::ReadFMT(TextAt(L, 1), L);
+    return Protocal::ReadFMT(Protocal::TextAt(L, 1), L);
 }
 
 int ProtocalCalls::ReadFileHelp(lua_State* L) {
@@ -102,14 +98,14 @@ int ProtocalCalls::WriteFmt(lua_State* L) {
     }
     // Kept from call to call, so that a write allocates nothing.
     auto& values = Immortal<std::vector<Protocal::Value>>();
-    const std::string_view format = TextAt(L, 1);
+    const std::string_view format = Protocal::TextAt(L, 1);
     values.clear();
     for (int position = 2; position <= lua_gettop(L); ++position) values.push_back(ValueAt(L, position));
     return Answer(L, Protocal::WriteFmt(format, values));
 }
 
 int ProtocalCalls::WriteFMT(lua_State* L) {
-    return Answer(L, Protocal::WriteFMT(TextAt(L, 1), L));
+    return Answer(L, Protocal::WriteFMT(Protocal::TextAt(L, 1), L));
 }
 
 int ProtocalCalls::WriteString(lua_State* L) {

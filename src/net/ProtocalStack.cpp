@@ -23,12 +23,6 @@ T Truncate(double number) {
     }
 }
 
-std::string_view TextAt(lua_State* state, int position) {
-    size_t size = 0;
-    const char* text = lua_tolstring(state, position, &size);
-    return {text, size};
-}
-
 Bytes ReadFileToSend(std::string_view name) {
     const std::string path = Paths::GetWritablePath(name);
     if (!std::filesystem::is_regular_file(path)) return {};
@@ -39,6 +33,12 @@ Bytes ReadFileToSend(std::string_view name) {
 }
 
 }  // namespace
+
+std::string_view Protocal::TextAt(lua_State* state, int position) {
+    size_t size = 0;
+    const char* text = lua_tolstring(state, position, &size);
+    return text ? std::string_view(text, size) : "";
+}
 
 int Protocal::WriteFMT(std::string_view format, lua_State* state) {
     const int valueCount = std::max(lua_gettop(state) - 1, 0);

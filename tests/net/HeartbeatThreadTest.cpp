@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/WebGL_Confing.h"
 #include "net/HeartbeatThread.h"
 #include "net/NetManager.h"
 #include "net/Protocal.h"
@@ -72,6 +73,25 @@ TEST_F(HeartbeatThreadTest, NeverCutsIntoAnotherMessage) {
             ASSERT_TRUE(frame == Beat(7) || frame == Beat(8) + text);
             ++(frame == Beat(7) ? beats : messages);
         }
+    }
+}
+
+TEST(HeartbeatOverWebSocket, GoesOnWhileConnectionsComeAndGo) {
+    EngineLog::SetConsoleEnabled(false);
+    WebGL_Confing::IsWebglRuntime = true;
+    TcpServer server;
+    NetManager& net = NetManager::GetInstance();
+    HeartbeatThread heartbeat;
+    heartbeat.client_heartbeat_rate = 1;
+    for (int id = 1; id <= 5; ++id) {
+        heartbeat.Stop();
+        heartbeat.Run(7, id);
+        ASSERT_EQ(net.ConnectAsyn("127.0.0.1", server.Port(), 0), id);
+        TcpPeer peer = server.Accept();
+        peer.AcceptWebSocket();
+        EXPECT_EQ(peer.ReadWebSocket().second, Beat(7));
+        net.Disconnect(id);
+        while (peer.ReadWebSocket().first != TcpPeer::Opcode::Close) continue;
     }
 }
 
