@@ -91,7 +91,13 @@ void MessagesFromSocketToScript(benchmark::State& state) {
         [&] {
             globals.Set("received", 0);
             const std::jthread sender([&] { ourPeer.Write(burst); });
-            for (net.Update(); globals["received"].ToInt() < kBurst; net.Update()) std::this_thread::yield();
+            // Like the bare loop, it sleeps only while nothing has come. A yield would cost a whole time slice on a
+            // busy machine.
+            for (int received = 0; received < kBurst;) {
+                net.Update();
+                const int before = std::exchange(received, globals["received"].ToInt());
+                if (received == before) std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
         },
         [&] {
             const std::jthread sender([&] { barePeer.Write(burst); });
