@@ -6,6 +6,7 @@ local director = {}
 -- In the order of the tour.
 director.scenes = {
     "welcome",
+    "gallery",
 }
 
 local current, position = {}, 0
