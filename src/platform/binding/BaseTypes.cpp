@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "platform/binding/Class.h"
 #include "platform/engine/scene/Template.h"
 
@@ -42,14 +44,26 @@ void DestroyObject(Handle<Object> object, std::optional<float> delay) {
     Destroy(object, delay.value_or(0));
 }
 
-// A component is copied with its whole scene object, and its own copy is the answer.
+// A component is copied with its whole scene object, which may have others of its type.
+Handle<Component> InstantiateComponent(Component& original, Handle<Transform> parent) {
+    const auto isAlike = [&](const Component* component) { return &component->GetType() == &original.GetType(); };
+    const std::vector<Component*>& siblings = original.GetGameObject().GetAllComponents();
+    auto alikeBefore = std::count_if(siblings.begin(), std::ranges::find(siblings, &original), isAlike);
+
+    const Handle<GameObject> copy = Instantiate(original.GetGameObject(), parent);
+    if (!copy) return {};
+    for (Component* component : copy->GetAllComponents()) {
+        if (isAlike(component) && alikeBefore-- == 0) return component;
+    }
+    return {};
+}
+
 Handle<Object> InstantiateObject(Object& original, std::optional<Handle<Transform>> parent) {
     const Handle<Transform> under = parent.value_or(nullptr);
     if (const auto* source = Cast<Template>(&original)) return source->Instantiate(under);
     if (const auto* object = Cast<GameObject>(&original)) return Instantiate(*object, under);
     if (const auto* asset = Cast<Asset>(&original)) return asset->Clone();
-    const Handle<GameObject> copy = Instantiate(static_cast<Component&>(original).GetGameObject(), under);
-    return copy ? copy->GetComponent(original.GetType()) : nullptr;
+    return InstantiateComponent(static_cast<Component&>(original), under);
 }
 
 void KeepAcrossScenes(Object& object) {

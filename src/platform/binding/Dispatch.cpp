@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <climits>
+
 #include "platform/binding/DelegateFactory.h"
 #include "platform/binding/LuaState.h"
 
@@ -41,9 +43,15 @@ const CallForm* ChooseForm(lua_State* L, const MemberInfo& member) {
     return nullptr;
 }
 
+// A form with parameters that may be left out stands for several.
+bool IsOverloaded(const MemberInfo& member) {
+    const CallForm& form = member.forms.front();
+    return member.forms.size() > 1 || (form.fewestArguments != form.mostArguments && form.mostArguments != INT_MAX);
+}
+
 std::string DescribeBadCall(lua_State* L, const MemberInfo& member) {
     if (member.kind == MemberInfo::Kind::Constructor) return "invalid arguments to ctor method: " + member.fullName;
-    if (member.forms.size() > 1) return "invalid arguments to method: " + member.fullName;
+    if (IsOverloaded(member)) return "invalid arguments to method: " + member.fullName;
     return fmt::format("no overload for method takes '{0}' arguments", lua_gettop(L));
 }
 

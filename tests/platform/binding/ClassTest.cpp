@@ -2,6 +2,7 @@
 
 #include "platform/binding/Class.h"
 #include "platform/engine/base/Immortal.h"
+#include "platform/engine/render/Light.h"
 #include "platform/engine/scene/Template.h"
 #include "support/Frames.h"
 #include "support/ScriptTest.h"
@@ -134,6 +135,7 @@ TEST_F(Binding, LogsAFailureAndLetsTheScriptGoOn) {
         {"return Zoo.Echo(1, 1, 'x')", "1,false,x", "boolean expected, got number"},
         {"return Zoo.Echo(1, true, print)", "1,true,", "string expected, got function"},
         {"return Zoo.Pick(true)", "", "invalid arguments to method: Zoo.Pick"},
+        {"return FerroEngine.Object.Destroy()", "", "invalid arguments to method: FerroEngine.Object.Destroy"},
         {"return Zoo.Point.New(1)", "", "invalid arguments to ctor method: Zoo.Point.New"},
         {"return Zoo.Reverse{}", "", "array is missing"},
         {"return Zoo.Reverse{1}[1]", "nil", "an array of 1 has no element 1"},
@@ -179,6 +181,15 @@ TEST_F(Binding, KeepsATemplateWhileAScriptHoldsAPartOfIt) {
     Run("root = nil collectgarbage()");
     RunFrames(1);
     EXPECT_FALSE(root);
+}
+
+TEST_F(Binding, InstantiatingAComponentAnswersItsOwnCopy) {
+    const Handle<GameObject> object = GameObject::Create("lamp");
+    object->AddComponent<Light>();
+    lua.GetGlobals().Set("second", object->AddComponent<Light>());
+    Run("copy = FerroEngine.Object.Instantiate(second)");
+    EXPECT_EQ(lua.GetGlobal("copy").As<Handle<Component>>().Get(),
+              GameObject::Find("lamp(Clone)")->GetAllComponents().back());
 }
 
 TEST_F(Binding, HeldFunctionsOutliveTheirCoroutineTheirOwnCallAndTheState) {
