@@ -5,6 +5,7 @@
 #include "platform/engine/base/Json.h"
 #include "platform/engine/base/Text.h"
 #include "platform/engine/render/Image.h"
+#include "writers/GltfWriter.h"
 
 namespace ferro {
 namespace {
@@ -25,67 +26,19 @@ constexpr const char* kSplitController = R"({"layers": [{"states": [
 constexpr const char* kAnimInfo = R"({
     "stat": "model/characters/hero_stat.ferro3d", "run": "", "attack": "model/characters/hero_attack.ferro3d"})";
 
-/// A glTF file with its one buffer.
-class SquareFile {
-public:
-    SquareFile(const std::vector<std::string>& bones, float centreY, float side) : mBones(bones) {
-        const float half = side / 2, low = centreY - half, high = centreY + half;
-        Add<float>({-half, low, 0, half, low, 0, half, high, 0, -half, high, 0}, 4, "VEC3");
-        Add<float>({0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1}, 4, "VEC3");
-        Add<float>({0, 1, 1, 1, 1, 0, 0, 0}, 4, "VEC2");
-        Add<uint8_t>({0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}, 12, "SCALAR");
-        if (bones.empty()) return;
-
-        Add(std::vector(16, static_cast<uint8_t>(bones.size() - 1)), 4, "VEC4");
-        Add<float>({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, 4, "VEC4");
-        std::vector<float> bindPoses;
-        for (size_t i = 1; i <= bones.size(); ++i) {
-            const float y = i == bones.size() ? -centreY : 0;
-            bindPoses.insert(bindPoses.end(), {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, y, 0, 1});
-        }
-        Add(bindPoses, bones.size(), "MAT4");
-        mCentreY = centreY;
+/// A square with two faces. With bones it hangs from the last of them, which lies at its centre.
+TestFiles SquareFiles(const std::vector<std::string>& bones, float centreY, float side) {
+    const float half = side / 2;
+    GltfModel model{.name = "Square", .surfaces = {{"Paint", {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}}}};
+    for (const std::string& name : bones) model.bones.push_back({name, {0, &name == &bones.back() ? centreY : 0, 0}});
+    for (const Vector2& corner : {Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)}) {
+        model.vertices.push_back({{half - corner.x * side, centreY - half + corner.y * side, 0},
+                                  -kForward,
+                                  corner,
+                                  static_cast<uint8_t>(bones.size() - 1)});
     }
-
-    TestFiles Files() const {
-        const bool skinned = !mBones.empty();
-        std::string nodes = fmt::format(R"({{"name": "Square", "mesh": 0 {}}})", skinned ? R"(, "skin": 0)" : "");
-        Json joints = Json::Array();
-        for (size_t i = 1; i <= mBones.size(); ++i) {
-            nodes += fmt::format(R"(, {{"name": "{}", "translation": [0, {}, 0]}})", mBones[i - 1],
-                                 i == mBones.size() ? mCentreY : 0);
-            joints.Append(i);
-        }
-        const std::string skins =
-            skinned ? fmt::format(R"("skins": [{{"joints": {}, "inverseBindMatrices": 6}}],)", joints.ToText()) : "";
-        const std::string json = fmt::format(
-            R"({{"asset": {{"version": "2.0"}}, "nodes": [{}], {} "materials": [{{"name": "Paint"}}],
-                 "meshes": [{{"primitives": [{{"indices": 3, "material": 0,
-                     "attributes": {{"POSITION": 0, "NORMAL": 1, "TEXCOORD_0": 2 {}}}}}]}}],
-                 "accessors": {}, "bufferViews": {}, "buffers": [{{"uri": "square.bin", "byteLength": {}}}]}})",
-            nodes, skins, skinned ? R"(, "JOINTS_0": 4, "WEIGHTS_0": 5)" : "", mAccessors.ToText(), mViews.ToText(),
-            mBuffer.size());
-        return {{"square.gltf", json}, {"square.bin", mBuffer}};
-    }
-
-private:
-    template <class T>
-    void Add(const std::vector<T>& values, size_t count, const char* type) {
-        constexpr int kByte = 5121, kFloat = 5126;
-        const size_t length = values.size() * sizeof(T);
-        mAccessors.Append(Json::Members{{"bufferView", mViews.AsArray().size()},
-                                        {"componentType", sizeof(T) == 1 ? kByte : kFloat},
-                                        {"count", count},
-                                        {"type", type}});
-        mViews.Append(Json::Members{{"buffer", 0}, {"byteOffset", mBuffer.size()}, {"byteLength", length}});
-        mBuffer.append(reinterpret_cast<const char*>(values.data()), length);
-    }
-
-    std::vector<std::string> mBones;
-    float mCentreY = 0;
-    std::string mBuffer;
-    Json mAccessors, mViews;
-};
+    return {{"square.glb", WriteGltf(model)}};
+}
 
 TestFiles WholeAnimations() {
     return {{"hero.controller.json", kController},
@@ -120,7 +73,7 @@ std::string ModelBundles::AddModelBundle(std::string_view name, const TestFiles&
 
 std::string ModelBundles::AddMesh(std::string_view name, const std::vector<std::string>& bones, float boneY,
                                   float side) {
-    TestFiles files = SquareFile(bones, boneY, side).Files();
+    TestFiles files = SquareFiles(bones, boneY, side);
     files.emplace_back("meshHolder.asset.json", R"({"type": "MeshHolder", "MeshContent": "square"})");
     return AddModelBundle(name, files);
 }
@@ -145,14 +98,14 @@ void ModelBundles::AddAnimations() {
 }
 
 void ModelBundles::AddPrefab(std::string_view resName, std::string_view color, bool animated) {
-    TestFiles files = SquareFile({}, 0, 8).Files();
+    TestFiles files = SquareFiles({}, 0, 8);
     if (animated) std::ranges::copy(WholeAnimations(), std::back_inserter(files));
     files.emplace_back("paint.material.json",
                        fmt::format(R"({{"shader": "{}", "colors": {{"_Color": "{}"}}}})", mShader, color));
     files.emplace_back(
         "bundle.json",
         fmt::format(
-            R"({{"main": "square.gltf", "files": {{"square.gltf": {{"materials": {{"Paint": "paint.material.json"}} {}}}}}}})",
+            R"({{"main": "square.glb", "files": {{"square.glb": {{"materials": {{"Paint": "paint.material.json"}} {}}}}}}})",
             animated ? R"(, "controller": "hero")" : ""));
     AddBundle(resName, files);
 }

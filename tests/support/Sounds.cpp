@@ -6,6 +6,7 @@
 #include "platform/engine/base/Numbers.h"
 #include "platform/engine/base/Time.h"
 #include "support/Frames.h"
+#include "writers/WaveWriter.h"
 
 namespace ferro {
 
@@ -31,20 +32,13 @@ HeardSound Listen(double seconds) {
 }
 
 std::string MakeTone(double seconds, double frequency, int channels) {
-    constexpr int kRate = 22050, kSampleBytes = 2, kHalfScale = 16384;
-    const int frames = RoundToInt(seconds * kRate), frameBytes = channels * kSampleBytes;
-    const auto number = [](int value, int bytes) {
-        std::string text;
-        for (int i = 0; i < bytes; ++i) text += static_cast<char>(value >> 8 * i);
-        return text;
-    };
-    std::string wave = "WAVEfmt " + number(16, 4) + number(1, 2) + number(channels, 2) + number(kRate, 4) +
-                       number(kRate * frameBytes, 4) + number(frameBytes, 2) + number(8 * kSampleBytes, 2) + "data" +
-                       number(frames * frameBytes, 4);
-    for (int i = 0; i < frames * channels; ++i) {
-        wave += number(RoundToInt(kHalfScale * std::sin(2 * std::numbers::pi * frequency * (i / channels) / kRate)), 2);
+    constexpr int kRate = 22050;
+    std::vector<float> samples;
+    for (int frame = 0; frame < RoundToInt(seconds * kRate); ++frame) {
+        const double phase = 2 * std::numbers::pi * frequency * frame / kRate;
+        samples.insert(samples.end(), channels, static_cast<float>(std::sin(phase) / 2));
     }
-    return "RIFF" + number(static_cast<int>(wave.size()), 4) + wave;
+    return WriteWave(samples, kRate, channels);
 }
 
 }  // namespace ferro

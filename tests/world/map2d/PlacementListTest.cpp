@@ -2,7 +2,7 @@
 
 #include "platform/engine/base/Json.h"
 #include "platform/engine/base/Text.h"
-#include "support/PlacementStream.h"
+#include "writers/PlacementStream.h"
 
 namespace ferro {
 namespace {

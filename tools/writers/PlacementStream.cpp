@@ -1,4 +1,4 @@
-#include "support/PlacementStream.h"
+#include "writers/PlacementStream.h"
 
 #include <algorithm>
 #include <map>
