@@ -29,7 +29,7 @@ constexpr const char* kAnimInfo = R"({
 /// A square with two faces. With bones it hangs from the last of them, which lies at its centre.
 TestFiles SquareFiles(const std::vector<std::string>& bones, float centreY, float side) {
     const float half = side / 2;
-    GltfModel model{.name = "Square", .surfaces = {{"Paint", {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}}}};
+    RiggedMesh model{.name = "Square", .surfaces = {{"Paint", {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}}}};
     for (const std::string& name : bones) model.bones.push_back({name, {0, &name == &bones.back() ? centreY : 0, 0}});
     for (const Vector2& corner : {Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)}) {
         model.vertices.push_back({{half - corner.x * side, centreY - half + corner.y * side, 0},

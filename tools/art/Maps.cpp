@@ -46,8 +46,8 @@ bool Blocks(const Decoration& decoration, Vector2 place) {
     return decoration.footprint.x > 0 && glm::length((place - decoration.place) / decoration.footprint) < 1;
 }
 
-GltfModel TileQuad() {
-    GltfModel quad{.name = "quad", .surfaces = {{"mask", {0, 2, 1, 0, 3, 2}}}};
+RiggedMesh TileQuad() {
+    RiggedMesh quad{.name = "quad", .surfaces = {{"mask", {0, 2, 1, 0, 3, 2}}}};
     for (const Vector2& corner : {Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)}) {
         quad.vertices.push_back({Vector3(corner.x - 0.5f, 0, corner.y - 0.5f) * float{kTileSide}, kUp, corner});
     }

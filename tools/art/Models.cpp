@@ -22,13 +22,13 @@ void WriteClips(const Folder& bundle, const Json& clips) {
 /// One bundle with all that the model needs.
 void WriteWholeModel(const Folder& bundle, const std::string& name, const Json& recipe) {
     Sculptor sculptor;
-    const GltfModel model = sculptor.Sculpt("shape", recipe["bones"], recipe["solids"]);
+    const RiggedMesh model = sculptor.Sculpt("shape", recipe["bones"], recipe["solids"]);
     const std::string file = name + ".glb";
     bundle.Write(file, WriteGltf(model));
     bundle.WritePng("colors", sculptor.GetTexture());
 
     Json materials;
-    for (const GltfModel::Surface& surface : model.surfaces) {
+    for (const RiggedMesh::Surface& surface : model.surfaces) {
         Json material = recipe["material"];
         if (material.IsNull()) material = Json::Parse(surface.material == Sculptor::kGlow ? kGlowMaterial : kPaintMaterial);
         material.Set("textures", Json::Members{{"_MainTex", "colors"}});

@@ -35,8 +35,8 @@ std::vector<Vector2> ReadProfile(const Json& solid) {
     return profile;
 }
 
-int FindBone(const GltfModel& model, const std::string& name) {
-    const auto bone = std::ranges::find(model.bones, name, &GltfModel::Bone::name);
+int FindBone(const RiggedMesh& model, const std::string& name) {
+    const auto bone = std::ranges::find(model.bones, name, &RiggedMesh::Bone::name);
     if (bone == model.bones.end()) throw DataError("there is no bone " + name);
     return static_cast<int>(bone - model.bones.begin());
 }
@@ -46,13 +46,13 @@ std::string OtherSide(std::string bone) {
     return bone;
 }
 
-std::vector<uint16_t>& TrianglesOf(GltfModel& model, const char* material) {
-    const auto surface = std::ranges::find(model.surfaces, material, &GltfModel::Surface::material);
+std::vector<uint16_t>& TrianglesOf(RiggedMesh& model, const char* material) {
+    const auto surface = std::ranges::find(model.surfaces, material, &RiggedMesh::Surface::material);
     return surface != model.surfaces.end() ? surface->triangles : model.surfaces.emplace_back(material).triangles;
 }
 
 /// Joins the rings of vertices from `first` on, and gives them the mean of their faces' normals.
-void Skin(std::vector<GltfModel::Vertex>& vertices, size_t first, size_t sides, bool mirrored, std::vector<uint16_t>& triangles) {
+void Skin(std::vector<RiggedMesh::Vertex>& vertices, size_t first, size_t sides, bool mirrored, std::vector<uint16_t>& triangles) {
     const auto addFace = [&](size_t a, size_t b, size_t c) {
         if (mirrored) std::swap(b, c);
         const Vector3 origin = vertices[a].position;
@@ -74,10 +74,10 @@ void Skin(std::vector<GltfModel::Vertex>& vertices, size_t first, size_t sides, 
         const std::span tip(&vertices[ring], sides);
         if (tip[0].position != tip[1].position) continue;
         Vector3 sum;
-        for (const GltfModel::Vertex& vertex : tip) sum += vertex.normal;
-        for (GltfModel::Vertex& vertex : tip) vertex.normal = sum;
+        for (const RiggedMesh::Vertex& vertex : tip) sum += vertex.normal;
+        for (RiggedMesh::Vertex& vertex : tip) vertex.normal = sum;
     }
-    for (GltfModel::Vertex& vertex : std::span(vertices).subspan(first)) {
+    for (RiggedMesh::Vertex& vertex : std::span(vertices).subspan(first)) {
         const float length = glm::length(vertex.normal);
         vertex.normal = length > 0 ? vertex.normal / length : kUp;
     }
@@ -85,8 +85,8 @@ void Skin(std::vector<GltfModel::Vertex>& vertices, size_t first, size_t sides, 
 
 }  // namespace
 
-GltfModel Sculptor::Sculpt(std::string name, const Json& bones, const Json& solids) {
-    GltfModel model{std::move(name)};
+RiggedMesh Sculptor::Sculpt(std::string name, const Json& bones, const Json& solids) {
+    RiggedMesh model{std::move(name)};
     for (const auto& [boneName, bone] : bones.AsObject()) {
         const int parent = bone["on"].IsNull() ? -1 : FindBone(model, bone["on"].AsString());
         model.bones.push_back({boneName, AsVector3(bone["at"]), parent, FromEuler(AsVector3(bone["turn"]))});
@@ -99,7 +99,7 @@ GltfModel Sculptor::Sculpt(std::string name, const Json& bones, const Json& soli
     return model;
 }
 
-void Sculptor::AddSolid(GltfModel& model, const Json& solid, bool mirrored) {
+void Sculptor::AddSolid(RiggedMesh& model, const Json& solid, bool mirrored) {
     const Matrix4x4 placing = ComposeMatrix({}, {}, {mirrored ? -1 : 1, 1, 1}) *
                               ComposeMatrix(AsVector3(solid["at"]), FromEuler(AsVector3(solid["turn"])), AsVector3(solid["size"], Vector3(1)));
     const std::string boneName = solid["on"].AsString("");
@@ -120,7 +120,7 @@ void Sculptor::AddSolid(GltfModel& model, const Json& solid, bool mirrored) {
     const std::span added = std::span(model.vertices).subspan(first);
     const auto [lowest, highest] = std::ranges::minmax(added, {}, [](const auto& vertex) { return vertex.position.y; });
     const float strip = FindStrip(AsColor(solid["color"]));
-    for (GltfModel::Vertex& vertex : added) {
+    for (RiggedMesh::Vertex& vertex : added) {
         const float height = InverseLerp(lowest.position.y, highest.position.y, vertex.position.y);
         vertex.uv = {strip, (0.5f + height * (kStripHeight - 1)) / kStripHeight};
     }

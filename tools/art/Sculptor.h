@@ -13,12 +13,12 @@ public:
     static constexpr const char* kGlow = "glow";
 
     /// Its surfaces have the materials kPaint and kGlow.
-    GltfModel Sculpt(std::string name, const Json& bones, const Json& solids);
+    RiggedMesh Sculpt(std::string name, const Json& bones, const Json& solids);
     /// For the meshes so far.
     Image GetTexture() const;
 
 private:
-    void AddSolid(GltfModel& model, const Json& solid, bool mirrored);
+    void AddSolid(RiggedMesh& model, const Json& solid, bool mirrored);
     float FindStrip(Color color);
 
     std::vector<Color> mColors;

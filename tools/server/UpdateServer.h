@@ -13,7 +13,8 @@ namespace ferro {
 class UpdateServer {
 public:
     /// Listens from the moment this returns; port 0 takes a free one. Throws std::runtime_error when it cannot.
-    UpdateServer(std::filesystem::path folder, int port);
+    /// `gameFields` is Lua source: further fields of the reply's "MobileTable", for the game's scripts.
+    UpdateServer(std::filesystem::path folder, int port, std::string gameFields = {});
     ~UpdateServer();
 
     std::string GetConfigUrl() const;

@@ -32,7 +32,7 @@ std::string Chunk(std::string_view type, std::string content, char padding) {
 
 class Writer {
 public:
-    explicit Writer(const GltfModel& model) : mModel(model) {}
+    explicit Writer(const RiggedMesh& model) : mModel(model) {}
 
     std::string Write() {
         mFile.Set("asset", Json::Members{{"version", "2.0"}});
@@ -68,7 +68,7 @@ private:
 
     Json StoreVertices() {
         using enum Component;
-        using Vertex = GltfModel::Vertex;
+        using Vertex = RiggedMesh::Vertex;
         const std::vector<Vertex>& all = mModel.vertices;
         Json channels;
         channels.Set("POSITION", Store(all, "VEC3", Float, [](const Vertex& v) { return Mirrored(v.position); }));
@@ -99,7 +99,7 @@ private:
         mNodes.back().Set("skin", 0);
         Json::Array joints;
         for (size_t i = 0; i < mModel.bones.size(); ++i) joints.emplace_back(mNodes.size() + i);
-        const size_t poses = Store(mModel.bones, "MAT4", Component::Float, [](const GltfModel::Bone& bone) {
+        const size_t poses = Store(mModel.bones, "MAT4", Component::Float, [](const RiggedMesh::Bone& bone) {
             return glm::translate(Matrix4x4(), -Mirrored(bone.position));
         });
         mFile.Set("skins", Json::Array{Json::Members{{"joints", joints}, {"inverseBindMatrices", poses}}});
@@ -120,7 +120,7 @@ private:
         }
     }
 
-    const GltfModel& mModel;
+    const RiggedMesh& mModel;
     Json mFile;
     Json::Array mNodes, mAccessors, mViews;
     std::string mBuffer;
@@ -128,7 +128,7 @@ private:
 
 }  // namespace
 
-std::string WriteGltf(const GltfModel& model) {
+std::string WriteGltf(const RiggedMesh& model) {
     return Writer(model).Write();
 }
 

@@ -9,7 +9,7 @@ namespace ferro {
 
 /// One mesh and its skeleton, either of which may be empty, as the engine is to see them: in its space, with the
 /// texture's origin at the bottom and with fronts that run clockwise.
-struct GltfModel {
+struct RiggedMesh {
     struct Bone {
         std::string name;
         Vector3 position;  ///< In the model's space.
@@ -36,6 +36,6 @@ struct GltfModel {
 };
 
 /// The content of a ".glb" file.
-std::string WriteGltf(const GltfModel& model);
+std::string WriteGltf(const RiggedMesh& model);
 
 }  // namespace ferro

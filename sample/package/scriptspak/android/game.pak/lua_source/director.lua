@@ -1,15 +1,10 @@
 -- Shows one scene at a time. A scene is a module in scenes/ that has any of the functions
--- enter(), update(seconds), receive(...) and leave().
+-- enter(...), update(seconds) and leave().
+
+local timers = require("core.timers")
 
 local director = {}
-
--- In the order of the tour.
-director.scenes = {
-    "welcome",
-    "gallery",
-}
-
-local current, position = {}, 0
+local current = {}
 
 -- Calls one of the current scene's functions, if it has it.
 function director.tell(event, ...)
@@ -18,26 +13,13 @@ function director.tell(event, ...)
     end
 end
 
-local function showAt(index)
+-- The further arguments go to the scene's enter.
+function director.show(name, ...)
     director.tell("leave")
-    position = index
-    print("scene", director.scenes[index])
-    current = require("scenes." .. director.scenes[index])
-    director.tell("enter")
-end
-
--- An unknown name starts the tour from its beginning.
-function director.show(name)
-    for index, scene in ipairs(director.scenes) do
-        if scene == name then
-            return showAt(index)
-        end
-    end
-    showAt(1)
-end
-
-function director.showNext()
-    showAt(position % #director.scenes + 1)
+    timers.clear()
+    print("scene", name)
+    current = require("scenes." .. name)
+    director.tell("enter", ...)
 end
 
 return director

@@ -1,6 +1,10 @@
 -- The functions that the runtime calls. This file runs once, however often the resources are updated.
 
+local connection = require("net.connection")
 local director = require("director")
+local sounds = require("core.sounds")
+local timers = require("core.timers")
+local windows = require("ui.windows")
 
 function start()
     print("start")
@@ -10,16 +14,23 @@ end
 
 function OnCreateUiManager()
     print("OnCreateUiManager")
-    director.show(PlatformSDK.GetInstance():CallPlatformFunc("GetSampleScene", "", ""))
+    UIButton.onPlayDefaultSound = function() sounds.play("click") end
+    local first = PlatformSDK.GetInstance():CallPlatformFunc("GetSampleScene", "", "")
+    director.show(first ~= "" and first or "login")
 end
 
 function update(seconds)
+    connection.update()
+    timers.update(seconds)
     director.tell("update", seconds)
 end
 
-function OnNetRecv(...)
-    director.tell("receive", ...)
-end
+OnWindowLoadCallback = windows.onLoaded
+OnWindowDisplay = windows.onShown
+
+OnNetAsyncConnected = connection.onConnected
+OnNetRecv = connection.onMessage
+OnNetDisconnect = connection.onDisconnected
 
 function ReConnectSuccess()
     print("ReConnectSuccess")
@@ -37,6 +48,7 @@ end
 
 function Stop()
     director.tell("leave")
+    connection.close()
     print("Stop")
 end
 

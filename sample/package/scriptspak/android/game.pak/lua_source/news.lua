@@ -1,2 +1,2 @@
 -- The update (sample/update) brings a package with a newer copy of this module.
-return "These are the scripts that came with the package."
+return "Welcome! Click the ground to walk, and a jelly to fight it."
