@@ -27,13 +27,14 @@ protected:
 };
 
 TEST_F(ProgramTest, TheSampleStartsDrawsAndStops) {
-    ChildProcess client = StartSample({"--frames", "20", "--step", "0.01", "--screenshot", mFolder / "last.png"});
+    ChildProcess client = StartSample({"--frames", "20", "--step", "0.001", "--screenshot", mFolder / "last.png"});
     ASSERT_EQ(client.AwaitExit(), 0) << client.Output();
-    EXPECT_THAT(client.Output(), ContainsRegex(": start\n.*: OnCreateUiManager\n.*: scene\twelcome\n.*: Stop\n"));
+    EXPECT_THAT(client.Output(), ContainsRegex(": start\n.*: OnCreateUiManager\n.*: scene\tlogin\n.*: Stop\n"));
 
     const Image last = Image::Decode(ReadFile(mFolder / "last.png").value());
     EXPECT_EQ(last.width, 96);
-    EXPECT_THAT(last.At(0, 0).ToColor(), IsColor({0.4f, 0.65f, 0.95f}));
+    // The curtain, which has had no time to open.
+    EXPECT_THAT(last.At(0, 0).ToColor(), IsColor({0.12f, 0.1f, 0.22f}));
 }
 
 TEST_F(ProgramTest, WithItsServerTheSampleUpdatesItselfOnce) {

@@ -11,9 +11,9 @@
 #include "support/LogCapture.h"
 #include "support/ModelBundles.h"
 #include "support/NavigationFile.h"
-#include "support/PlacementStream.h"
 #include "support/TcpServer.h"
 #include "support/UiWindows.h"
+#include "writers/PlacementStream.h"
 
 namespace ferro {
 namespace {

@@ -21,8 +21,11 @@ Image ClearImage(Vector2 size) {
 void Cover(Color32& pixel, Color32 paint, float coverage) {
     const float above = coverage * paint.a, below = (1 - above / 255) * pixel.a;
     const float share = below > 0 ? above / (above + below) : 1;
-    const auto blend = [share](float from, float to) { return static_cast<uint8_t>(from + (to - from) * share + 0.5f); };
-    pixel = {blend(pixel.r, paint.r), blend(pixel.g, paint.g), blend(pixel.b, paint.b), static_cast<uint8_t>(above + below + 0.5f)};
+    const auto blend = [share](float from, float to) {
+        return static_cast<uint8_t>(from + (to - from) * share + 0.5f);
+    };
+    pixel = {blend(pixel.r, paint.r), blend(pixel.g, paint.g), blend(pixel.b, paint.b),
+             static_cast<uint8_t>(above + below + 0.5f)};
 }
 
 /// The colour of each row of pixels.
@@ -89,7 +92,9 @@ void Canvas::Fill(const Field& shape, const Json& layer) {
 void Canvas::FillCell(const Field& shape, int column, int row, const Brush& brush) {
     const int left = column * mCellSide, top = row * mCellSide;
     const int right = std::min(left + mCellSide, mImage.width), bottom = std::min(top + mCellSide, mImage.height);
-    const auto shareOf = [this](int pixel) { return (static_cast<float>(pixel) + 0.5f) / static_cast<float>(mCellSide); };
+    const auto shareOf = [this](int pixel) {
+        return (static_cast<float>(pixel) + 0.5f) / static_cast<float>(mCellSide);
+    };
     for (int y = top; y < bottom; ++y) {
         const float first = Lerp(shape.AtPoint(column, row), shape.AtPoint(column, row + 1), shareOf(y - top));
         const float last = Lerp(shape.AtPoint(column + 1, row), shape.AtPoint(column + 1, row + 1), shareOf(y - top));

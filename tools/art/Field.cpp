@@ -25,7 +25,8 @@ void Update(Field& field, auto change) {
     float* distance = field.distances.data();
     for (int row = 0; row < field.rows; ++row) {
         for (int column = 0; column < field.columns; ++column, ++distance) {
-            *distance = change(static_cast<float>(column) * field.step, static_cast<float>(row) * field.step, *distance);
+            *distance =
+                change(static_cast<float>(column) * field.step, static_cast<float>(row) * field.step, *distance);
         }
     }
 }
@@ -77,7 +78,8 @@ void DrawBox(Field& field, const Numbers& numbers) {
 
 void DrawLine(Field& field, const Numbers& points) {
     Update(field, [&](float x, float y, float distance) {
-        for (size_t i = 0; i + 3 < points.size(); i += 2) distance = std::min(distance, ToSegment(x, y, &points[i], &points[i + 2]));
+        for (size_t i = 0; i + 3 < points.size(); i += 2)
+            distance = std::min(distance, ToSegment(x, y, &points[i], &points[i + 2]));
         return distance;
     });
 }
@@ -89,7 +91,8 @@ void DrawCurve(Field& field, const Numbers& corners) {
         Numbers cut = {points[0], points[1]};
         for (size_t i = 0; i + 3 < points.size(); i += 2) {
             for (const float share : {0.25f, 0.75f}) {
-                cut.insert(cut.end(), {Blend(points[i], points[i + 2], share), Blend(points[i + 1], points[i + 3], share)});
+                cut.insert(cut.end(),
+                           {Blend(points[i], points[i + 2], share), Blend(points[i + 1], points[i + 3], share)});
             }
         }
         cut.insert(cut.end(), points.end() - 2, points.end());
@@ -137,7 +140,8 @@ void Drop(Field& field, float depth) {
         const size_t offset = static_cast<size_t>(down) * field.columns;
         const float share = static_cast<float>(down) / static_cast<float>(steps);
         for (size_t i = offset; i < field.distances.size(); ++i) {
-            field.distances[i] = std::min(field.distances[i], above.distances[i - offset] + kTaper * depth * share * share);
+            field.distances[i] =
+                std::min(field.distances[i], above.distances[i - offset] + kTaper * depth * share * share);
         }
     }
 }
@@ -152,7 +156,9 @@ float Field::At(float x, float y) const {
     x = std::clamp(x / step, 0.f, static_cast<float>(columns - 1));
     y = std::clamp(y / step, 0.f, static_cast<float>(rows - 1));
     const int column = std::min(static_cast<int>(x), columns - 2), row = std::min(static_cast<int>(y), rows - 2);
-    const auto along = [&](int line) { return Blend(AtPoint(column, line), AtPoint(column + 1, line), x - static_cast<float>(column)); };
+    const auto along = [&](int line) {
+        return Blend(AtPoint(column, line), AtPoint(column + 1, line), x - static_cast<float>(column));
+    };
     return Blend(along(row), along(row + 1), y - static_cast<float>(row));
 }
 
@@ -172,7 +178,8 @@ Field ShapeReader::Read(const Json& shape) {
     if (shape.IsString()) return ReadNamed(shape.AsString());
     if (shape.IsArray()) {
         Field all = mEmpty;
-        for (const Json& member : shape.AsArray()) Combine(all, Read(member), [](float a, float b) { return std::min(a, b); });
+        for (const Json& member : shape.AsArray())
+            Combine(all, Read(member), [](float a, float b) { return std::min(a, b); });
         return all;
     }
     Field field = ReadOutline(shape);
@@ -206,11 +213,15 @@ void ShapeReader::Modify(Field& field, std::string_view modifier, const Json& va
     } else if (modifier == "stroke") {
         Update(field, [half = value.AsFloat() / 2](float, float, float distance) { return std::abs(distance) - half; });
     } else if (modifier == "shift") {
-        Update(field, [before = field, by = AsVector2(value)](float x, float y, float) { return before.At(x - by.x, y - by.y); });
+        Update(field, [before = field, by = AsVector2(value)](float x, float y, float) {
+            return before.At(x - by.x, y - by.y);
+        });
     } else if (modifier == "drop") {
         Drop(field, value.AsFloat());
     } else if (modifier == "wobble") {
-        Update(field, [by = AsVector3(value)](float x, float y, float distance) { return distance + Noise(x, y, by.x, by.y) * by.z; });
+        Update(field, [by = AsVector3(value)](float x, float y, float distance) {
+            return distance + Noise(x, y, by.x, by.y) * by.z;
+        });
     } else if (modifier == "patches") {
         Update(field, [by = AsVector3(value)](float x, float y, float distance) {
             return std::max(distance, (Noise(x, y, by.x, by.y) + 1 - 2 * by.z) * std::min(by.x, by.y));

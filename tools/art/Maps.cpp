@@ -36,7 +36,12 @@ std::vector<Decoration> ReadDecorations(const Json& recipe) {
         for (const Json& entry : kind["at"].AsArray()) {
             const std::vector<float> numbers = AsNumbers(entry, 2);
             const float size = numbers.size() > 2 ? numbers[2] : 1, turn = numbers.size() > 3 ? numbers[3] : 0;
-            all.push_back({name, {numbers[0], numbers[1]}, size, turn, AsVector2(kind["blocks"]) * size, AsVector2(kind["shadow"]) * size});
+            all.push_back({name,
+                           {numbers[0], numbers[1]},
+                           size,
+                           turn,
+                           AsVector2(kind["blocks"]) * size,
+                           AsVector2(kind["shadow"]) * size});
         }
     }
     return all;
@@ -57,8 +62,14 @@ RiggedMesh TileQuad() {
 class MapWriter {
 public:
     MapWriter(std::string name, const Json& recipe, const Folder& package)
-        : mName(std::move(name)), mRecipe(recipe), mPackage(package), mSize(AsVector2(recipe["size"])), mGround(recipe), mOverhead(recipe) {
-        if (mSize % kTileSide != glm::ivec2()) throw DataError(fmt::format("a map's sides are multiples of {}", kTileSide));
+        : mName(std::move(name)),
+          mRecipe(recipe),
+          mPackage(package),
+          mSize(AsVector2(recipe["size"])),
+          mGround(recipe),
+          mOverhead(recipe) {
+        if (mSize % kTileSide != glm::ivec2())
+            throw DataError(fmt::format("a map's sides are multiples of {}", kTileSide));
     }
 
     void Write() {
@@ -73,7 +84,8 @@ public:
         WriteRoot();
         WriteNavigation();
         WritePlacements();
-        mPackage.Bundle("gui/Icon/minimaps").WritePng(mName, mGround.GetImage().Resized(mSize.x * kMinimapScale, mSize.y * kMinimapScale));
+        mPackage.Bundle("gui/Icon/minimaps")
+            .WritePng(mName, mGround.GetImage().Resized(mSize.x * kMinimapScale, mSize.y * kMinimapScale));
     }
 
 private:
@@ -128,20 +140,25 @@ private:
         for (int y = 0; y < mSize.y; ++y) {
             for (int x = 0; x < mSize.x; ++x) {
                 const Vector2 middle = Vector2(x, y) + 0.5f;
-                const bool isTaken = std::ranges::any_of(mDecorations, [&](const auto& one) { return Blocks(one, middle); });
+                const bool isTaken =
+                    std::ranges::any_of(mDecorations, [&](const auto& one) { return Blocks(one, middle); });
                 rows[y] += walkable.Contains(middle) && !isTaken ? '1' : '#';
             }
         }
-        mPackage.Bundle(fmt::format("2dmap/{}Data", mName)).Write(mName + ".bytes", AsText(PackNavigationFile(MakeNavigationBody(rows))));
+        mPackage.Bundle(fmt::format("2dmap/{}Data", mName))
+            .Write(mName + ".bytes", AsText(PackNavigationFile(MakeNavigationBody(rows))));
     }
 
     void WritePlacements() const {
         PlacementList list;
         for (const Decoration& one : mDecorations) {
-            list.push_back({one.name, {one.place.x, one.place.y * kRise, -one.place.y},
-                            AngleAxis(kLean, kRight) * AngleAxis(one.turn, kUp), Vector3(one.size)});
+            list.push_back({one.name,
+                            {one.place.x, one.place.y * kRise, -one.place.y},
+                            AngleAxis(kLean, kRight) * AngleAxis(one.turn, kUp),
+                            Vector3(one.size)});
         }
-        mPackage.Bundle(fmt::format("2dmap/{}Component", mName)).Write("component_info.bytes", WritePlacementList(list));
+        mPackage.Bundle(fmt::format("2dmap/{}Component", mName))
+            .Write("component_info.bytes", WritePlacementList(list));
     }
 
     std::string mName;
@@ -160,7 +177,8 @@ void MakeMap(const std::string& name, const Json& recipe, const Folder& package)
     MapWriter(name, recipe, package).Write();
     for (const auto& [id, picture] : recipe["backgrounds"].AsObject()) {
         const Folder bundle = package.Bundle(fmt::format("2dmap/Background/{}_bg", id));
-        picture["drifts"].AsBool(false) ? bundle.WritePng(id, Canvas::Draw(picture)) : bundle.WriteClampedPng(id, Canvas::Draw(picture));
+        picture["drifts"].AsBool(false) ? bundle.WritePng(id, Canvas::Draw(picture))
+                                        : bundle.WriteClampedPng(id, Canvas::Draw(picture));
     }
 }
 

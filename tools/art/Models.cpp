@@ -16,7 +16,8 @@ void WriteClips(const Folder& bundle, const Json& clips) {
         bundle.WriteJson(name + ".clip.json", clip);
         states.emplace_back(Json::Members{{"name", name}, {"clip", name}});
     }
-    bundle.WriteJson("moves.controller.json", Json::Members{{"layers", Json::Array{Json::Members{{"states", states}}}}});
+    bundle.WriteJson("moves.controller.json",
+                     Json::Members{{"layers", Json::Array{Json::Members{{"states", states}}}}});
 }
 
 /// One bundle with all that the model needs.
@@ -30,7 +31,8 @@ void WriteWholeModel(const Folder& bundle, const std::string& name, const Json& 
     Json materials;
     for (const RiggedMesh::Surface& surface : model.surfaces) {
         Json material = recipe["material"];
-        if (material.IsNull()) material = Json::Parse(surface.material == Sculptor::kGlow ? kGlowMaterial : kPaintMaterial);
+        if (material.IsNull())
+            material = Json::Parse(surface.material == Sculptor::kGlow ? kGlowMaterial : kPaintMaterial);
         material.Set("textures", Json::Members{{"_MainTex", "colors"}});
         bundle.WriteJson(surface.material + ".material.json", material);
         materials.Set(surface.material, surface.material + ".material.json");
@@ -45,7 +47,9 @@ void WriteWholeModel(const Folder& bundle, const std::string& name, const Json& 
 
 /// A skeleton, its clips, one material and the parts that it can wear, each in a bundle of its own.
 void WriteWardrobe(const std::string& name, const Json& recipe, const Folder& package) {
-    const auto bundle = [&](const std::string& asset) { return package.Bundle(recipe["folder"].AsString() + "/" + asset); };
+    const auto bundle = [&](const std::string& asset) {
+        return package.Bundle(recipe["folder"].AsString() + "/" + asset);
+    };
     Sculptor sculptor;
     const Folder skeleton = bundle(name + "_bone");
     skeleton.Write("characterbase.glb", WriteGltf(sculptor.Sculpt(name, recipe["bones"], {})));

@@ -24,8 +24,8 @@ void MakeAtlas(const std::string& name, const Json& recipe, const Folder& packag
             left = 0;
             top = bottom + kSpriteGap;
         }
-        Json& sprite = sprites.emplace_back(
-            Json::Members{{"name", spriteName}, {"x", left}, {"y", top}, {"width", image.width}, {"height", image.height}});
+        Json& sprite = sprites.emplace_back(Json::Members{
+            {"name", spriteName}, {"x", left}, {"y", top}, {"width", image.width}, {"height", image.height}});
         for (const char* border : {"borderLeft", "borderRight", "borderTop", "borderBottom"}) {
             sprite.Set(border, picture["border"].AsInt(0));
         }
@@ -34,7 +34,8 @@ void MakeAtlas(const std::string& name, const Json& recipe, const Folder& packag
     }
 
     Canvas sheet(Json::Members{{"size", Json::Array{kAtlasWidth, bottom}}});
-    for (size_t i = 0; i < pictures.size(); ++i) sheet.Stamp(pictures[i], sprites[i]["x"].AsInt(), sprites[i]["y"].AsInt());
+    for (size_t i = 0; i < pictures.size(); ++i)
+        sheet.Stamp(pictures[i], sprites[i]["x"].AsInt(), sprites[i]["y"].AsInt());
     const Folder bundle = package.Bundle("gui/Atlas/" + name);
     bundle.WriteClampedPng(name, sheet.GetImage());
     bundle.WriteJson(name + ".atlas.json", Json::Members{{"sprites", sprites}});

@@ -45,6 +45,7 @@ private:
 
 // Each makes what the recipe `name` of its kind describes, below the package's root.
 void MakeAtlas(const std::string& name, const Json& recipe, const Folder& package);
+void MakeGrade(const std::string& name, const Json& recipe, const Folder& package);
 void MakeMap(const std::string& name, const Json& recipe, const Folder& package);
 void MakeModels(const std::string& name, const Json& recipe, const Folder& package);
 void MakePictures(const std::string& name, const Json& recipe, const Folder& package);

@@ -52,7 +52,8 @@ std::vector<uint16_t>& TrianglesOf(RiggedMesh& model, const char* material) {
 }
 
 /// Joins the rings of vertices from `first` on, and gives them the mean of their faces' normals.
-void Skin(std::vector<RiggedMesh::Vertex>& vertices, size_t first, size_t sides, bool mirrored, std::vector<uint16_t>& triangles) {
+void Skin(std::vector<RiggedMesh::Vertex>& vertices, size_t first, size_t sides, bool mirrored,
+          std::vector<uint16_t>& triangles) {
     const auto addFace = [&](size_t a, size_t b, size_t c) {
         if (mirrored) std::swap(b, c);
         const Vector3 origin = vertices[a].position;
@@ -95,15 +96,18 @@ RiggedMesh Sculptor::Sculpt(std::string name, const Json& bones, const Json& sol
         AddSolid(model, solid, false);
         if (solid["pair"].AsBool(false)) AddSolid(model, solid, true);
     }
-    if (model.vertices.size() > std::numeric_limits<uint16_t>::max()) throw DataError(model.name + " has too many solids");
+    if (model.vertices.size() > std::numeric_limits<uint16_t>::max())
+        throw DataError(model.name + " has too many solids");
     return model;
 }
 
 void Sculptor::AddSolid(RiggedMesh& model, const Json& solid, bool mirrored) {
     const Matrix4x4 placing = ComposeMatrix({}, {}, {mirrored ? -1 : 1, 1, 1}) *
-                              ComposeMatrix(AsVector3(solid["at"]), FromEuler(AsVector3(solid["turn"])), AsVector3(solid["size"], Vector3(1)));
+                              ComposeMatrix(AsVector3(solid["at"]), FromEuler(AsVector3(solid["turn"])),
+                                            AsVector3(solid["size"], Vector3(1)));
     const std::string boneName = solid["on"].AsString("");
-    const auto bone = static_cast<uint8_t>(boneName.empty() ? 0 : FindBone(model, mirrored ? OtherSide(boneName) : boneName));
+    const auto bone =
+        static_cast<uint8_t>(boneName.empty() ? 0 : FindBone(model, mirrored ? OtherSide(boneName) : boneName));
     const float roundness = solid["round"].AsFloat(1);
     const int sides = std::max(3, solid["sides"].AsInt(roundness < 1 ? kBoxSides : kSides));
 
@@ -111,7 +115,8 @@ void Sculptor::AddSolid(RiggedMesh& model, const Json& solid, bool mirrored) {
     for (const Vector2& ring : ReadProfile(solid)) {
         for (int side = 0; side < sides; ++side) {
             const float angle = 2 * kPi * static_cast<float>(side) / static_cast<float>(sides);
-            const Vector3 point(ring.x * Squared(std::sin(angle), roundness), ring.y, ring.x * Squared(std::cos(angle), roundness));
+            const Vector3 point(ring.x * Squared(std::sin(angle), roundness), ring.y,
+                                ring.x * Squared(std::cos(angle), roundness));
             model.vertices.push_back({.position = MultiplyPointAffine(placing, point), .bone = bone});
         }
     }
@@ -137,7 +142,8 @@ Image Sculptor::GetTexture() const {
     Image texture{kStrips * kStripWidth, kStripHeight};
     for (int row = 0; row < kStripHeight; ++row) {
         const Color tint = Lerp(kFootTint, kTopTint, static_cast<float>(row) / (kStripHeight - 1));
-        for (const Color color : mColors) texture.pixels.insert(texture.pixels.end(), kStripWidth, Color32::From(color * tint));
+        for (const Color color : mColors)
+            texture.pixels.insert(texture.pixels.end(), kStripWidth, Color32::From(color * tint));
         texture.pixels.resize(static_cast<size_t>(row + 1) * texture.width);
     }
     return texture;

@@ -32,7 +32,8 @@ double Noise(double phase) {
     return std::lerp(Chance(step, 0, 0), Chance(step + 1, 0, 0), phase - step) * 2 - 1;
 }
 
-const std::map<std::string, double (*)(double)> kWaves = {{"bell", Bell}, {"flute", Flute}, {"triangle", Triangle}, {"noise", Noise}};
+const std::map<std::string, double (*)(double)> kWaves = {
+    {"bell", Bell}, {"flute", Flute}, {"triangle", Triangle}, {"noise", Noise}};
 
 /// Of a note such as "F#4".
 double FrequencyOf(std::string_view note) {
@@ -55,7 +56,8 @@ void AddNote(std::vector<float>& samples, const Json& voice, double start, doubl
     const auto first = ToInteger<size_t>(start * kRate);
     double level = voice["volume"].AsDouble(), phase = 0;
     for (int i = 0; i < decay * kDecaysHeard; ++i) {
-        samples[(first + i) % samples.size()] += static_cast<float>(wave->second(phase) * level * (i < attack ? i / attack : 1));
+        samples[(first + i) % samples.size()] +=
+            static_cast<float>(wave->second(phase) * level * (i < attack ? i / attack : 1));
         phase += frequency / kRate;
         frequency *= sliding;
         level *= fading;

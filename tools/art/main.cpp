@@ -1,6 +1,6 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <set>
+#include <future>
 
 #include "art/Recipe.h"
 #include "platform/engine/base/Files.h"
@@ -9,11 +9,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using Maker = decltype(&ferro::MakeMap);
+
 /// The folder of each kind of recipe.
-constexpr std::pair<const char*, decltype(&ferro::MakeMap)> kKinds[] = {
-    {"atlases", ferro::MakeAtlas},     {"maps", ferro::MakeMap},      {"models", ferro::MakeModels},
-    {"pictures", ferro::MakePictures}, {"sounds", ferro::MakeSounds},
+constexpr std::pair<const char*, Maker> kKinds[] = {
+    {"atlases", ferro::MakeAtlas}, {"grades", ferro::MakeGrade},      {"maps", ferro::MakeMap},
+    {"models", ferro::MakeModels}, {"pictures", ferro::MakePictures}, {"sounds", ferro::MakeSounds},
 };
+
+bool Follow(const fs::path& recipe, Maker make, const ferro::Folder& package) {
+    try {
+        make(recipe.stem(), ferro::Json::Parse(ferro::AsText(ferro::ReadFile(recipe).value())), package);
+        return true;
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "ferro-sample-art: %s: %s\n", recipe.c_str(), failure.what());
+        return false;
+    }
+}
 
 }  // namespace
 
@@ -24,18 +36,13 @@ int main(int argc, char** argv) {
     app.add_option("OUT", output, "A content folder for ferro-pack")->required();
     CLI11_PARSE(app, argc, argv);
 
-    fs::path current = art;
-    try {
-        for (const auto& [kind, make] : kKinds) {
-            for (const fs::path& file : std::set<fs::path>(fs::directory_iterator(art / kind), {})) {
-                current = file;
-                const ferro::Json recipe = ferro::Json::Parse(ferro::AsText(ferro::ReadFile(file).value()));
-                make(file.stem(), recipe, ferro::Folder(output));
-            }
+    // No two recipes write the same file.
+    std::vector<std::future<bool>> results;
+    for (const auto& [kind, make] : kKinds) {
+        std::error_code noneOfTheKind;
+        for (const fs::directory_entry& file : fs::directory_iterator(art / kind, noneOfTheKind)) {
+            results.push_back(std::async(std::launch::async, Follow, file.path(), make, ferro::Folder(output)));
         }
-        return 0;
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "ferro-sample-art: %s: %s\n", current.c_str(), failure.what());
-        return 1;
     }
+    return std::ranges::all_of(results, &std::future<bool>::get) ? 0 : 1;
 }

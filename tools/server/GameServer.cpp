@@ -64,7 +64,8 @@ private:
             tcp::socket socket = co_await mAcceptor.async_accept(asio::use_awaitable);
             const auto client = mClients.insert(mClients.end(), {std::move(socket)});
             // A broken connection ends Serve with an exception.
-            asio::co_spawn(mContext, Serve(*client), [this, client](const std::exception_ptr&) { mClients.erase(client); });
+            asio::co_spawn(mContext, Serve(*client),
+                           [this, client](const std::exception_ptr&) { mClients.erase(client); });
         }
     }
 

@@ -96,7 +96,8 @@ void SendFile(const fs::path& path, const httplib::Request& request, httplib::Re
 
 class UpdateServer::Impl {
 public:
-    Impl(fs::path folder, int port, std::string gameFields) : mFolder(std::move(folder)), mGameFields(std::move(gameFields)) {
+    Impl(fs::path folder, int port, std::string gameFields)
+        : mFolder(std::move(folder)), mGameFields(std::move(gameFields)) {
         ReadVersion(mFolder);
         mServer.Get("/config", [this](const auto& request, auto& response) { AnswerConfig(request, response); });
         mServer.Get("/res/+(.+)", [this](const httplib::Request& request, httplib::Response& response) {
@@ -131,7 +132,8 @@ private:
         Json json = Json::Members{{"status", 1}};
         std::string script;
         try {
-            script = fmt::format(R"(MobileTable = {{ res_root = "{}/res", remote_version = {}, {} }})", mRoot, ReadVersion(mFolder), mGameFields);
+            script = fmt::format(R"(MobileTable = {{ res_root = "{}/res", remote_version = {}, {} }})", mRoot,
+                                 ReadVersion(mFolder), mGameFields);
             json = DescribeUpdate(mFolder, request);
         } catch (const DataError& failure) {
             fmt::print(stderr, "{}\n", failure.what());
@@ -148,7 +150,8 @@ private:
     std::jthread mThread;
 };
 
-UpdateServer::UpdateServer(fs::path folder, int port, std::string gameFields) : mImpl(std::make_unique<Impl>(std::move(folder), port, std::move(gameFields))) {}
+UpdateServer::UpdateServer(fs::path folder, int port, std::string gameFields)
+    : mImpl(std::make_unique<Impl>(std::move(folder), port, std::move(gameFields))) {}
 
 UpdateServer::~UpdateServer() = default;
 

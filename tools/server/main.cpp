@@ -10,7 +10,9 @@
 int main(int argc, char** argv) {
     std::filesystem::path folder;
     int port = 18470;
-    CLI::App app("Serves a packed folder to ferro-client as its update, and is the sample's game server, until SIGINT or SIGTERM.");
+    CLI::App app(
+        "Serves a packed folder to ferro-client as its update, and is the sample's game server, until SIGINT or "
+        "SIGTERM.");
     app.add_option("FOLDER", folder, "What ferro-pack --server wrote")->required()->check(CLI::ExistingDirectory);
     app.add_option("--port", port, "On the loopback address; 0 takes a free one")
         ->capture_default_str()
@@ -26,7 +28,8 @@ int main(int argc, char** argv) {
 
     try {
         const ferro::GameServer game(0);
-        const ferro::UpdateServer server(folder, port, fmt::format(R"(game_server = {{host = "127.0.0.1", port = {}}})", game.GetPort()));
+        const ferro::UpdateServer server(
+            folder, port, fmt::format(R"(game_server = {{host = "127.0.0.1", port = {}}})", game.GetPort()));
         // Whoever starts us reads this line to learn that we listen, and where.
         std::puts(server.GetConfigUrl().c_str());
         std::fflush(stdout);

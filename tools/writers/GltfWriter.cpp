@@ -61,7 +61,8 @@ private:
                                               {"componentType", static_cast<int>(component)},
                                               {"count", items.size()},
                                               {"type", type}});
-        mViews.emplace_back(Json::Members{{"buffer", 0}, {"byteOffset", start}, {"byteLength", mBuffer.size() - start}});
+        mViews.emplace_back(
+            Json::Members{{"buffer", 0}, {"byteOffset", start}, {"byteLength", mBuffer.size() - start}});
         Align(mBuffer, '\0');
         return mAccessors.size() - 1;
     }
@@ -73,9 +74,11 @@ private:
         Json channels;
         channels.Set("POSITION", Store(all, "VEC3", Float, [](const Vertex& v) { return Mirrored(v.position); }));
         channels.Set("NORMAL", Store(all, "VEC3", Float, [](const Vertex& v) { return Mirrored(v.normal); }));
-        channels.Set("TEXCOORD_0", Store(all, "VEC2", Float, [](const Vertex& v) { return Vector2(v.uv.x, 1 - v.uv.y); }));
+        channels.Set("TEXCOORD_0",
+                     Store(all, "VEC2", Float, [](const Vertex& v) { return Vector2(v.uv.x, 1 - v.uv.y); }));
         if (mModel.bones.empty()) return channels;
-        channels.Set("JOINTS_0", Store(all, "VEC4", Byte, [](const Vertex& v) { return std::array<uint8_t, 4>{v.bone}; }));
+        channels.Set("JOINTS_0",
+                     Store(all, "VEC4", Byte, [](const Vertex& v) { return std::array<uint8_t, 4>{v.bone}; }));
         channels.Set("WEIGHTS_0", Store(all, "VEC4", Float, [](const Vertex&) { return Vector4(1, 0, 0, 0); }));
         return channels;
     }
@@ -86,7 +89,8 @@ private:
         for (auto [material, triangles] : mModel.surfaces) {
             for (size_t i = 0; i + 2 < triangles.size(); i += 3) std::swap(triangles[i + 1], triangles[i + 2]);
             const size_t indices = Store(triangles, "SCALAR", Component::Short, std::identity());
-            primitives.emplace_back(Json::Members{{"attributes", channels}, {"indices", indices}, {"material", materials.size()}});
+            primitives.emplace_back(
+                Json::Members{{"attributes", channels}, {"indices", indices}, {"material", materials.size()}});
             materials.emplace_back(Json::Members{{"name", material}});
         }
         mFile.Set("materials", materials);

@@ -12,8 +12,8 @@ namespace ferro {
 struct RiggedMesh {
     struct Bone {
         std::string name;
-        Vector3 position;  ///< In the model's space.
-        int parent = -1;   ///< An earlier bone.
+        Vector3 position;     ///< In the model's space.
+        int parent = -1;      ///< An earlier bone.
         Quaternion rotation;  ///< Only for a bone that has neither children nor vertices.
     };
 

@@ -23,7 +23,8 @@ std::string WriteWave(std::span<const float> samples, int rate, int channels) {
     std::string wave = "WAVEfmt " + Number(kFormatBytes, 4) + Number(kPlainSamples, 2) + Number(channels, 2) +
                        Number(rate, 4) + Number(int64_t{rate} * frameBytes, 4) + Number(frameBytes, 2) +
                        Number(8 * kSampleBytes, 2) + "data" + Number(std::ssize(samples) * kSampleBytes, 4);
-    for (const float sample : samples) wave += Number(ToInteger<int16_t>(std::nearbyint(sample * kFullScale)), kSampleBytes);
+    for (const float sample : samples)
+        wave += Number(ToInteger<int16_t>(std::nearbyint(sample * kFullScale)), kSampleBytes);
     return "RIFF" + Number(std::ssize(wave), 4) + wave;
 }
 

@@ -16,7 +16,7 @@ LoadingModule_en = {
     extracting_file = "Extracting",
     enter_game = "Entering the game",
 
-    title = "Ferro",
+    title = "Isles of Ferro",
     download = "Download %.1f MB",
     cancel = "Cancel",
     newer_version = "There is a newer version of the game",
@@ -171,7 +171,7 @@ function OpenPlatformLoadingView()
     view.root:AddComponent(UIPanel.GetClassType()).depth = ABOVE_ALL_WINDOWS
     addBackdrop()
 
-    addLabel(210, 110, WHITE).text = say("title")
+    addLabel(230, 84, GOLD).text = say("title")
     view.notice = addLabel(70, 30, WHITE)
     view.tips = addLabel(-195, 26, WHITE)
     view.figures = addLabel(-282, 22, PALE)

@@ -9,9 +9,9 @@
 #include "support/HttpServer.h"
 #include "support/NavigationFile.h"
 #include "support/Pixels.h"
-#include "support/PlacementStream.h"
 #include "update/ResService.h"
 #include "world/switch/TerrainHelper.h"
+#include "writers/PlacementStream.h"
 
 namespace ferro {
 namespace {

@@ -11,7 +11,7 @@ return {
         weather = "petals",
         light = "#FFFDF5",
         backLight = "#50607A",
-        bloom = 1.5,
+        bloom = 3,
         start = { x = 25, y = 27 },
         gate = { x = 54, y = 14.8, to = "hollow", arrival = { x = 9.5, y = 18.5 } },
         folk = {
@@ -40,7 +40,7 @@ return {
         weather = "fireflies",
         light = "#C4CCFF",
         backLight = "#48B4E0",
-        bloom = 4,
+        bloom = 6,
         start = { x = 24, y = 17 },
         gate = { x = 9, y = 15, to = "meadow", arrival = { x = 53, y = 18 } },
         folk = {

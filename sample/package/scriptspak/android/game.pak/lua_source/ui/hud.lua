@@ -25,6 +25,7 @@ local function buildMinimap(corner)
     widgets.catchTouches(widgets.frame(corner, "panel", MINIMAP.x, -98, 200, 172))
     parts.title = widgets.text(corner, "", 18, MINIMAP.x, -36, { color = widgets.GOLD })
     parts.minimap = UITexture.Create("meadow", corner, "minimaps")
+    parts.minimap.depth = parts.title.depth
     parts.minimap.transform.localPosition = Vector3(MINIMAP.x, MINIMAP.y, 0)
     parts.gate = widgets.picture(parts.minimap.gameObject, "gem", 0, 0, 16)
     parts.dot = widgets.picture(parts.minimap.gameObject, "dot", 0, 0, 14)

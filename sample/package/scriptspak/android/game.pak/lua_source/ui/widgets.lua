@@ -5,7 +5,7 @@ local ATLAS = "common"
 local SLICED = 1
 local CLAMP_TEXT = 1
 local OUTLINE = 4
-local EVERY_FRAME = 1
+local ANCHORED, EVERY_FRAME = 1, 1
 
 local widgets = {
     TOP_LEFT = 0, LEFT = 3, RIGHT = 5, BOTTOM_LEFT = 6, BOTTOM_RIGHT = 8,
@@ -32,8 +32,7 @@ function widgets.corner(root, x, y)
         anchor.target, anchor.relative = root.transform, share
         anchor.absolute = (side == "leftAnchor" or side == "bottomAnchor") and -1 or 1
     end
-    widget:ResetAnchors()
-    widget.updateAnchors = EVERY_FRAME
+    widget.anchorType, widget.updateAnchors = ANCHORED, EVERY_FRAME
     return widget.gameObject
 end
 
@@ -72,27 +71,28 @@ function widgets.text(parent, text, size, x, y, style)
     return place(label, x, y)
 end
 
-local function button(parent, sprite, x, y, width, height, onClick)
-    local made = UIButton.Create(sprite, parent, ATLAS, sprite, "", width, height, true)
+local function button(name, parent, sprite, x, y, width, height, onClick)
+    local made = UIButton.Create(name, parent, ATLAS, sprite, "", width, height, true)
     made:BindClickEvent(function() onClick() end)
     return place(made, x, y)
 end
 
 function widgets.button(parent, text, x, y, width, height, onClick)
-    local made = button(parent, "button", x, y, width, height, onClick)
+    local made = button(text, parent, "button", x, y, width, height, onClick)
     made.sprite.type = SLICED
     widgets.text(made.gameObject, text, math.floor(height * 0.45), 0, 2, { color = "#5A3418" })
     return made
 end
 
 function widgets.roundButton(parent, icon, x, y, size, onClick)
-    local made = button(parent, "disc", x, y, size, size, onClick)
+    local made = button(icon, parent, "disc", x, y, size, size, onClick)
     widgets.picture(made.gameObject, icon, 0, 0, math.floor(size * 0.66))
     return made
 end
 
 function widgets.input(parent, placeholder, limit, x, y, width, height)
     local box = widgets.catchTouches(widgets.frame(parent, "well", x, y, width, height)).gameObject
+    box.name = "Input"
     local size = math.floor(height / 2)
     local label = widgets.text(box, placeholder, size, 14 - width / 2, 0, { pivot = widgets.LEFT })
     label.overflowMethod, label.width, label.height = CLAMP_TEXT, width - 28, math.floor(size * 1.5)

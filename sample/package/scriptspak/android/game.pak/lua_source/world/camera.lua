@@ -4,15 +4,23 @@ local HALF_HEIGHT = 10
 local ALTITUDE, REACH = 150, 300
 local CATCH_UP = 6
 local CLEAR_TO_COLOR = 2
+local SAMPLES = 4
+-- Only lamps, crystals and effects are brighter than white.
+local GLOWS_FROM = 1.05
 
 local camera = { x = 0, y = 0 }
 local lens
 
-function camera.setUp()
+-- `bloom` is how strongly lights glow.
+function camera.setUp(bloom)
     lens = FerroEngine.Camera.main
     lens.orthographic, lens.orthographicSize, lens.farClipPlane = true, HALF_HEIGHT, REACH
     lens.clearFlags, lens.backgroundColor = CLEAR_TO_COLOR, Color("#1E1A38")
     lens.transform.eulerAngles = Vector3(90, 0, 0)
+    FerroEngine.QualitySettings.antiAliasing = SAMPLES
+
+    local finish = lens:GetComponent("HDRHelper") or lens.gameObject:AddComponent("HDRHelper")
+    finish.intensity, finish.threshold, finish.softKnee, finish.diffusion = bloom, GLOWS_FROM, 0.2, 6
 end
 
 -- Half of what it sees, in map units.

@@ -55,7 +55,7 @@ end
 
 local function light()
     local Shader = FerroEngine.Shader
-    Shader.SetGlobalVector("_BSceneLightDir", { x = -0.45, y = 0.7, z = 0.55, w = 0 })
+    Shader.SetGlobalVector("_BSceneLightDir", { x = -0.42, y = 0.88, z = 0.22, w = 0 })
     Shader.SetGlobalColor("_BSceneLightColor", Color(current.light))
     Shader.SetGlobalVector("_BSceneBackLightDir", { x = 0.9, y = 0.1, z = -0.4, w = 0 })
     Shader.SetGlobalColor("_BSceneBackLightColor", Color(current.backLight))
@@ -68,7 +68,7 @@ function map.load(name, x, y, onReady)
     switch.CurrentSceneData, switch.CurrentSceneComponent = name, name
     switch:SwitchScene(name, SWITCH_TASKS, function()
         current, shownTiles, backgrounds = require("data.maps")[name], {}, {}
-        camera.setUp()
+        camera.setUp(current.bloom)
         camera.moveTo(x, y)
         light()
         addBackground(current.sky, false)
