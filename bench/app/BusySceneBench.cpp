@@ -1,7 +1,7 @@
 #include <chrono>
+#include <random>
 
 #include "DriverSampler.h"
-#include "platform/engine/render/Screen.h"
 #include "support/Firework.h"
 #include "support/Measure.h"
 #include "support/ModelCrowd.h"
@@ -30,6 +30,7 @@ public:
     BusyScene() {
         mCamera->orthographicSize /= kPixelsAUnit;
         mCamera->cullingMask = ~mUi.camera->cullingMask;
+        mUi.camera->clearMode = ClearMode::DepthOnly;
         mCamera->depth = mUi.camera->depth - 1;
         AddBundle("effect/firework_prefab.ferro3d", {{"firework.template.json", Firework()}});
         FxManager::GetInstance().PreLoadCommonFxTemplate("firework", {}, FxWeight::DontDestroyOnLoad);
@@ -65,14 +66,14 @@ private:
 
     /// In pixels from the middle of the screen.
     Vector3 NextPlace() {
-        ++mPlaces;
-        return {mPlaces * 397 % kWidth - kWidth / 2, mPlaces * 149 % (kHeight - 1) - kHeight / 2, 0};
+        return {static_cast<int>(mRandom() % kWidth) - kWidth / 2, static_cast<int>(mRandom() % kHeight) - kHeight / 2,
+                0};
     }
 
     UiScene mUi{kWidth, kHeight};
     Handle<Camera> mCamera = AddTestCamera(kWidth, kHeight);
     std::vector<Handle<Swatch>> mMoving;
-    int mPlaces = 0;
+    std::mt19937 mRandom;
     Subscription mTick = FrameLoop::At(Phase::Animation).Subscribe([] { FxManager::GetInstance().OnUpdate(); });
 };
 
@@ -81,7 +82,6 @@ void FrameOfABusyScene(benchmark::State& state) {
     for ([[maybe_unused]] auto iteration : state) {
         scene.Grow();
         const FrameCost busy = scene.Measure();
-        if (const char* file = std::getenv("FERRO_SHOT")) Screen::SaveScreenshot(file);
         scene.Grow();
         const FrameCost doubled = scene.Measure();
         state.counters["frame_ms"] = busy.wholeMs;
