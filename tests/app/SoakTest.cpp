@@ -2,18 +2,10 @@
 
 #include <malloc.h>
 
-#include "app/FirstScene.h"
+#include "ScriptedClient.h"
 #include "core/LuaScriptMgr.h"
 #include "platform/engine/content/Bundle.h"
-#include "platform/engine/content/ZipArchive.h"
-#include "support/ChildProcess.h"
-#include "support/EffectPackage.h"
-#include "support/LogCapture.h"
-#include "support/ModelBundles.h"
-#include "support/NavigationFile.h"
 #include "support/TcpServer.h"
-#include "support/UiWindows.h"
-#include "writers/PlacementStream.h"
 
 namespace ferro {
 namespace {
@@ -89,46 +81,13 @@ struct Census {
     size_t heapBytes;  ///< 0 under the address sanitizer, which looks for leaks by itself.
 };
 
-class Soak : public testing::Test, protected ModelBundles {
+class Soak : public testing::Test, protected ScriptedClient {
 protected:
-    Soak() : ModelBundles("B/Model/Scene/Toon") {
+    Soak() {
         EngineLog::SetConsoleEnabled(false);
-        AddBundle("effect/spark_prefab.ferro3d", {{"spark.template.json", EffectPackage::kSpark}});
-        AddBundle(UIResourceManager::GetAtlasPath("common", false).substr(1),
-                  {{"common.atlas.json", R"({"sprites": [{"name": "slot", "width": 16, "height": 16}]})"},
-                   {"common.png", MakePng({})}});
-        AddBundle("gui/UI/bag.ferro3d",
-                  {{"bag.template.json", fmt::format(R"({{"components": [{{"type": "UIPanel"}}], "children": [{},
-            {{"layer": "UI", "components": [{{"type": "UILabel", "text": "Bag"}}]}}]}})",
-                                                     UiWindows::SpriteNode("common", "slot"))}});
-        AddBundle("2dmap/Component/well.ferro3d", {{"well.template.json", "{}"}});
+        AddEffect("spark");
+        AddWindow("bag", "common", "slot");
         for (const char* name : {"town", "cave"}) AddMap(name);
-    }
-
-    void AddMap(const std::string& name) {
-        AddBundle("2dmap/" + name + ".ferro3d",
-                  {{name + ".template.json", R"({"children": [{"name": "component"}, {"name": "mask"},
-            {"name": "res", "children": [{"name": "0_0", "components": [{"type": "MeshRenderer"}]}]}]})"}});
-        AddBundle(fmt::format("2dmap/{0}/{0}_0_0.ferro3d", name), {{name + "_0_0.png", MakePng({})}});
-        AddBundle("2dmap/" + name + "Data.ferro3d",
-                  {{name + ".bytes", std::string(AsText(PackNavigationFile(MakeNavigationBody({"..#"}))))}});
-        AddBundle("2dmap/" + name + "Component.ferro3d",
-                  {{"component_info.bytes", WritePlacementList({{"well", {}, {}, Vector3(1)}})}});
-    }
-
-    /// The sample's package, with the scripts above.
-    void Boot() {
-        using std::filesystem::copy_options;
-        std::filesystem::copy(BuildPath("sample/package"), package.Path(),
-                              copy_options::recursive | copy_options::overwrite_existing);
-        package.Write("platform/platform.lua", "PlatformTable = {common = {is_ios_shenhe = 1}}");
-        package.Write("scriptspak/android/game.pak",
-                      AsText(WriteZip({{"lua_source/core/global.lua", ToBytes("traceback = debug.traceback")},
-                                       {"lua_source/main.lua", ToBytes(kGame)}})));
-        Application::Options = {package.Path(), writable.Path(), Variant::Phone, 128, 64, true};
-        BuildFirstScene();
-        RunFrames(5);
-        ASSERT_TRUE(RunUntil([&] { return mLog.Has("startLua end"); }));
     }
 
     static int Done(std::string_view what) {
@@ -178,7 +137,7 @@ protected:
 TEST_F(Soak, RoundAfterRoundLeavesNothingBehind) {
     const char* const asked = std::getenv("FERRO_SOAK_FRAMES");
     const int pairsOfRounds = (asked ? std::atoi(asked) : kShortFrames) / (2 * kFramesARound) + 1;
-    ASSERT_NO_FATAL_FAILURE(Boot());
+    ASSERT_TRUE(Boot(kGame));
     while (mRounds < kWarmUpRounds) ASSERT_NO_FATAL_FAILURE(PlayRound());
     const Census before = TakeCensus();
     while (mRounds < kWarmUpRounds + 2 * pairsOfRounds) ASSERT_NO_FATAL_FAILURE(PlayRound());
