@@ -1,5 +1,6 @@
 #include "ui/controls/UIAnchor.h"
 
+#include "platform/engine/base/Rounding.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/scene/Describe.h"
 #include "ui/toolkit/UIRoot.h"
@@ -37,7 +38,7 @@ void UIAnchor::OnFrame() {
     mScreenSize = screenSize;
     const Vector2 share = UIWidget::OffsetOf(side) + relativeOffset;
     const Vector2 place = glm::mix(Vector2(edges->x, edges->y), Vector2(edges->z, edges->w), share) + pixelOffset;
-    transform.SetLocalPosition({glm::roundEven(place), transform.GetLocalPosition().z});
+    transform.SetLocalPosition({RoundEven(place), transform.GetLocalPosition().z});
 }
 
 }  // namespace ferro

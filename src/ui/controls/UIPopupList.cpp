@@ -1,6 +1,7 @@
 #include "ui/controls/UIPopupList.h"
 
 #include "platform/engine/base/EngineLog.h"
+#include "platform/engine/base/Rounding.h"
 #include "platform/engine/render/Texture2D.h"
 #include "platform/engine/scene/Describe.h"
 #include "ui/toolkit/UIEventListener.h"
@@ -185,7 +186,7 @@ void UIPopupList::Place(Handle<GameObject> list, Vector4 ownEdges, Vector2 size,
         position == Position::Above || (position == Position::Auto && size.y > roomBelow && roomAbove > roomBelow);
     Vector2 low(ownEdges.x, above ? ownEdges.w : ownEdges.y - size.y);
     low += WexoMath::ConstrainRect(low, low + size, window * -0.5f, window * 0.5f);
-    list->GetTransform().SetLocalPosition({glm::roundEven(low + Vector2(0, size.y)), 0});
+    list->GetTransform().SetLocalPosition({RoundEven(low + Vector2(0, size.y)), 0});
 }
 
 }  // namespace ferro

@@ -1,5 +1,6 @@
 #include "ui/controls/UIProgressBar.h"
 
+#include "platform/engine/base/Rounding.h"
 #include "platform/engine/scene/Describe.h"
 #include "ui/toolkit/UIBasicSprite.h"
 #include "ui/toolkit/UICamera.h"
@@ -95,7 +96,7 @@ void UIProgressBar::PlaceThumb(float share) {
     const auto [begin, end] = GetTrack();
     const Matrix4x4 toParent = WexoMath::GetRelativeMatrix(&mForeground->GetTransform(), mThumb->GetParent().Get());
     const Vector2 place = MultiplyPointAffine(toParent, Lerp(begin, end, share));
-    mThumb->SetLocalPosition({glm::roundEven(place), mThumb->GetLocalPosition().z});
+    mThumb->SetLocalPosition({RoundEven(place), mThumb->GetLocalPosition().z});
 }
 
 std::optional<float> UIProgressBar::GetPointerShare() const {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/base/Application.h"
 #include "platform/engine/base/Numbers.h"
+#include "platform/engine/base/Rounding.h"
 #include "platform/engine/base/Time.h"
 #include "ui/toolkit/PanelBaker.h"
 #include "ui/toolkit/UIDrawCall.h"
@@ -271,7 +272,7 @@ void UIPanel::PlaceDrawCall(UIDrawCall& drawCall) const {
     // What is scrolled moves by whole units, so that it stays sharp.
     if (const Handle<Transform> parent = transform.GetParent(); parent && HasClipping()) {
         const Vector3 local = transform.GetLocalPosition();
-        position = parent->TransformPoint({glm::roundEven(Vector2(local)), local.z});
+        position = parent->TransformPoint({RoundEven(Vector2(local)), local.z});
     }
     drawCall.GetTransform().SetLocalPose(position, transform.GetRotation(), transform.GetWorldScale());
 }

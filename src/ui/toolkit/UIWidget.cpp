@@ -1,6 +1,7 @@
 #include "ui/toolkit/UIWidget.h"
 
 #include "core/BLog.h"
+#include "platform/engine/base/Rounding.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/scene/Describe.h"
@@ -114,7 +115,7 @@ void UIWidget::SetRect(float x, float y, float width, float height) {
 void UIWidget::MakePixelPerfect() {
     Transform& transform = GetTransform();
     const Vector3 scale = transform.GetLocalScale();
-    transform.SetLocalPosition(glm::roundEven(transform.GetLocalPosition()));
+    transform.SetLocalPosition(RoundEven(transform.GetLocalPosition()));
     transform.SetLocalScale({scale.x < 0 ? -1 : 1, scale.y < 0 ? -1 : 1, 1});
 }
 
@@ -136,7 +137,7 @@ void UIWidget::SetPivot(Pivot pivot) {
     Transform& transform = GetTransform();
     const Vector3 shift = transform.GetLocalRotation() * ((before - GetLocalCorners()[0]) * transform.GetLocalScale());
     const Vector3 position = transform.GetLocalPosition();
-    transform.SetLocalPosition({glm::roundEven(Vector2(position + shift)), position.z});
+    transform.SetLocalPosition({RoundEven(Vector2(position + shift)), position.z});
 }
 
 Vector4 UIWidget::GetLocalEdges() const {
