@@ -62,6 +62,8 @@ void tClientProxy::Reconnect() {
     LuaScriptMgr::ReloadFile("reload");
     LuaScriptMgr::SetLuaUpdateFun("update");
     LuaScriptMgr::CallLuaFunction("ReConnectSuccess");
+    // The update has stopped all downloads, and the loaders that waited for one would wait for ever.
+    ResService::GetInstance().ResumeInterruptedQuests();
 }
 
 Routine tClientProxy::StartScripts() {

@@ -101,6 +101,7 @@ void ResService::Reset() {
 
 void ResService::OnDestroy() {
     StopDownloadOrWriteFile();
+    mInterrupted.clear();
     m_downloader2->OnDestroy();
     if (m_back_downloader2) m_back_downloader2->OnDestroy();
     CloseAllDB();

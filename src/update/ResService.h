@@ -153,8 +153,11 @@ public:
     void Start();
     /// Once a frame: starts a request of each queue and reports results.
     void Update(float deltaTime);
-    /// Forgets every request without calling back. No download writes anything after this returns.
+    /// Drops every request without calling back. No download writes anything after this returns.
     void StopDownloadOrWriteFile();
+    /// Serves those who were left waiting by a stop, by the lists as they are now: what is still out of date is asked
+    /// for again, and the rest is reported as a success inside this call.
+    void ResumeInterruptedQuests();
     /// Lets the workers end after their current transfer; the requests wait for the next start.
     void StopDownloadThread();
     void HttpDownloadComplete(DownResInfo result);
@@ -178,6 +181,12 @@ private:
         int shipped;
     };
 
+    /// Who waits for one path, and the most urgent priority among them.
+    struct Waiters {
+        int priority;
+        std::vector<DownloadFileCompleteCallback> callbacks;
+    };
+
     ResService();
 
     Versions GetVersions(std::string_view path) const;
@@ -188,6 +197,7 @@ private:
     void StartNextRequests();
     void StartFirstOf(RequestQueue& queue, WWWDownloader2& downloader);
     void HandleResult(DownResInfo result);
+    void CallBack(const Waiters& waiters, const DownResInfo& result) const;
 
     Routine CheckRes();
     static std::vector<std::string> ReadResPriorityList();
@@ -206,7 +216,8 @@ private:
     bool bDownloadFile = false;
     uint64_t m_res_request_handle_count = 0;
     /// Who waits for each path, from its first request to its final result.
-    TextMap<std::vector<DownloadFileCompleteCallback>> m_res_request_map;
+    TextMap<Waiters> m_res_request_map;
+    std::vector<std::pair<std::string, Waiters>> mInterrupted;
     /// The request number of each path that a downloader has.
     TextMap<int> m_downloading_list2;
     RequestQueue m_unhandle_res_request_list;

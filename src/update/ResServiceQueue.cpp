@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/BLog.h"
+#include "core/ClientInfo.h"
 #include "core/Paths.h"
 #include "platform/engine/base/EngineLog.h"
 #include "update/ResService.h"
@@ -39,8 +40,9 @@ void ResService::CreateNewLoadQuest(DownResInfo data) {
 
     // The callback stays here: what it holds must never be let go of on a worker.
     const DownloadFileCompleteCallback callback = std::exchange(data.Callback, {});
-    const auto [entry, isFirst] = m_res_request_map.try_emplace(data.Path);
-    auto& callbacks = entry->second;
+    const auto [entry, isFirst] = m_res_request_map.try_emplace(data.Path, Waiters{data.priority, {}});
+    auto& [priority, callbacks] = entry->second;
+    priority = std::min(priority, data.priority);
     if (callback && std::ranges::find(callbacks, callback) == callbacks.end()) callbacks.push_back(callback);
 
     if (data.priority > kLastMainPriority) {
@@ -124,8 +126,12 @@ void ResService::HandleResult(DownResInfo result) {
         BLog::Log("[key-path] ResService callback error, not in callback queue  {0}", result.Path);
         return;
     }
+    CallBack(waiting.mapped(), result);
+}
+
+void ResService::CallBack(const Waiters& waiters, const DownResInfo& result) const {
     const int stopCount = mStopCount;
-    for (const DownloadFileCompleteCallback& callback : waiting.mapped()) {
+    for (const DownloadFileCompleteCallback& callback : waiters.callbacks) {
         if (mStopCount != stopCount) break;
         Guarded("download callback", [&] { callback(result); });
     }
@@ -136,6 +142,7 @@ void ResService::StopDownloadOrWriteFile() {
     ++mStopCount;
     allResDownloadCallback = nullptr;
     StopDownLoadResSilence();
+    for (auto& [path, waiters] : m_res_request_map) mInterrupted.emplace_back(path, std::move(waiters));
     m_res_request_map.clear();
     m_unhandle_res_request_list.clear();
     m_unhandle_back_res_request_list.clear();
@@ -147,6 +154,19 @@ void ResService::StopDownloadOrWriteFile() {
     m_downloader2->Abort();
     if (m_back_downloader2) m_back_downloader2->Abort();
     ZipLoader::GetInstance().Abort();
+}
+
+void ResService::ResumeInterruptedQuests() {
+    for (const auto& [path, waiters] : std::exchange(mInterrupted, {})) {
+        if (ClientInfo::bPlayResDownload() && CheckIsNeedUpdate(path)) {
+            for (const auto& callback : waiters.callbacks) CreateNewLoadQuest(path, waiters.priority, callback);
+            continue;
+        }
+        DownResInfo result;
+        result.Path = path;
+        result.Result = DownloadResult::SUCCESS;
+        CallBack(waiters, result);
+    }
 }
 
 void ResService::StopDownloadThread() {

@@ -139,6 +139,32 @@ TEST_F(DownloadTest, ALargeFileThatWasCutOffIsNeverLoadedAndResumes) {
     EXPECT_EQ(LastRange(), "bytes=3000-");
     EXPECT_TRUE(Load("/a") == content);
     EXPECT_FALSE(folders.writable.Has("a.version"));
+
+    // Nor does the mark of one that was cut off stay when a loader fetches it in one piece.
+    folders.writable.Write("a.version", "8");
+    Publish({{"/a", {content, 8}}});
+    service.CreateNewLoadQuest("/a", 4, {});
+    EXPECT_TRUE(TickUntil([&] { return !folders.writable.Has("a.version"); }));
+}
+
+TEST_F(DownloadTest, WhoWaitedAtAStopIsServedOnceByTheNewLists) {
+    Publish({{"/a", {"six", 6}}, {"/b", {"six", 6}}});
+    std::vector<std::string> served;
+    for (const char* path : {"/a", "/b"}) {
+        service.CreateNewLoadQuest(path, 4, [&](const DownResInfo& result) {
+            served.push_back(result.Result == SUCCESS ? Load(result.Path) : "failed");
+        });
+    }
+    service.StopDownloadOrWriteFile();
+
+    service.Start();
+    Publish({{"/a", {"fetched", 7}}, {"/b", {"updated", 7}}});
+    service.UpdateResData("/b", 7, "", AsBytes("updated"));
+    service.ResumeInterruptedQuests();
+    service.ResumeInterruptedQuests();
+    ASSERT_TRUE(TickUntil([&] { return served.size() >= 2; }));
+    EXPECT_THAT(served, ElementsAre("updated", "fetched"));
+    EXPECT_EQ(server.Requests().size(), 1);
 }
 
 TEST_F(DownloadTest, WhatIsLeftOfALargeFileIsOnlyUsedWhenItFits) {

@@ -123,6 +123,8 @@ void WWWDownloader2::StartRequestInThread(DownResInfoEx& request, HttpClient& cl
     if (!AcceptDigest(request, digest.Finish()) || !GetStreamComplete(body, request)) return;
 
     request.size = std::ssize(body);
+    // A loader asks without a size, so even a large file that was cut off earlier can have arrived this way.
+    if (IsLarge(request)) fs::remove(GetVersionFilePath(request.OutputPath));
     request.Result = DownloadResult::SUCCESS;
     _downloadSizeForProgress += request.size;
 }
