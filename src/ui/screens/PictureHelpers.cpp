@@ -12,6 +12,7 @@
 #include "ui/toolkit/UISprite.h"
 #include "ui/toolkit/UITexture.h"
 #include "update/ResService.h"
+#include "update/download/WWWDownloader2.h"
 
 namespace ferro {
 namespace {
@@ -41,7 +42,8 @@ std::string Unpack(const std::string& video) {
         ending.empty() ? updated : Paths::GetWritablePath(ReplaceAll(url, ending, kVideoEnding));
 
     std::error_code failure;
-    if (std::filesystem::is_regular_file(updated, failure)) {
+    const bool wasCutOff = std::filesystem::exists(WWWDownloader2::GetVersionFilePath(updated), failure);
+    if (!wasCutOff && std::filesystem::is_regular_file(updated, failure)) {
         BLog::Log("第一次加载视频，视频为更新文件，重命名 {0}", video);
         std::filesystem::rename(updated, destination, failure);
         if (failure) BLog::LogError("Cannot rename the video {0}: {1}", updated, failure.message());

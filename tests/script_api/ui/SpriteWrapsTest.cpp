@@ -1,3 +1,4 @@
+#include "core/FileHelperEx.h"
 #include "platform/engine/base/Files.h"
 #include "script_api/ScriptApiTest.h"
 #include "support/Frames.h"
@@ -67,7 +68,12 @@ TEST_F(SpriteWrapsTest, AVideoIsUnpackedAndShownInAWidget) {
     }
     EXPECT_EQ(log.Count("第一次加载视频"), 1);
 
+    // What an update left unfinished does not count.
+    for (const char* name : {"absent.ferro3d", "absent.ferro3d.version"}) {
+        FileHelperEx::WriteAllText(fmt::format("/assetbundle/android/videos/{}", name), "7");
+    }
     Run("Util.LoadVideo('absent', root, nil, nil)");
+    EXPECT_TRUE(log.Has("包内不存在视频"));
     EXPECT_TRUE(RunUntil([&] { return log.Has("播放视频[absent]出错:"); }));
 }
 
