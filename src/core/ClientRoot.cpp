@@ -32,6 +32,7 @@ void ClientRoot::DoUnloadUnusedAssets(bool onlyDoGcCollect) {
 }
 
 void ClientRoot::DoGCCollect() {
+    LuaScriptMgr::CollectGarbage();
     malloc_trim(0);
     BLog::Log("KeyPath: TclientProxy do gc.collect !");
 }

@@ -29,7 +29,7 @@ public:
     /// Frees the assets that nothing uses and, a frame later, collects; with `onlyDoGcCollect` it only collects, at
     /// once.
     static void DoUnloadUnusedAssets(bool onlyDoGcCollect);
-    /// Hands freed memory back to the system.
+    /// Frees the script values that nothing holds any more, and hands freed memory back to the system.
     static void DoGCCollect();
 
 private:

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/ClientRoot.h"
+#include "core/LuaScriptMgr.h"
 #include "support/Frames.h"
 #include "support/LogCapture.h"
 
@@ -23,6 +24,16 @@ TEST(ClientRoot, PurgesWhenTheWeightReachesTheThreshold) {
     ClientRoot::DoUnloadUnusedAssets(true);
     EXPECT_EQ(purges(), 1);
     EXPECT_TRUE(log.Has("do gc.collect !"));
+}
+
+TEST(ClientRoot, ACollectionFreesTheScriptValuesThatTheRuntimeHasDropped) {
+    auto held = LuaScriptMgr::DoString("watched = setmetatable({{}}, {__mode = 'v'}) return watched[1]");
+    const auto isAlive = [] { return LuaScriptMgr::DoString("return watched[1] ~= nil")->front().ToBoolean(); };
+    ClientRoot::DoGCCollect();
+    EXPECT_TRUE(isAlive());
+    held.reset();
+    ClientRoot::DoGCCollect();
+    EXPECT_FALSE(isAlive());
 }
 
 }  // namespace
