@@ -12,6 +12,7 @@
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/host/HostActivity.h"
+#include "shell/device/CSSleepManager.h"
 #include "support/ChildProcess.h"
 #include "support/Frames.h"
 #include "support/HttpServer.h"
@@ -19,6 +20,8 @@
 #include "support/Pixels.h"
 #include "support/TempFolder.h"
 #include "support/UiInput.h"
+#include "update/ResService.h"
+#include "update/download/DownloadManager.h"
 #include "update/screen/UpdateRes.h"
 
 namespace ferro {
@@ -122,8 +125,11 @@ TEST_F(BootTest, TheRootAndTheHostsReceiverOutliveASceneChange) {
 
 TEST_F(BootTest, ARestartOfTheUpdateReloadsTheScriptsButNotMain) {
     BootToStart("skip_update = 1");
+    bool wasServed = false;
+    ResService::GetInstance().CreateNewLoadQuest("/late", 4, [&](const DownResInfo&) { wasServed = true; });
     LuaScriptMgr::DoString("UILoadPanel.Instance:Destroy() PlatformSDK.GetInstance():ReStartResourceUpdate()");
     ASSERT_TRUE(RunUntilLogged("Reload_end", 2));
+    EXPECT_TRUE(wasServed) << "a loader that waited for a download";
     RunFrames(1);
     EXPECT_EQ(TakeCalls(), "reload ReConnectSuccess update ");
     EXPECT_EQ(mLog.Count("Begin to load shader"), 1);
@@ -132,6 +138,26 @@ TEST_F(BootTest, ARestartOfTheUpdateReloadsTheScriptsButNotMain) {
         return std::ranges::any_of(mServer.Requests(),
                                    [](auto request) { return request.params["ac"] == "init_loading"; });
     }));
+}
+
+TEST_F(BootTest, AFrameRunsTheScriptsThenTheDownloadsThenTheSleepCheck) {
+    BootToStart();
+    DiffFileList files;
+    files.Add("/file", {.version = 2});
+    DownloadManager::GetInstance().AddBatchDownload(files, nullptr, FileType::NormalFile);
+    ResService::GetInstance().Start();
+    CSSleepManager::GetInstance().StartSleepManager(0, 30, 10, 0);
+
+    // The batch's file is under way within the frame only if the batch is ticked before the resource service.
+    std::string order;
+    const int hook = EngineLog::AddHook([&](std::string_view line, std::string_view, LogType) {
+        for (const char* step : {"Request Enqueue", "SleepManager sleep"}) {
+            if (line.find(step) != line.npos) order += TakeCalls() + step + ", ";
+        }
+    });
+    RunFrameOf(0.1);
+    EngineLog::RemoveHook(hook);
+    EXPECT_EQ(order, "update Request Enqueue, SleepManager sleep, ");
 }
 
 TEST_F(BootTest, LowMemoryHalvesTheCacheTimesAndPurgesOnlyNowAndThen) {
@@ -188,6 +214,13 @@ TEST_F(BootTest, AMissingUpdateFunctionIsLoggedAndEndsTheStart) {
     ASSERT_TRUE(RunUntilLogged("Lua function update not exists"));
     RunFrames(2);
     EXPECT_EQ(TakeCalls(), "main start ");
+}
+
+TEST_F(BootTest, AMissingReceiveFunctionIsLoggedAndEndsTheStart) {
+    Boot("is_ios_shenhe = 1", "OnNetRecv = nil");
+    ASSERT_TRUE(RunUntil([&] { return !mLog.Errors().empty(); }, std::chrono::seconds(20)));
+    EXPECT_THAT(mLog.Errors()[0], testing::HasSubstr("OnNetRecv"));
+    EXPECT_FALSE(mLog.Has("startLua end"));
 }
 
 TEST_F(BootTest, EngineErrorsAreForwardedOnceAndReported) {
