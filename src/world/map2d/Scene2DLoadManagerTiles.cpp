@@ -72,7 +72,9 @@ void Scene2DLoadManager::LoadSceneTileResComplete(const TileRequest& request, co
         return BLog::LogError("The tile {0} has no {1}", request.key, bundle ? "renderer" : "bundle");
 
     GiveTileMesh(tile);
-    if (!renderer->GetSharedMaterial()) {
+    // Until the root of a new map is in, its tiles go onto the last one's, whose pictures must not be cached for it.
+    const Ref<Material> present = renderer->GetSharedMaterial();
+    if (!present || (present->GetMainTexture() && nowSceneObj->GetName() != request.scene)) {
         renderer->SetSharedMaterial(MakeAsset<Material>(ShaderManager::GetInstance().SceneSpriteAlphaShaderOrder5()));
         renderer->GetSharedMaterial()->SetName(request.key);
     }

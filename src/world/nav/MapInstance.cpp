@@ -154,7 +154,8 @@ bool MapInstance::FindWay(Vector2 start, Vector2 end, float range, bool) {
 }
 
 bool MapInstance::IsStraightLine(Vector2 start, Vector2 end, bool filterJump) const {
-    return HandleStraightLine(start, end - start, glm::distance(start, end), filterJump).isFree;
+    const float distance = glm::distance(start, end);
+    return std::isfinite(distance) && HandleStraightLine(start, end - start, distance, filterJump).isFree;
 }
 
 Vector2 MapInstance::FindStraightEnd(Vector2 start, Vector2 direction, float max_distance, bool filterJump) const {

@@ -3,6 +3,7 @@
 #include "core/BLog.h"
 #include "core/ClientRoot.h"
 #include "platform/engine/base/Immortal.h"
+#include "platform/engine/content/SceneLoader.h"
 #include "shell/device/TDevice.h"
 #include "world/map2d/Scene2DLoadManager.h"
 #include "world/switch/SceneSwitchSteps.h"
@@ -50,6 +51,7 @@ void SceneLoadHelper::SwitchScene(std::string sceneName, const LuaTable& tasksMa
 
 void SceneLoadHelper::AbandonRunningSwitch() {
     ClientRoot::StopCoroutineFunc(switchSceneController);
+    SceneLoader::CancelPendingLoads();
     for (const SceneLoadTask::Pointer& task : sceneSwitchingTasks) {
         task->isAbandoned = true;
         task->results = {};

@@ -5,6 +5,7 @@
 #include "core/BLog.h"
 #include "core/ClientRoot.h"
 #include "platform/engine/base/Immortal.h"
+#include "platform/engine/content/SceneLoader.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/scene/Template.h"
 #include "world/map2d/MapPaths.h"
@@ -36,6 +37,11 @@ void SceneLoadManager::LoadScene(std::string sceneName, std::function<void()> on
                            if (load.number == mLoadNumber) ClientRoot::StartCoroutineFunc(LoadSceneAsset(load));
                            WWWLoaderBatch::Release(batch);
                        });
+}
+
+void SceneLoadManager::Abandon() {
+    ++mLoadNumber;
+    SceneLoader::CancelPendingLoads();
 }
 
 Routine SceneLoadManager::LoadSceneAsset(Load load) {

@@ -16,7 +16,7 @@ public:
     /// scene's bundle fails, or when another load begins first.
     void LoadScene(std::string sceneName, std::function<void()> onSceneLoad);
     /// Drops the load that is under way.
-    void Abandon() { ++mLoadNumber; }
+    void Abandon();
 
     /// Of the second bundle, and of the template in it.
     static std::string GetExtraName(std::string_view sceneName);

@@ -28,6 +28,10 @@ FERRO_DESCRIBE(TerrainHelper) {
         .Message<&TerrainHelper::EnableMeshRenderer>("EnableMeshRenderer")
         .Message<&TerrainHelper::CreateMapMask>("CreateMapMask")
         .Message<&TerrainHelper::CreateDynamicBackgroundObj>("CreateDynamicBackgroundObj")
+        .Message<&TerrainHelper::OnAlphaMessage>("SetBackgroundAlpha")
+        .Message<&TerrainHelper::OnAlphaMessage>("SetDynamicBackgroundAlpha")
+        .Message<&TerrainHelper::OnSpeedMessage>("SetDynamicBackgroundSpeed")
+        .Message<&TerrainHelper::OnImageMessage>("SetDynamicBackgroundImage")
         .Message<&TerrainHelper::RemoveBackgroundObj>("RemoveDynamicBackgroundObj");
 }
 
@@ -112,6 +116,21 @@ void TerrainHelper::LoadTerrainTiles(int iUpperLeft, int jUpperLeft, int iLowerR
             if (!Loader().LoadTerrainTile(static_cast<int>(i), static_cast<int>(j), countOne)) countOne();
         }
     }
+}
+
+void TerrainHelper::OnAlphaMessage(Handle<ScriptMessage> nameAndAlpha) {
+    const LuaTable arguments(ScriptMessage::ValueOf(nameAndAlpha));
+    Loader().SetBackgroundAlpha(arguments[1].ToString(), arguments[2].As<float>());
+}
+
+void TerrainHelper::OnSpeedMessage(Handle<ScriptMessage> nameAndSpeeds) {
+    const LuaTable arguments(ScriptMessage::ValueOf(nameAndSpeeds));
+    SetBackgroundSpeed(arguments[1].ToString(), arguments[2].As<float>(), arguments[3].As<float>());
+}
+
+void TerrainHelper::OnImageMessage(Handle<ScriptMessage> objectAndId) {
+    const LuaTable arguments(ScriptMessage::ValueOf(objectAndId));
+    MapBackgrounds::SetDynamicBackgroundImage(arguments[1].As<Handle<GameObject>>(), arguments[2].ToString());
 }
 
 }  // namespace ferro

@@ -129,6 +129,10 @@ private:
     void ReportDownload() const;
     void OnDownloadMessage(Handle<ScriptMessage> callback);
     void OnCheckMessage(Handle<ScriptMessage> resList);
+    /// A message has one value, so these take their arguments as a list.
+    void OnAlphaMessage(Handle<ScriptMessage> nameAndAlpha);
+    void OnSpeedMessage(Handle<ScriptMessage> nameAndSpeeds);
+    void OnImageMessage(Handle<ScriptMessage> objectAndId);
 
     TerrainLoader mTerrainLoader;
     bool is2DMap = false;

@@ -283,6 +283,44 @@ TEST_F(MapScripts, AWholeSceneLoadsEitherWay) {
     EXPECT_THAT(log.Errors(), IsEmpty());
 }
 
+TEST_F(MapScripts, AWholeSceneThatWasGivenUpIsNotEntered) {
+    package.AddBundle("map/scene/keep.ferro3d", {{"keep.scene.json", R"({"children": [{"name": "Floor"}]})"}});
+    const std::array<const char*, 3> cases[] = {
+        {"go('keep', {10})", "Load Bundle Begin.Bundle: special scene prefab[keep]", "go('town')"},
+        {"terrain:ChangeScene('keep', '', true, nil)", "Load scene ferro file end",
+         "terrain:SetIs2DMap(true) terrain:ChangeScene('cave', '', false, nil)"},
+    };
+    for (const auto& [begin, underWay, interrupt] : cases) {
+        Run(begin);
+        ASSERT_TRUE(RunUntil([this, message = underWay] { return log.Has(message); }));
+        Run(interrupt);
+        RunFrames(50);
+        EXPECT_FALSE(GameObject::Find("Floor")) << begin;
+    }
+}
+
+TEST_F(MapScripts, ATileThatIsAskedForBeforeItsRootShowsItsOwnPicture) {
+    AddCamera();
+    Play("go('town')");
+    Play("terrain:LoadTerrainTile(1, 0)");
+    Play("go('cave', {4}) terrain:LoadTerrainTile(1, 0)");
+    Play("go('cave')");
+    Play("terrain:LoadTerrainTile(1, 0)");
+    EXPECT_THAT(ColorAt(20), IsColor(kRed));
+}
+
+TEST_F(MapScripts, MessagesSteerAScrollingBackground) {
+    AddCamera();
+    package.AddBundle("2dmap/Background/sea_bg.ferro3d", {{"sea.png", Png({kBlue})}});
+    Play(R"(terrain:SendMessage("CreateDynamicBackgroundObj", "sea")
+            terrain:SendMessage("SetDynamicBackgroundImage", {FerroEngine.GameObject.Find("sea"), "sea"})
+            terrain:SendMessage("SetDynamicBackgroundSpeed", {"sea", 1, 2})
+            terrain:SendMessage("SetDynamicBackgroundAlpha", {"sea", 0.5}))");
+    EXPECT_THAT(ColorAt(0), IsColor({0, 0, 0.5f}));
+    EXPECT_EQ(GameObject::Find("sea")->GetComponent<Renderer>()->GetSharedMaterial()->GetFloat("_ySpeed"), 2);
+    EXPECT_THAT(log.Errors(), IsEmpty());
+}
+
 TEST_F(MapScripts, AMinimapAppearsAndATimedObjectFades) {
     AddCamera();
     package.AddBundle("mini.ferro3d", {{"plan.png", Png({kBlue})}});

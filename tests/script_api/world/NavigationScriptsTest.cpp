@@ -35,6 +35,7 @@ TEST_F(RouteScripts, WalkWhereThereAreNoJumps) {
     Run("map:InitSceneJumps(nil, nil, nil)");
     EXPECT_EQ(Run("return route(0, 7, 3), route(0, 7, 12), route(0, 9)"),
               "[0,0 ... 4,0 ... MOVE] [0,0 ... 0,0 ... MOVE] none");
+    EXPECT_EQ(Run("return route(0, math.huge), map:IsStraightLine({x = 0}, {x = 0 / 0}, true)"), "none false");
     EXPECT_EQ(
         Run("map:FindWay({x = 1}, {x = 4}, 0, false) local points, count = map:getPath() return points[0].x, count"),
         "4 2");

@@ -18,6 +18,8 @@ const Importer kImporter({".scene.json"}, SceneAsset::StaticType, [](SourceFile&
     };
 });
 
+int gCancellations = 0;
+
 struct SceneOperation final : Operation {
     bool IsDone() const override { return done; }
 
@@ -31,12 +33,12 @@ bool HasScene(const AssetStore& store, std::string_view name) {
 }
 
 Routine EnterWhenLoaded(std::shared_ptr<AssetRequest> request, std::shared_ptr<SceneOperation> operation) {
+    const int cancellations = gCancellations;
     co_await NextFrame();
     if (request) {
         co_await request;
-        if (const Ref<SceneAsset> scene = Cast<SceneAsset>(request->GetAsset())) {
-            Guarded("scene load", [&] { scene->Enter(); });
-        }
+        const Ref<SceneAsset> scene = Cast<SceneAsset>(request->GetAsset());
+        if (scene && cancellations == gCancellations) Guarded("scene load", [&] { scene->Enter(); });
     }
     operation->done = true;
 }
@@ -85,6 +87,10 @@ std::shared_ptr<Operation> SceneLoader::LoadAsync(std::string name) {
     auto operation = std::make_shared<SceneOperation>();
     RoutineScheduler::Start(EnterWhenLoaded(request, operation));
     return operation;
+}
+
+void SceneLoader::CancelPendingLoads() {
+    ++gCancellations;
 }
 
 }  // namespace ferro

@@ -32,6 +32,8 @@ public:
     /// The files of the scene's bundle are decoded on the loading worker. The operation ends, with or without
     /// success, in a later frame; the load goes on when it is dropped.
     static std::shared_ptr<Operation> LoadAsync(std::string name);
+    /// The loads that are under way will end without entering their scenes.
+    static void CancelPendingLoads();
 
 private:
     static std::shared_ptr<AssetStore> FindStore(std::string_view name);
