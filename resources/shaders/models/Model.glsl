@@ -1,5 +1,5 @@
 // What the shaders of models share: their surface, their vertex values and the scene's lighting.
-@keywords _BMODELSHADOW
+@keywords _BMODELSHADOW_OFF
 @property _MainTex texture white
 @property _Color color
 @property _intensity float 1
@@ -45,12 +45,14 @@ float Rim() {
     return 1.0 - clamp(abs(dot(normalize(vNormal), TowardsCamera())), 0.0, 1.0);
 }
 
-// 0 in the shadow of the previews' light, and 1 outside it.
+// 0 in the shadow of the previews' light, and 1 outside it. The light sets no keyword until its shadow is switched,
+// and begins with it on.
 float PreviewLightReach() {
-#ifdef _BMODELSHADOW
+#ifndef _BMODELSHADOW_OFF
+    if (_BLightDir.xyz == vec3(0.0)) return 1.0;
     vec3 seen = (_GlobalUIModelLightTrans * vec4(vPosition, 1.0)).xyz;
     vec2 nearest = texture(_GlobalUIModelDepthTex, seen.xy).rg;
-    bool isOnMap = seen.xy == clamp(seen.xy, 0.0, 1.0);
+    bool isOnMap = seen.xy == clamp(seen.xy, 0.0, 1.0) && seen.z < 1.0;
     if (isOnMap && nearest.r + nearest.g / 255.0 > 0.5 - 0.5 * seen.z + kShadowBias) return 0.0;
 #endif
     return 1.0;

@@ -64,6 +64,8 @@ bool soundManager::SoundCompleted(Handle<WWWLoaderBatch> batch, Request request)
         return false;
     }
     const bool isMusic = request.type == SoundType::SOUND_BG;
+    // Bundles do not arrive in the order in which they were asked for.
+    if (isMusic && request.name != mCurBgMusicName) return false;
     if (isMusic && mBackgroundHeldUp) {
         request.source->Stop();
         request.source = GetTempAudioSource(clip->GetName());
@@ -179,6 +181,8 @@ void soundManager::PlayBGMusic(std::string name, bool loop, float volume) {
 }
 
 void soundManager::PlayBGMusicClip(Ref<AudioClip> clip, bool loop, float volume) {
+    const Ref<AudioClip> replaced = mBackgroundSource->GetClip();
+    if (replaced && replaced != clip) SubWWWLoaderBatchCache(replaced->GetName());
     if (!clip) return mBackgroundSource->SetClip({});
     mCurBgMusicName = clip->GetName();
     Play(clip, {mCurBgMusicName, SoundType::SOUND_BG, loop, mBackgroundSource, GetVolume(volume, SoundType::SOUND_BG)});

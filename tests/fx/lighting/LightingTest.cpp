@@ -5,7 +5,10 @@
 #include "fx/quality/HardWareQuality.h"
 #include "fx/reflection/BReflection.h"
 #include "fx/reflection/WaterReflection.h"
+#include "platform/engine/base/Json.h"
+#include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/render/SkinnedMeshRenderer.h"
+#include "platform/engine/scene/ObjectTree.h"
 #include "support/BundlePackage.h"
 #include "support/Frames.h"
 #include "support/LogCapture.h"
@@ -105,8 +108,6 @@ TEST_F(Lighting, APreviewLiesInTheShadowOfWhatWasAddedToItsLight) {
     ModelLight& light = ModelLight::instance();
     light.color = kGreen;
     light.offset = {};
-    light.Disable();
-    light.shadow = true;
     light.Enable();
     light.SetForward({0, 0, 1});
     light.SetMainRoleTsf(quad->GetTransform());
@@ -117,6 +118,33 @@ TEST_F(Lighting, APreviewLiesInTheShadowOfWhatWasAddedToItsLight) {
     light.shadow = false;
     RunFrames(1);
     EXPECT_THAT(ScreenCentre(), IsColor(kGreen));
+}
+
+TEST_F(Lighting, EachCopyOfATemplateAddsItsLightMapsAndSortsItsActiveParts) {
+    const Ref<Template> house = ObjectTree::Load("house", Json::Parse(R"({
+        "components": [{"type": "SceneSortingOrder", "order": 5},
+                       {"type": "PrefabLightmapData", "lightmaps": [null, null],
+                        "renderers": [{"renderer": "Wall", "lightmapIndex": 1}]}],
+        "children": [{"name": "Wall", "components": [{"type": "MeshRenderer"}]},
+                     {"name": "Ruin", "active": false, "components": [{"type": "MeshRenderer"}]}]})"));
+    house->Instantiate();
+    Transform& second = house->Instantiate()->GetTransform();
+    EXPECT_EQ(RenderSettings::Lightmaps().size(), 4u);
+    EXPECT_EQ(second.Find("Wall")->GetComponent<Renderer>()->GetLightmapIndex(), 3);
+    EXPECT_EQ(second.Find("Wall")->GetComponent<Renderer>()->GetSortingOrder(), 5);
+    EXPECT_EQ(second.Find("Ruin")->GetComponent<Renderer>()->GetSortingOrder(), 0);
+}
+
+TEST_F(Lighting, APointLightFollowsItsCurveFromItsLastReset) {
+    AddQuad(MakeMaterial(Color::White(), kModelShader));
+    const Json lamp = Json::Parse(R"({"position": [0, 0, -5], "components": [{"type": "SceneModelPointLight",
+        "Intensity": 0, "backLightIntensity": 0, "pointLightRange": 1000, "pointLightIntensity": [[0, 0], [1, 1]]}]})");
+    RunFrameOf(7);
+    ObjectTree::Load("lamp", lamp)->Instantiate()->GetComponent<SceneModelPointLight>()->AllReset();
+    RunFrameOf(0);
+    EXPECT_THAT(ScreenCentre(), IsColor(Color::Black()));
+    RunFrameOf(1);
+    EXPECT_THAT(ScreenCentre(), IsColor(kRed, 0.05f));
 }
 
 TEST_F(Lighting, TheProbesJudgeTheDeviceAndLeaveTheScreenAlone) {

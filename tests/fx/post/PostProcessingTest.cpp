@@ -89,6 +89,16 @@ TEST_F(PostProcessing, TableExposureAndVignetteChangeTheColours) {
     EXPECT_LT(ScreenPixel(0, 0).r, 0.2f);
 }
 
+TEST_F(PostProcessing, AberrationSplitsAnEdgeNearTheBorderIntoColours) {
+    AddQuad(MakeMaterial(Color::White()), {16, 0, 0});
+    const Handle<HDRHelper> chain = AddChain();
+    chain->OpenChromaticAberration = true;
+    chain->ca_intensity = 5;
+    RunFrames(1);
+    EXPECT_THAT(ScreenPixel(57, 32), IsColor({0, 1, 1}));
+    EXPECT_THAT(ScreenPixel(48, 32), IsColor(Color::White()));
+}
+
 TEST_F(PostProcessing, SceneHudIsDrawnAfterARunningChainOnly) {
     const Handle<MeshRenderer> hud = AddQuad(MakeMaterial(kRed));
     hud->SetEnabled(false);

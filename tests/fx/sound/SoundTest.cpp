@@ -76,6 +76,15 @@ TEST_F(Sound, MusicPausesResumesAndGivesWay) {
     EXPECT_TRUE(AllBatchesAreReleased());
 }
 
+TEST_F(Sound, MusicThatIsReplacedLetsGoOfItsBundle) {
+    sounds.PlayBGMusic("theme", true, 1);
+    sounds.PlayBGMusic("battle", true, 1);
+    WaitForLoads();
+    EXPECT_NEAR(Listen(0.3).frequency, 600, 15);
+    sounds.PlayBGMusicClip({}, true, 1);
+    EXPECT_TRUE(AllBatchesAreReleased());
+}
+
 TEST_F(Sound, APositionalSoundRepeatsAfterItsInterval) {
     sounds.Play3DSound("low", {5, 0, 0}, 20, 1, 0.5f);
     WaitForLoads();
