@@ -33,6 +33,13 @@ void UIProgressBar::OnStart() {
     ForceUpdate();
 }
 
+// Anchors lay the foreground out after the start, and its border comes with its atlas.
+void UIProgressBar::OnLateFrame() {
+    if (!mThumb || !mForeground) return;
+    const auto track = GetThumbTrack();
+    if (std::exchange(mSeenTrack, track) != track) ForceUpdate();
+}
+
 float UIProgressBar::GetValue() const {
     if (numberOfSteps < 2) return Clamp01(mValue);
     const auto gaps = static_cast<float>(numberOfSteps - 1);
@@ -90,12 +97,17 @@ std::pair<Vector3, Vector3> UIProgressBar::GetTrack() const {
     return IsInverted() ? std::pair(high, low) : std::pair(low, high);
 }
 
+std::pair<Vector3, Vector3> UIProgressBar::GetThumbTrack() const {
+    const auto [begin, end] = GetTrack();
+    const Matrix4x4 toParent = WexoMath::GetRelativeMatrix(&mForeground->GetTransform(), mThumb->GetParent().Get());
+    return {MultiplyPointAffine(toParent, begin), MultiplyPointAffine(toParent, end)};
+}
+
 void UIProgressBar::PlaceThumb(float share) {
     // A thumb that carries the foreground would run after itself.
     if (!mThumb || mForeground->GetTransform().IsChildOf(*mThumb)) return;
-    const auto [begin, end] = GetTrack();
-    const Matrix4x4 toParent = WexoMath::GetRelativeMatrix(&mForeground->GetTransform(), mThumb->GetParent().Get());
-    const Vector2 place = MultiplyPointAffine(toParent, Lerp(begin, end, share));
+    const auto [begin, end] = GetThumbTrack();
+    const Vector2 place = Lerp(begin, end, share);
     mThumb->SetLocalPosition({RoundEven(place), mThumb->GetLocalPosition().z});
 }
 

@@ -37,12 +37,13 @@ public:
     float GetAlpha() const { return mForeground ? mForeground->GetAlpha() : 1; }
     void SetAlpha(float alpha);
 
-    /// Brings the widgets in line with the value, as is needed after the foreground was resized.
+    /// Brings the widgets in line with the value now. The thumb follows a foreground that changes by itself too.
     virtual void ForceUpdate();
 
 protected:
     void OnEnable() override;
     void OnStart() override;
+    void OnLateFrame() override;
     void OnDestroy() override { mValueChangeCallBack = {}; }
 
     /// One of the widgets has been replaced on a bar that has started; also at the start.
@@ -69,6 +70,8 @@ private:
 
     /// The foreground's rectangle less its border, in its own space: where it begins and where it ends.
     std::pair<Vector3, Vector3> GetTrack() const;
+    /// The same in the space of the thumb's parent.
+    std::pair<Vector3, Vector3> GetThumbTrack() const;
 
     float mValue = 1;
     FillDirection mFill = FillDirection::LeftToRight;
@@ -76,6 +79,7 @@ private:
     Handle<UIWidget> mForeground;
     Handle<UIWidget> mBackground;
     LuaFunction mValueChangeCallBack;
+    std::pair<Vector3, Vector3> mSeenTrack;
     bool mStarted = false;
 };
 

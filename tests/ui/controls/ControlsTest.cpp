@@ -83,6 +83,15 @@ TEST_F(ControlsTest, ASliderFillsFromItsEndAndFollowsTheFinger) {
     EXPECT_THAT(PixelAt(-80, 0), IsColor(kBlue));
 }
 
+TEST_F(ControlsTest, AThumbKeepsToAForegroundThatIsLaidOutLater) {
+    const auto slider = AddBar<UISlider>();
+    slider->SetThumb(AddPlate(kGreen, {}, {20, 30}, slider->GetGameObject())->GetTransform());
+    RunFrames(2);
+    slider->GetForegroundWidget()->AnchorTo(slider->GetTransform(), 0, 0, -40, 0);
+    RunFrames(2);
+    EXPECT_EQ(PlaceOf(*slider->GetThumb()), Vector2(60, 0));
+}
+
 TEST_F(ControlsTest, OneToggleOfAGroupStaysChecked) {
     const auto left = AddControl<UIToggle>({-50, 0}), right = AddControl<UIToggle>({50, 0});
     const auto lone = AddControl<UIToggle>({0, 100});
