@@ -73,6 +73,9 @@ Handle<UIButton> UIButton::Create(std::string name, Handle<GameObject> parent, s
         const Handle<UILabel> label = button->mLabel ? button->mLabel : button->AddLabel();
         label->SetText(std::move(labelString));
         label->SetDepth(WexoTools::CalculateNextDepth(parent));
+    } else {
+        // The empty label of a pooled button would lie behind the sprite, and hide a text that is set later.
+        button->SetDepth(sprite->GetDepth());
     }
     button->SetNormalSprite(std::move(spriteName));
     button->SwitchScale(enableScale);
@@ -164,6 +167,8 @@ void UIButton::DropFinishHook() {
 void UIButton::OnEnable() {
     mPressed = mExcute = mMultiExcute = multiClick = false;
     DropFinishHook();
+    // Hidden under a finger, it has missed its release and would stay shrunk.
+    if (const Handle<TweenScale> tween = GetPressTween(); std::exchange(mHeld, false) && tween) PlayRelease(*tween);
 }
 
 void UIButton::OnDestroy() {
@@ -201,7 +206,7 @@ void UIButton::Press() {
         mMultiExcute = true;
     }
     DropFinishHook();
-    multiClick = mPressed = true;
+    multiClick = mPressed = mHeld = true;
     mExcute = false;
     if (const Handle<TweenScale> tween = GetPressTween()) PlayPress(*tween);
     onPlaySound ? onPlaySound() : onPlayDefaultSound();
@@ -209,6 +214,7 @@ void UIButton::Press() {
 }
 
 void UIButton::Release() {
+    mHeld = false;
     if (mPressed) {
         if (const Handle<TweenScale> tween = GetPressTween()) {
             tween->onfinishedCallBack = [this](bool forward) { OnSprungBack(forward); };

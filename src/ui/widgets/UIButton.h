@@ -96,6 +96,7 @@ private:
     std::string mNormalSprite;
     LuaFunction mClickCallBack, onPress, onRelease, onPlaySound;
     bool mEnableScale = true;
+    bool mHeld = false;         ///< It has had a press, and not yet the release.
     bool mPressed = false;      ///< And not cancelled by a drag.
     bool mExcute = false;       ///< This press has had its click.
     bool mMultiExcute = false;  ///< This press has delivered the click of the one before.

@@ -99,6 +99,16 @@ TEST_F(ButtonTest, ShrinksAndClicksWhenItHasSprungBack) {
     EXPECT_EQ(Settle(), "");
 }
 
+TEST_F(ButtonTest, HiddenUnderAFingerItComesBackAtItsSizeWithoutAClick) {
+    PressAt({});
+    Settle();
+    button->GetGameObject().SetActive(false);
+    ReleaseAt({});
+    button->GetGameObject().SetActive(true);
+    EXPECT_EQ(Settle(), "");
+    EXPECT_FLOAT_EQ(Scale(), 1);
+}
+
 TEST_F(ButtonTest, OnlyALongDragStepCancels) {
     for (const auto& [step, expected] : {std::pair(9.f, "click"), std::pair(11.f, "")}) {
         PressAt({});

@@ -5,11 +5,13 @@
 #include "platform/engine/render/Screen.h"
 #include "support/Frames.h"
 #include "support/Pixels.h"
+#include "support/UiInput.h"
 #include "support/UiWindows.h"
 #include "ui/toolkit/UILabel.h"
 #include "ui/toolkit/UIRoot.h"
 #include "ui/toolkit/UISprite.h"
 #include "ui/toolkit/UITexture.h"
+#include "ui/widgets/UIButton.h"
 
 namespace ferro {
 namespace {
@@ -66,6 +68,24 @@ TEST(WidgetPools, FillOneWidgetAFrameAfterTheBootAndRefill) {
     EXPECT_TRUE(ResCommon::instance().getLabelFromPool());
     RunFrames(10);
     EXPECT_EQ(pooledTextures(), 100);
+}
+
+TEST(WidgetPools, APooledButtonShowsAndClicksLikeANewOne) {
+    UiWindows ui;
+    ui.AddAtlas("common", {{"red", kRed}});
+    RunFrames(70);
+    const Handle<Transform> pool = ui.windows.uiRoot->GetTransform().Find("UIPoolRoot");
+    const Handle<UIButton> pooled = pool->GetGameObject().GetComponentsInChildren<UIButton>(Inactive::Include).back();
+    const Handle<UIButton> button = UIButton::Create("ok", ui.windows.uiRoot, "common", "red", "", 40, 30, true);
+    ASSERT_EQ(button, pooled);
+    EXPECT_GT(button->GetLabel()->GetDepth(), button->GetDepth());
+
+    int clicks = 0;
+    EventDelegate::Add(button->onClick, [&] { ++clicks; });
+    ui.Settle();
+    EXPECT_THAT(ui.PixelAt(18, 12), IsColor(kRed));
+    TapAt({10, 5});
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(ContentGroup, WidgetsThatStartInOneFrameAppearTogether) {
