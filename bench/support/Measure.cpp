@@ -16,6 +16,15 @@ thread_local size_t gAllocations = 0;
     throw std::bad_alloc();
 }
 
+// Stable sorts use this form. The sanitizer's own would not match the delete below.
+[[gnu::noinline]] void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 [[gnu::noinline]] void operator delete(void* memory) noexcept {
     std::free(memory);
 }

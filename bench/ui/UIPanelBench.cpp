@@ -1,11 +1,14 @@
 #include <GLES3/gl3.h>
 
+#include "platform/engine/render/Texture2D.h"
 #include "platform/engine/render/VertexChannel.h"
 #include "platform/engine/scene/Scene.h"
 #include "support/Frames.h"
 #include "support/Measure.h"
 #include "support/UiScene.h"
 #include "ui/toolkit/UIDrawCall.h"
+#include "ui/toolkit/UISprite.h"
+#include "ui/toolkit/WexoTools.h"
 
 namespace ferro {
 namespace {
@@ -18,12 +21,27 @@ Vector2 PlaceOf(int index, int frame) {
     return {(index % kColumns - kColumns / 2) * 28 + frame % 8, (index / kColumns - 20) * 17};
 }
 
-/// Small squares all over the screen, in so many runs that share a material.
+/// With one white sprite that covers its texture.
+Handle<UIAtlas> MakeAtlas() {
+    const Handle<UIAtlas> atlas = GameObject::Create("Atlas")->AddComponent<UIAtlas>();
+    atlas->SetSpriteMaterial(UiScene::MakeMaterial());
+    atlas->GetSpriteMaterial()->SetMainTexture(Texture2D::CreateSolid(Color::White()));
+    const Ref<Texture> texture = atlas->GetTexture();
+    atlas->spriteList.push_back({.name = "square", .width = texture->GetWidth(), .height = texture->GetHeight()});
+    return atlas;
+}
+
+/// Small sprites all over the screen, in so many runs that share an atlas.
 struct Crowd : UiScene {
     explicit Crowd(int runs) : UiScene(1440, 720) {
+        Handle<UIAtlas> atlas;
         for (int i = 0; i < kWidgets; ++i) {
-            if (i % (kWidgets / runs) == 0) material = MakeMaterial();
-            widgets.push_back(AddSwatch(Color::White(), PlaceOf(i, 0), kSide));
+            if (i % (kWidgets / runs) == 0) atlas = MakeAtlas();
+            UISprite& sprite = *widgets.emplace_back(WexoTools::AddChildComp<UISprite>(rootObject));
+            sprite.SetAtlas(atlas);
+            sprite.SetDimensions(kSide, kSide);
+            sprite.SetDepth(i);
+            sprite.GetTransform().SetLocalPosition({PlaceOf(i, 0), 0});
         }
         RunFrames(3);
     }
@@ -35,7 +53,7 @@ struct Crowd : UiScene {
         return fills;
     }
 
-    std::vector<Handle<Swatch>> widgets;
+    std::vector<Handle<UISprite>> widgets;
 };
 
 /// The time is that of the central update alone. The argument is how many widgets move in each frame.
