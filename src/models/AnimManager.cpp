@@ -21,6 +21,8 @@ void AnimManager::OnInit(ModelData& entity) {
 }
 
 void AnimManager::Reset() {
+    // The object may go to the pool, and a replay by its next model leaves the speed as it is.
+    if (mAnimation) mAnimation->SetSpeed(1);
     *this = {};
 }
 

@@ -106,6 +106,8 @@ public:
     void SetRotateZ(float angle) { SetRotate(kUp, angle, Space::World); }
     void SetRotateByEuler(Vector3 angles);
     void SetLocalRotate(Vector3 angles);
+    /// What its turns act on: the mount's transform while it rides, else its own.
+    Handle<Transform> GetTurningTarget() const;
     Vector3 GetForwardDir() const;
     /// In the world, once the turn under way is done.
     Vector3 GetWantedEulerAngle() const override;
@@ -182,6 +184,7 @@ private:
         bool mHaveChangedFashion = false;
         bool mCanCacheInstance = true;
         bool mIsHided = false;
+        bool mWasMoved = false;  ///< An object of it has been given a position, if only the origin.
         bool mOpenOutline = !CommonConst::CloseModelOutLine;
         bool mIsTakenApart = false;  ///< Destroyed, and at most waiting for the end of the registry's walk.
     };
@@ -234,7 +237,6 @@ private:
     void StartFirstAnimation();
 
     void RefreshFinalScale();
-    Handle<Transform> GetTurningTarget() const;
     void TurnAboutOwnUp(float angle);
     bool SetWantedDirection(Vector3 direction);
     void ComputeAngle();

@@ -8,7 +8,7 @@
 namespace ferro {
 namespace {
 
-/// A position nearer to the origin than this, squared, counts as not given.
+/// Before the first object, a position nearer to the origin than this, squared, counts as not given.
 constexpr float kAtOrigin = 1e-10f;
 /// How much of a character's width picks hit: its bounds reach to the finger tips.
 constexpr float kPickWidth = 0.75f;
@@ -49,7 +49,7 @@ bool ModelData::SetInstanceObject(bool notFromTemplate) {
     mRegistry->LinkGameObject2Model(object, mId);
     const bool isDummy = mObjectSpawn->IsUsingDummy();
     if (!isDummy) object->GetTransform().SetLocalScale(mOriginScale * mDynScale);
-    if (glm::dot(mPosition, mPosition) >= kAtOrigin) SetPosition(mPosition);
+    if (mFlags.mWasMoved || glm::dot(mPosition, mPosition) >= kAtOrigin) SetPosition(mPosition);
     AddBoxColliderComponent();
     mAnimationManager.OnInit(*this);
     if (mSkin) mSkin->SetBonesPerVertex(mRegistry->GetSkinQuality(mEntityType));

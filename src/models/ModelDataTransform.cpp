@@ -17,6 +17,7 @@ constexpr float kFullTurn = 360;
 
 void ModelData::SetPosition(Vector3 position) {
     mPosition = position;
+    mFlags.mWasMoved |= !mInstance.Empty();
     mBindToMount ? mCarrier->SetPosition(position) : mInstance.SetPos(position);
 }
 

@@ -47,6 +47,8 @@ public:
     std::string GetNoSkinTemplateKey() const { return GetSingleSkinTemplateKey(); }
     /// The same whatever the order of the parts. It is fixed by the first call.
     std::string GetMultiSkinTemplateKey() const;
+    /// Lets the next call work that key out anew.
+    void ForgetTemplateKey() { mTemplateKey.clear(); }
 
     /// A few words for the log.
     std::string GetInfo() const;

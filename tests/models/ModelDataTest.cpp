@@ -6,9 +6,11 @@
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/render/SkinnedMeshRenderer.h"
+#include "support/HttpServer.h"
 #include "support/LogCapture.h"
 #include "support/ModelScene.h"
 #include "support/Pixels.h"
+#include "update/ResService.h"
 
 namespace ferro {
 namespace {
@@ -162,6 +164,51 @@ TEST_F(Models, PartsChangeThereAndBackAndAFailedChangeBlocksNoOther) {
     model->Destroy();
     RunFrames(1);
     EXPECT_FALSE(object);
+}
+
+TEST_F(Models, TheSameMeshCanBePutOnOnePartAfterAnother) {
+    const Handle<ModelData> model = Show(MultiSkin());
+    Change(model, Part("left", "hat", "blue_mat"));
+    Change(model, Part("right", "hat", "blue_mat"));
+    EXPECT_EQ(model->GetVPI()->partCount(), 5);
+}
+
+TEST_F(Models, AModelThatWasPutAtTheOriginStaysThereWithItsNextObject) {
+    const Handle<ModelData> model = Show(MultiSkin());
+    Change(model, Part("head", "hat", "blue_mat"));
+    EXPECT_THAT(model->GetTransform()->GetPosition(), IsNear(0, 0, 0));
+}
+
+TEST_F(Models, APooledObjectIsNotHandedOnPaused) {
+    const Handle<ModelData> paused = Show(SingleSkin());
+    paused->PauseAnimation();
+    paused->Destroy();
+
+    const Handle<ModelData> model = registry.CreateModelData(2, EntityType::MainRole, {}, SingleSkin(), true);
+    model->SetAnimation("run", WrapMode::Loop, False, 0);
+    model->UseBackNormalRes({});
+    FinishLoads();
+    EXPECT_EQ(StateOf(model), "run");
+    EXPECT_GT(model->GetCurrentAnimationNormalizedTime(), 0);
+}
+
+TEST_F(Models, ADownloadIsToldByTheDummyCallbackAndSuccessWaitsForItsEnd) {
+    HttpServer server;
+    OfferNewerPrefab(server);
+    int dummies = 0;
+    const Handle<ModelData> model =
+        registry.CreateModelData(1, EntityType::MainRole, Counter(calls), Prefab(), false, Counter(dummies));
+    FinishLoads();
+    EXPECT_EQ(dummies, 1);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(model->GetTransform() && !model->GetInstanceObj());
+
+    ASSERT_TRUE(RunUntil([&] {
+        ResService::GetInstance().Update(0);
+        return calls > 0;
+    }));
+    EXPECT_EQ(dummies, 1);
+    EXPECT_TRUE(model->GetBoneByName("Lid"));
 }
 
 TEST_F(Models, TheScriptsSetTheSkinQuality) {

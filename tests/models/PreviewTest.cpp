@@ -27,9 +27,11 @@ protected:
         sprite->SetDepth(10);
     }
 
-    std::shared_ptr<MyAvatar> Film(Handle<ModelData> subject, float scale = 1) {
+    /// With a field of view, by the 3D camera.
+    std::shared_ptr<MyAvatar> Film(Handle<ModelData> subject, float scale = 1, std::optional<float> fieldOfView = {}) {
         subject->SetRotateByEuler({});
-        const auto made = manager.CreateAvatar(subject, 64, 64, 16 / 3.f, false, false, scale);
+        const auto made =
+            manager.CreateAvatar(subject, 64, 64, fieldOfView.value_or(16) / 3, fieldOfView.has_value(), false, scale);
         made->SetUiSprite(sprite, true);
         made->CreateAvatarPreview(sprite);
         made->SetCameraArg({0, 14, 16}, {30, 180, 0}, 100);
@@ -76,6 +78,35 @@ TEST_F(Preview, ShowsTheModelAndTurnsItWhenDragged) {
     EXPECT_TRUE(avatar->RefreshAvatar());
     EXPECT_NEAR(model->GetTransform()->GetEulerAngles().y, 300, 0.1);
     EXPECT_THAT(log.Errors(), testing::IsEmpty());
+}
+
+TEST_F(Preview, ARiderIsFilmedWhereItsMountStandsAndTurnsThat) {
+    model = Show(SingleSkin());
+    const Handle<ModelData> mount = Show(MultiSkin());
+    ASSERT_TRUE(model->BindMount(mount, {}, "Bip_Spine"));
+    avatar = Film(model);
+    EXPECT_EQ(mount->GetTransform()->GetPosition(), Vector3(-600, -800, 0));
+    EXPECT_THAT(Next(0, -8), IsColor(kGreen)) << "on this bone the rider lies flat";
+
+    LuaScriptMgr::DoString("function OverallOnClickCall() end");
+    PressAt({-30, 0});
+    DragTo({-10, 0});
+    DragTo({30, 0});
+    ReleaseAt({30, 0});
+    EXPECT_TRUE(avatar->RefreshAvatar());
+    EXPECT_LT(glm::distance(mount->GetForwardDir(), AngleAxis(-60, kUp) * kForward), 0.01f);
+}
+
+TEST_F(Preview, The3DCameraShowsModelMirrorAndShadowInPerspective) {
+    // At the feet, this field of view gives the same 2 pixels a unit.
+    avatar = Film(Show(SingleSkin()), 1, 56);
+    avatar->SetOpenMirror(true, 0, true, false, false, 1, 1);
+    OpenShadow();
+    EXPECT_THAT(Next(0, 24), IsColor(kGreen)) << "the head is nearer, and so larger";
+    EXPECT_THAT(PixelAt(0, 28), IsColor(kWindow));
+    EXPECT_THAT(PixelAt(3, -14), IsColor(kGreen));
+    EXPECT_THAT(PixelAt(3, -20), IsColor(kWindow)) << "its mirror image is further, and so smaller";
+    EXPECT_THAT(PixelAt(-24, -24), IsColor(kShade));
 }
 
 TEST_F(Preview, TheMirrorReflectsAndClipsAtItsPlane) {

@@ -3,10 +3,7 @@
 #include <random>
 
 #include "assets/batch/BatchManager.h"
-#include "core/ClientInfo.h"
 #include "core/CommonConst.h"
-#include "core/Hashes.h"
-#include "core/Paths.h"
 #include "models/spawn/MultiSkinObjectSpawn.h"
 #include "models/spawn/NoSkinObjectSpawn.h"
 #include "models/spawn/PrefabObjctSpawn.h"
@@ -362,21 +359,12 @@ TEST_F(SpawnTest, DamagedContentIsLoggedAndNobodyWaitsForIt) {
 
 TEST_F(SpawnTest, ADummyStandsInWhileABundleIsDownloaded) {
     HttpServer server;
-    ClientInfo::resRoot = ClientInfo::resRootBak = server.Url("/res");
-    const std::string path = Paths::GetAssetPath(ModelBundles::kPrefab);
-    const std::string newer = MakeBundle({{"chest.template.json", R"({"children": [{"name": "Lid"}]})"}});
-    server.Serve("/res/" + path, {newer});
-    Json list;
-    list.Set(path, Json::Members{{"size", newer.size()}, {"version", 2}, {"md5", Hashes::MD5Buffer(AsBytes(newer))}});
-    package.writable.Write(ResService::GetRemoteListPath(), list.ToText());
-    ResService& service = ResService::GetInstance();
-    service.ReloadRemoteVersionJson();
-    service.Start();
+    package.OfferNewerPrefab(server);
 
     Owner& owner = Build(ModelBundles::Prefab());
     EXPECT_EQ(owner.object->GetName(), "EmptyDummyGameObject");
     ASSERT_TRUE(RunUntil([&] {
-        service.Update(0);
+        ResService::GetInstance().Update(0);
         return owner.arrivals > 0;
     }));
     EXPECT_EQ(owner.dummies, 1);

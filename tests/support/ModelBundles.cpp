@@ -2,9 +2,14 @@
 
 #include <fmt/format.h>
 
+#include "core/ClientInfo.h"
+#include "core/Hashes.h"
+#include "core/Paths.h"
 #include "platform/engine/base/Json.h"
 #include "platform/engine/base/Text.h"
 #include "platform/engine/render/Image.h"
+#include "support/HttpServer.h"
+#include "update/ResService.h"
 #include "writers/GltfWriter.h"
 
 namespace ferro {
@@ -108,6 +113,19 @@ void ModelBundles::AddPrefab(std::string_view resName, std::string_view color, b
             R"({{"main": "square.glb", "files": {{"square.glb": {{"materials": {{"Paint": "paint.material.json"}} {}}}}}}})",
             animated ? R"(, "controller": "hero")" : ""));
     AddBundle(resName, files);
+}
+
+void ModelBundles::OfferNewerPrefab(HttpServer& server) {
+    ClientInfo::resRoot = ClientInfo::resRootBak = server.Url("/res");
+    const std::string path = Paths::GetAssetPath(kPrefab);
+    const std::string newer = MakeBundle({{"chest.template.json", R"({"children": [{"name": "Lid"}]})"}});
+    server.Serve("/res/" + path, {newer});
+    Json list;
+    list.Set(path, Json::Members{{"size", newer.size()}, {"version", 2}, {"md5", Hashes::MD5Buffer(AsBytes(newer))}});
+    writable.Write(ResService::GetRemoteListPath(), list.ToText());
+    ResService& service = ResService::GetInstance();
+    service.ReloadRemoteVersionJson();
+    service.Start();
 }
 
 std::shared_ptr<VisualPropertyInfo> ModelBundles::Prefab() {

@@ -8,6 +8,8 @@
 
 namespace ferro {
 
+class HttpServer;
+
 /// A package with small models of all four kinds in "model/characters/", the folder of players and weapons.
 ///
 /// The skeleton "hero_bone" has the bones "Bip_Spine" at the origin and, below it, "Bip_Head" at y = 8 and "Bip_Legs"
@@ -40,6 +42,9 @@ public:
     std::string AddMaterial(std::string_view name, std::string_view texture);
     /// "<name>_png".
     std::string AddTexture(std::string_view name, Color32 color);
+
+    /// Starts the resource service with a list by which kPrefab must be downloaded. The newer one has a child "Lid".
+    void OfferNewerPrefab(HttpServer& server);
 
     static std::shared_ptr<VisualPropertyInfo> Prefab();
     /// "body" with "red_mat", without a skeleton.

@@ -205,7 +205,11 @@ void MyAvatar::UseTexture(Ref<RenderTexture> texture) {
 
 void MyAvatar::SetActive(bool flag) {
     if (std::exchange(mActive, flag) == flag) return;
-    flag&& FullAvatarCam ? ReCreateFullTexture() : UseTexture({});
+    if (flag && FullAvatarCam) {
+        ReCreateFullTexture();
+    } else {
+        UseTexture({});
+    }
     for (const Handle<Camera>& camera : GetCameras()) {
         if (camera) camera->SetEnabled(flag);
     }

@@ -113,7 +113,7 @@ private:
     Handle<ModelData> mEntity;
     int mEntityId = 0;
     Vector3 mObjPos;     ///< The spot.
-    Vector3 mCurRotate;  ///< The model's angles in the world, as last seen.
+    Vector3 mCurRotate;  ///< The angles in the world of the model or its mount, as last seen.
 
     int mWidth;
     int mHeight;

@@ -134,8 +134,10 @@ void MyAvatar::OnDrag(Vector2 delta) {
     RecordRotation();
 }
 
+// Of what RefreshAvatar turns: a rider's own angles would tip its mount over.
 void MyAvatar::RecordRotation() {
-    if (const Handle<GameObject> object = GetFilmedObject()) mCurRotate = object->GetTransform().GetEulerAngles();
+    const Handle<Transform> turned = GetFilmedObject() ? mEntity->GetTurningTarget() : nullptr;
+    if (turned) mCurRotate = turned->GetEulerAngles();
 }
 
 }  // namespace ferro

@@ -111,6 +111,8 @@ void MultiSkinObjectSpawn::ChangeElement(const VisualPropertyInfo& vpi) {
     const auto merged = std::make_shared<VisualPropertyInfo>(vpi);
     VisualPropertyInfo::MergeVisualInfo(*merged, *GetVisualInfo());
     if (merged->animName().empty()) merged->setBoneAndAnim(merged->boneName(), GetVisualInfo()->animName());
+    // The next change is compared with all that the model shows, and not with this change alone.
+    merged->ForgetTemplateKey();
     BeginChange(merged);
     mBoneName = merged->boneName();
     mAnimName = merged->animName();
