@@ -2,8 +2,8 @@
 -- Each form of a function is first given sound arguments; then one of them at a time is spoilt, so that the call gets
 -- as far as it can. Frames run in between, since much that is set only counts when it is drawn.
 --
--- To hunt a crash, name classes or members in FERRO_SWEEP ("UILabel Util.GetChild"): only those are tried, and each
--- call is printed.
+-- To hunt a crash, name classes or members in FERRO_SWEEP ("UILabel Util.GetChild"): only those are tried, more
+-- thoroughly, and each call is printed.
 
 local Engine = FerroEngine
 local WIDTH, HEIGHT = Engine.Screen.width, Engine.Screen.height
@@ -221,9 +221,9 @@ local GUESSES = {"number", "string", "Vector3"}
 -- These are the same in every class.
 local GENERATED = {GetClassType = true, __tostring = true, __eq = true}
 
--- A grab at a great scale makes a texture of the largest size, which takes the software renderer seconds.
+-- These would make a texture of the largest size, which takes the software renderer seconds.
 local function isCostly(name, value)
-    return name:find("^BlurScreen") and type(value) == "number" and value > 1
+    return (name:find("^BlurScreen") or name == "ModelLight.mapLevel") and type(value) == "number" and value > 1
 end
 
 local function tryForm(name, call, count, ownKind, settle)
@@ -259,6 +259,13 @@ local function tryForm(name, call, count, ownKind, settle)
 end
 
 local function oneFrame() frames(1) end
+local function noFrame() end
+
+-- Only where the next call would overwrite what a frame is to draw does each call get a frame of its own.
+local function settlingOf(description, isStatic)
+    local isDrawn = not isStatic and (description.isComponent or makers[description.name])
+    return (chosen or isDrawn) and oneFrame or noFrame
+end
 
 local function tryFunction(name, description, member)
     local call = description.class[member.name]
@@ -266,8 +273,12 @@ local function tryFunction(name, description, member)
     if GENERATED[member.name] then return call(STRANGER), call(destroyed(description.name), nil) end
     for count = 0, table.maxn(member.counts) do
         local isStatic = member.counts[count]
-        if isStatic ~= nil then tryForm(name, call, count, not isStatic and count > 0 and description.name or nil, oneFrame) end
+        if isStatic ~= nil then
+            local ownKind = not isStatic and count > 0 and description.name or nil
+            tryForm(name, call, count, ownKind, settlingOf(description, isStatic))
+        end
     end
+    frames(1)
 end
 
 local function tryVariable(name, description, member)
@@ -285,13 +296,14 @@ local function tryVariable(name, description, member)
         -- The object may be a single one that others need.
         local object = make(description.name)
         local before = object and object[key]
-        tryForm(name, readAndWrite, 2, description.name, oneFrame)
+        tryForm(name, readAndWrite, 2, description.name, settlingOf(description, false))
+        frames(1)
         if before ~= nil then object[key] = before end
         return
     end
     -- A static text may be a folder that the next frame writes to, so it gets no frame.
     local before = class[key]
-    tryForm(name, function(value) readAndWrite(class, value) end, 1, nil, type(before) == "string" and function() end or oneFrame)
+    tryForm(name, function(value) readAndWrite(class, value) end, 1, nil, type(before) == "string" and noFrame or oneFrame)
     class[key] = before
 end
 
