@@ -28,6 +28,7 @@
 #include "ui/toolkit/UIPanel.h"
 #include "update/ResService.h"
 #include "update/download/WWWDownloader2.h"
+#include "ui/screens/FirstScreenCtrlProgress.h"
 
 namespace ferro {
 namespace {
@@ -224,7 +225,7 @@ void ConfigReader::ReadPlatformConfig() {
     const ConfigSection platform("PlatformTable.common");
     if (!platform) {
         BLog::LogError("读取platform 文件失败, PlatformTable.common为空");
-        return;
+        return FirstScreenCtrlProgress::ShowError(FirstScreenErrorState::ReadPlatformError);
     }
 
     for (const auto& [name, target] : kPlatformNumbers) *target = platform.GetInt(name).value_or(*target);
@@ -254,6 +255,7 @@ void ConfigReader::ReadEngineConfig() {
         if (!error) return;
         BLog::LogError("Load engineconfig error, stop the game, error = {0}", *error);
     }
+    FirstScreenCtrlProgress::ShowError(FirstScreenErrorState::ReadEngineConfigError);
 }
 
 void ConfigReader::ReadDebugConfig() {

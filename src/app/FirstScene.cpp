@@ -11,6 +11,7 @@
 #include "platform/engine/scene/Describe.h"
 #include "platform/engine/scene/GameObject.h"
 #include "shell/bridge/PlatformMsgHandler.h"
+#include "platform/engine/base/Threads.h"
 
 namespace ferro {
 namespace {
@@ -25,10 +26,23 @@ void BuildMainCamera() {
     camera->cullingMask = ~Layers::MaskOf({"UI", "UI_UP", "UI_DOWN", "UI_UP_2", "UI_DOWN_2", "UI_3D", "Avatar"});
 }
 
+void BuildFirstScreen() {
+    const Handle<GameObject> object = GameObject::Create(FirstScreenCtrl::kObjectName);
+    // It only paints the backdrop of the progress screen.
+    const Handle<Camera> camera = object->AddComponent<Camera>();
+    camera->depth = CommonConst::MainCameraDepth + 0.5f;
+    camera->cullingMask = 0;
+    camera->backgroundColor = {0.07f, 0.1f, 0.18f, 1};
+
+    // A page would say when it has loaded; here there is nothing to wait for.
+    MainThread::Post([screen = object->AddComponent<FirstScreenCtrl>()] { screen->HandleMainStart(); });
+}
+
 }  // namespace
 
 void BuildFirstScene() {
     BuildMainCamera();
+    if (Application::Options.variant != Variant::Phone) BuildFirstScreen();
 
     const Handle<GameObject> entry = GameObject::Create(PlatformMsgHandler::kObjectName);
     // The host sends its messages here for as long as the game runs.

@@ -4,8 +4,8 @@
 
 namespace ferro {
 
-/// Builds the scene that the client boots in: "GameMain" and the main camera.
-/// The boot begins in the next frame.
+/// Builds the scene that the client boots in: "GameMain", the main camera and, in the browser variant, the first
+/// screen. The boot begins in the next frame.
 void BuildFirstScene();
 
 /// The entry component, on "GameMain".
@@ -25,6 +25,8 @@ class FirstScreenCtrl final : public FerroBehaviour {
     FERRO_OBJECT(FirstScreenCtrl, FerroBehaviour);
 
 public:
+    static constexpr const char* kObjectName = "FirstScreenCamera";
+
     static inline Handle<FirstScreenCtrl> Instance;
 
     /// The page is ready for the game.

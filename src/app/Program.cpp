@@ -15,6 +15,7 @@
 #include "platform/engine/scene/FrameLoop.h"
 #include "platform/host/HostActivity.h"
 #include "platform/host/Machine.h"
+#include "platform/host/PackagedFiles.h"
 
 namespace ferro {
 namespace {
@@ -24,9 +25,22 @@ namespace fs = std::filesystem;
 constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
 
+std::string CheckedUrl(const std::string& url) {
+    if (!url.starts_with("http://") && !url.starts_with("https://")) {
+        throw std::runtime_error(fmt::format("{} is no URL, which this variant needs for a package", url));
+    }
+    return url.substr(0, url.find_last_not_of('/') + 1);
+}
+
+std::string CheckedBuiltInFolder(const std::string& settingsFile) {
+    if (settingsFile.empty()) throw std::runtime_error("this variant needs --settings, for its built-in resources");
+    const fs::path folder = fs::absolute(settingsFile).parent_path() / Settings::Get("builtin_resources").AsString(".");
+    if (!fs::is_directory(folder)) throw std::runtime_error("there are no built-in resources in " + folder.string());
+    return fs::canonical(folder);
+}
+
 std::string CheckedPackage(const LaunchOptions& launch) {
-    if (launch.variant != Variant::Phone)
-        return launch.packagePath.substr(0, launch.packagePath.find_last_not_of('/') + 1);
+    if (launch.variant != Variant::Phone) return CheckedUrl(launch.packagePath);
     const std::string platformFile = WebGL_Confing::GetPlatformFile();
     if (!fs::is_regular_file(fs::path(launch.packagePath) / platformFile)) {
         throw std::runtime_error(fmt::format("{} is not a package: it has no {}", launch.packagePath, platformFile));
@@ -56,7 +70,9 @@ void Apply(const CommandLine& line) {
     } else if (const std::string packaged = options.packagePath + "/settings.json"; fs::exists(packaged)) {
         Settings::Load(packaged);
     }
-    options.writablePath = CreatedWritableArea(line.launch.writablePath);
+    const bool isPhone = options.variant == Variant::Phone;
+    if (!isPhone) PackagedFiles::builtInFolder = CheckedBuiltInFolder(line.settingsFile);
+    if (isPhone || !options.writablePath.empty()) options.writablePath = CreatedWritableArea(options.writablePath);
     Time::SetStep(line.step);
 }
 

@@ -26,6 +26,10 @@
 #include "update/screen/UILoadPanel.h"
 #include "update/screen/UpdateRes.h"
 #include "world/switch/TerrainHelper.h"
+#include "ui/screens/FirstScreenCtrlProgress.h"
+#include "assets/web/WebResLoader.h"
+#include "platform/host/MiniGameHost.h"
+#include "platform/engine/base/Threads.h"
 
 namespace ferro {
 namespace {
@@ -47,6 +51,8 @@ void WireUpdate() {
         soundManager::GetInstance().PlayBGMusicClip(clip, loop, volume);
     };
     PlatformSDK::restartUpdate = [] {
+        // There is nothing to update, and the scripts that ask are not to be reloaded under their own feet.
+        if (WebGL_Confing::IsWebglRuntime) return MainThread::Post(tClientProxy::Reload);
         UILoadPanel::Instance()->OpenView();
         UILoadPanel::Instance()->Init();
         UpdateControllerEx::GetInstance().ToShowPanel();
@@ -79,6 +85,17 @@ void WireEffects() {
     textures.effectDecoded = std::bind_front(&FxManager::DecodeCallBack, &FxManager::GetInstance());
 }
 
+void WireWebVariants() {
+    WebGL_Confing::getFetchedFile = WebResLoader::GetResData;
+    WebResLoader::showError = FirstScreenCtrlProgress::ShowError;
+    WebResLoader::showProgress =
+        std::bind_front(FirstScreenHelpers::SetFirstScreenCtrlProgress, FirstScreenCtrlProgress::Phase::Runtime);
+    FxManager::isFirstScreenUp = [] { return static_cast<bool>(FirstScreenCtrlProgress::Instance); };
+    FirstScreenCtrlProgress::onClosed = FxManager::OnFirstScreenClose;
+    ResCommon::instance().showKeyboard = MiniGameHost::ShowKeyboard;
+    ResCommon::instance().hideKeyboard = MiniGameHost::HideKeyboard;
+}
+
 }  // namespace
 
 void WireLayers() {
@@ -88,6 +105,7 @@ void WireLayers() {
     WireModelTextures();
     WireEffects();
     UIDrawCall::addSceneHudRender = HDRHelper::AddSceneHudRender;
+    WireWebVariants();
     Paths::printLuaStack = UIHelper::PrintLuaStack;
     BatchManager::isLoadingScene = [] { return TerrainHelper::GetInstance().IsLoadingScene(); };
 }

@@ -7,6 +7,8 @@
 
 namespace ferro {
 
+class FirstScreenCtrl;
+
 /// The client root. It boots the client when it is created, starts the scripts once the resources are up to date,
 /// ticks every manager in a fixed order, and handles low memory and the end. There is exactly one.
 class tClientProxy final : public FerroBehaviour, public ClientRoot {
@@ -22,6 +24,7 @@ public:
     static void OnCancleGameStart() { OnQuitGame(); }
 
     static bool GetIsLocalTest() { return false; }
+    static FirstScreenCtrl* GetFirstScreenInstance() { return nullptr; }
 
 private:
     void OnCreate() override;
@@ -30,8 +33,10 @@ private:
     void OnFrame() override;
     void OnLateFrame() override;
 
+    void BootFromTheWeb();
     Routine Boot();
-    static void Setting();
+    void Setting();
+    void OnWebResourcesArrived();
     static void CreateManagers();
     void FirstInit();
     void Init();

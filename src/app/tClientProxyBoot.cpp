@@ -29,6 +29,9 @@
 #include "update/screen/UpdateRes.h"
 #include "world/Util.h"
 #include "world/switch/TerrainHelper.h"
+#include "ui/screens/FirstScreenCtrlProgress.h"
+#include "assets/web/WebResLoader.h"
+#include "app/FirstScene.h"
 
 namespace ferro {
 namespace {
@@ -67,6 +70,8 @@ void SetUpReview() {
 void StartUpdate() {
     UpdateControllerEx& update = UpdateControllerEx::GetInstance();
     update.Init();
+    // The web loader fetches the newest of everything.
+    if (WebGL_Confing::IsWebglRuntime) return;
     if (CommonConst::IsIosShenhe) {
         update.ToUpdateFinish();
         BLog::Log("[KeyPath] Skip MobileConfig");
@@ -82,10 +87,14 @@ void tClientProxy::OnCreate() {
     mGameStartTime = Time::GetRealTime();
     instance = this;
     IsReConnect = false;
+    if (const Handle<GameObject> screen = GameObject::Find(FirstScreenCtrl::kObjectName)) {
+        screen->AddComponent<FirstScreenCtrlProgress>();
+    }
     WireLayers();
     UIResourceManager::InitDelegate();
 
     WebGL_Confing::Init();
+    Guarded("mini-game host", WXHelper::Init);
     BLog::Log("[timeLog] tClientProxy startTime = {0}", mGameStartTime);
     BLog::Log("[keypath] PackageName : {0}", TDevice::GetInstance().GetPackageName());
     BLog::Log("[keypath] CS Engine Version: {0}", CommonConst::kBuiltEngineVersion);
@@ -99,7 +108,24 @@ void tClientProxy::OnCreate() {
     for (const LogType type : {LogType::Error, LogType::Assert, LogType::Exception}) {
         EngineLog::SetStackTraceEnabled(type, true);
     }
+    if (WebGL_Confing::IsWebglRuntime) return BootFromTheWeb();
     StartRoutine(Boot());
+}
+
+void tClientProxy::BootFromTheWeb() {
+    WebResLoader::Init();
+    const float start = Time::GetRealTime();
+    BLog::Log("[timeLog] LoadRequiredResources Start. startTime = {0}", start);
+    WebResLoader::LoadRequiredResources([self = Handle(this), start] {
+        BLog::Log("[timeLog] LoadRequiredResources End.  耗时 = {0} ms", std::ceil((Time::GetRealTime() - start) * 1000));
+        self->StartRoutine(self->Boot());
+    });
+}
+
+void tClientProxy::OnWebResourcesArrived() {
+    mAwakeInitOver = true;
+    PlatformMsgHandler::WebLog("load_webgl_initres_end");
+    Reload();
 }
 
 Routine tClientProxy::Boot() {
@@ -120,6 +146,9 @@ void tClientProxy::Setting() {
     }
     PlatformMsgHandler::WebLog(WebGL_Confing::IsWebglRuntime ? "start_runtime" : "init_loading");
     WebGL_Confing::InitLuaPakPath();
+    if (WebGL_Confing::IsWebglRuntime) {
+        WebResLoader::LoadWebglInitRes([self = Handle(this)] { self->OnWebResourcesArrived(); });
+    }
 }
 
 void tClientProxy::CreateManagers() {
@@ -135,6 +164,8 @@ void tClientProxy::CreateManagers() {
         ResService::GetInstance().Reset();
         UILoadPanel::Instance()->OpenView();
         CallHost("CloseSplashDialog");
+    } else if (FirstScreenCtrlProgress::Instance) {
+        FirstScreenCtrlProgress::Instance->ShowLoadingInfo();
     }
     TerrainHelper::DefaultThreadPriority = BackgroundLoading::GetPriority();
     StartProfilingIfAsked();

@@ -12,6 +12,7 @@
 #include "platform/engine/base/Immortal.h"
 #include "platform/engine/base/Text.h"
 #include "platform/host/PackagedFiles.h"
+#include "core/WebGL_Confing.h"
 
 namespace ferro {
 namespace {
@@ -38,7 +39,7 @@ FileHelperEx& FileHelperEx::Instance() {
 }
 
 std::optional<Bytes> FileHelperEx::ReadFileByPath(std::string_view path) {
-    const std::string copy = Paths::GetWritablePath(path);
+    const std::string copy = WebGL_Confing::IsWebglRuntime ? "" : Paths::GetWritablePath(path);
     if (std::error_code ignored; std::filesystem::is_regular_file(copy, ignored)) {
         if (std::optional<Bytes> bytes = ReadFile(copy)) {
             DataEncrypt::LoadEncryptBufferFromMemory(*bytes);
@@ -54,7 +55,9 @@ std::string FileHelperEx::ReadAllText(std::string_view path) {
 }
 
 std::optional<Bytes> FileHelperEx::ReadAllBytesInShippedAsset(std::string_view path) {
-    return PackagedFiles(Application::Options.packagePath).Read(Paths::StripFirstSplash(path));
+    const PackagedFiles package =
+        WebGL_Confing::IsWebglRuntime ? PackagedFiles::BuiltIn() : PackagedFiles(Application::Options.packagePath);
+    return package.Read(Paths::StripFirstSplash(path));
 }
 
 std::string FileHelperEx::ReadAllTextInShippedAsset(std::string_view path) {

@@ -14,6 +14,7 @@
 #include "core/Paths.h"
 #include "core/WebGL_Confing.h"
 #include "platform/engine/base/Immortal.h"
+#include "platform/engine/base/Text.h"
 
 namespace ferro {
 namespace {
@@ -54,6 +55,15 @@ std::set<std::string> PackageNamesBelow(const std::string& folder) {
     return names;
 }
 
+/// The web loader hands a file over once, and every reload needs it.
+std::optional<Bytes> GetFetchedPackage(const std::string& path) {
+    struct Kept : TextMap<Bytes> {};
+    Kept& kept = Immortal<Kept>();
+    const auto& take = WebGL_Confing::getFetchedFile;
+    if (std::optional<Bytes> fresh = take ? take(path) : std::nullopt) kept[path] = std::move(*fresh);
+    return kept.contains(path) ? std::optional(kept.at(path)) : std::nullopt;
+}
+
 }  // namespace
 
 std::string ScriptPaths::LuaPath(std::string_view module) {
@@ -86,7 +96,8 @@ void LuaLoader::Init() {
             BLog::Log("InitPakfiles add pak file {0}", name);
         }
     }
-    if (!Paths::lua_key_path.empty() && IsFile(Paths::GetReadablePath(Paths::lua_key_path))) {
+    if (!Paths::lua_key_path.empty() &&
+        (WebGL_Confing::IsWebglRuntime || IsFile(Paths::GetReadablePath(Paths::lua_key_path)))) {
         mPackageAnalyserInstance.SetEncryptSeed(FileHelperEx::ReadAllText(Paths::lua_key_path));
     }
     LuaScriptMgr::SetLuaPath(ScriptPaths::LuaPath);
@@ -127,8 +138,7 @@ void LuaLoader::ListDownloadedPackages() {
 
 bool LuaLoader::ParsePackage(const std::string& path) {
     if (WebGL_Confing::IsWebglRuntime) {
-        const auto& fetched = WebGL_Confing::getFetchedFile;
-        std::optional<Bytes> content = fetched ? fetched(path) : std::nullopt;
+        std::optional<Bytes> content = GetFetchedPackage(path);
         return content && mPackageAnalyserInstance.ParsePackageBuffer(path, std::move(*content));
     }
     const auto& locate = GetHooks().getFilePathWithVersion;

@@ -6,6 +6,9 @@
 #include "models/spawn/ObjectSpawn.h"
 #include "models/spawn/TemplateFactoryManager.h"
 #include "platform/engine/render/SkinnedMeshRenderer.h"
+#include "assets/web/WebResLoader.h"
+#include "core/WebGL_Confing.h"
+#include "core/Paths.h"
 
 namespace ferro {
 namespace {
@@ -15,13 +18,21 @@ constexpr Vector3 kRiderAngles{90, 0, 0};
 /// No model has this id, so a factory that it refers to never expires.
 constexpr int kPinningId = 0;
 
+Ref<Template> LoadCircleShadow(const std::string& key) {
+    if (!WebGL_Confing::IsWebglRuntime || !WebGL_Confing::ResEnableWebMode) {
+        return SyncResLoader::LoadGameObjectFromBundle(key);
+    }
+    const Ref<Bundle> bundle = WebResLoader::GetInitAssetBundle(Paths::GetAssetPath(key));
+    return bundle ? Cast<Template>(bundle->GetMainAsset()) : nullptr;
+}
+
 Handle<GameObject> MakeCircleShadow() {
     TemplateFactoryManager& factories = TemplateFactoryManager::GetInstance();
     const std::string key = ObjectSpawn::CircleShadowResPath;
     if (const Handle<GameObject> pooled = factories.GetInstaceFromPool(key)) return pooled;
 
     if (!factories.GetTemplateGameObject(key)) {
-        const Ref<Template> shadow = SyncResLoader::LoadGameObjectFromBundle(key);
+        const Ref<Template> shadow = LoadCircleShadow(key);
         if (!shadow) return {};
         const std::shared_ptr<TemplateFactory> factory = factories.CreateTemplateFactory(key);
         factory->SetTemplateGameObject(shadow->Instantiate());

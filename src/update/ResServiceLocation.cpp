@@ -6,6 +6,7 @@
 #include "core/FileHelperEx.h"
 #include "core/Paths.h"
 #include "update/ResService.h"
+#include "core/WebGL_Confing.h"
 
 namespace ferro {
 namespace {
@@ -50,6 +51,9 @@ LocalResourceStatus ResService::GetLocalResourceStatus(std::string_view path) co
 }
 
 std::optional<Bytes> ResService::ReadFileWithVersion(std::string_view path) const {
+    if (WebGL_Confing::IsWebglRuntime && WebGL_Confing::getFetchedFile) {
+        return WebGL_Confing::getFetchedFile(Paths::NormalizePath(path));
+    }
     return ReadFileWithVersion(Paths::NormalizePath(path), GetLocalResourceStatus(path));
 }
 

@@ -9,6 +9,7 @@
 #include "shell/util/ScriptHelpers.h"
 #include "ui/screens/ControlHelpers.h"
 #include "ui/screens/PictureHelpers.h"
+#include "ui/screens/FirstScreenCtrlProgress.h"
 
 namespace ferro {
 
@@ -23,6 +24,7 @@ struct Util : Paths,
               DeviceHelpers,
               SceneHelpers,
               ScriptHelpers,
+              FirstScreenHelpers,
               PictureHelpers,
               ControlHelpers {
     /// A texture out of a bundle of the package, which is closed again a few frames later.

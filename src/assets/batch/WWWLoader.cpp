@@ -10,6 +10,9 @@
 #include "platform/engine/scene/Describe.h"
 #include "platform/engine/scene/ObjectTree.h"
 #include "update/ResService.h"
+#include "assets/web/WebResLoader.h"
+#include "core/Paths.h"
+#include "core/WebGL_Confing.h"
 
 namespace ferro {
 namespace {
@@ -108,7 +111,9 @@ void WWWLoader::Reset() {
 }
 
 void WWWLoader::LoadBundleRes() {
-    if (mAssetUrl.empty()) {
+    if (WebGL_Confing::IsWebglRuntime && WebGL_Confing::ResEnableWebMode) {
+        StartWebltLoadRes();
+    } else if (mAssetUrl.empty()) {
         LogErrorWithLuaStack(BLog::Format("LoadBundleRes got NULL URL.\n->Loader Name:[{0}]", GetName()));
         SetLoadResult(AssetResult::Result_Error);
     } else if (ClientInfo::bPlayResDownload() && ResService::GetInstance().CheckIsNeedUpdate(mAssetUrl)) {
@@ -177,6 +182,33 @@ Routine WWWLoader::LoadLocalAssetBundleAsync(Handle<WWWLoader> self) {
         LogErrorWithLuaStack(message);
     }
     self->SetLoadResult(self->assetBundle() ? AssetResult::Result_Succeed : AssetResult::Result_Error);
+}
+
+void WWWLoader::StartWebltLoadRes() {
+    ClientRoot::StartCoroutineFunc(LoadWebAssetBundleAsync(this));
+}
+
+Routine WWWLoader::LoadWebAssetBundleAsync(Handle<WWWLoader> self) {
+    const std::string path = Paths::NormalizePath(self->mAssetUrl);
+    if (self->mAssetUrl.empty()) {
+        self->Finish(nullptr);
+        BLog::LogError("LoadWebAssetBundleAsync: Assetbundle path is null!!");
+    } else if (std::ranges::count(WebGL_Confing::WXPackageResList, path) > 0) {
+        const Ref<Bundle> bundle = WebResLoader::GetAssetBundleInThePackage(path);
+        BLog::Log("Res load from wxPackage {0} ! path:{1}", bundle ? "success" : "failed", path);
+        self->Finish(bundle);
+    } else {
+        const WebResLoader::BundleCallback onArrived = [self](const Ref<Bundle>& bundle) {
+            if (self) return self->Finish(bundle);
+            if (bundle) bundle->Unload(false);
+        };
+        co_await WebResLoader::LoadAssetBundleFromWebRequest(path, onArrived);
+    }
+}
+
+void WWWLoader::Finish(Ref<Bundle> bundle) {
+    mAssetBundle = std::move(bundle);
+    SetLoadResult(mAssetBundle ? AssetResult::Result_Succeed : AssetResult::Result_Error);
 }
 
 void WWWLoader::SetLoadResult(AssetResult result) {

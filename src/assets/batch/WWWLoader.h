@@ -88,6 +88,9 @@ private:
     void StartLocalLoadRes();
     void LoadFromFile();
     static Routine LoadLocalAssetBundleAsync(Handle<WWWLoader> self);
+    void StartWebltLoadRes();
+    static Routine LoadWebAssetBundleAsync(Handle<WWWLoader> self);
+    void Finish(Ref<Bundle> bundle);
     void SetLoadResult(AssetResult result);
     void WWWLoaderCallbacks();
 

@@ -10,6 +10,7 @@
 #include "platform/engine/content/TextAsset.h"
 #include "platform/engine/render/Material.h"
 #include "shell/util/BundleHelpers.h"
+#include "assets/web/WebResLoader.h"
 
 namespace ferro {
 namespace {
@@ -19,6 +20,10 @@ using BundleCallback = AsyncResLoader::HandleLoadBundleComplete;
 enum class OnFailure { Silence, CallWithNone };
 
 void Request(std::string_view path, AssetPRI priority, OnFailure onFailure, BundleCallback callback) {
+    if (WebResLoader::IsInitAssetBundle(path)) {
+        if (callback) callback(WebResLoader::GetInitAssetBundle(path));
+        return;
+    }
     const auto onComplete = [onFailure, callback = std::move(callback)](Handle<WWWLoaderBatch> batch) {
         Ref<Bundle> bundle;
         if (WWWLoaderBatch::CheckBatchValid(batch)) {

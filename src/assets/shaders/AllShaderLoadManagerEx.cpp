@@ -85,7 +85,12 @@ void AllShaderLoadManagerEx::ClearAllDependencyShaderBundle() {
     }
 }
 
-std::vector<std::string> AllShaderLoadManagerEx::LoadAllDependencyShaderConfig() {
+const std::vector<std::string>& AllShaderLoadManagerEx::LoadAllDependencyShaderConfig() {
+    if (!mDependencies) mDependencies = ReadDependencies();
+    return *mDependencies;
+}
+
+std::vector<std::string> AllShaderLoadManagerEx::ReadDependencies() {
     const double start = Time::GetRealTimeAsDouble();
     BLog::Log("GetEffectDependencyShader config,cur time={0}", Time::GetRealTime());
     BundleNames names = getEffectShaderBundles ? getEffectShaderBundles() : std::vector<std::string>();

@@ -21,7 +21,9 @@ public:
     static AllShaderLoadManagerEx& GetInstance();
 
     void ClearAllDependencyShaderBundle();
-    /// The bundles whose shaders the effects and models refer to. Only the first call of a run loads any.
+    /// The bundles whose shaders the effects and models refer to. Only the first call of a run reads the lists.
+    const std::vector<std::string>& LoadAllDependencyShaderConfig();
+    /// Only the first call of a run loads them.
     void LoadDependencyShader();
     /// Shaders that come with the package, and variants to compile at once. The bundle is optional.
     void LoadPackageShaderVariantsCollection(std::string_view bundleName);
@@ -29,12 +31,13 @@ public:
     void LoadIndependentShader(std::string_view bundleName, std::string_view updateTag);
 
 private:
-    static std::vector<std::string> LoadAllDependencyShaderConfig();
+    static std::vector<std::string> ReadDependencies();
 
     void HandleDependencyShaderComplete(Handle<WWWLoaderBatch> batch);
     void HandlePackageShaderComplete(Handle<WWWLoaderBatch> batch);
     void HandleIndependentShaderComplete(Handle<WWWLoaderBatch> batch, const std::string& updateTag);
 
+    BundleNames mDependencies;
     bool mDependenciesRequested = false;
     std::vector<Ref<Bundle>> mAllDependencyShaderBundle;
     std::vector<Ref<Asset>> mAllEffectShader;

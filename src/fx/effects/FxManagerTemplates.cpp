@@ -4,7 +4,6 @@
 #include "assets/loaders/WebTexTool.h"
 #include "core/ClientRoot.h"
 #include "core/Paths.h"
-#include "core/WebGL_Confing.h"
 #include "fx/effects/FxManager.h"
 #include "platform/engine/base/Immortal.h"
 #include "platform/engine/base/Json.h"
@@ -16,7 +15,6 @@ namespace {
 
 std::optional<Bytes> ReadDependencyFile() {
     const std::string path = "/misc/" + Paths::GetResPlatform() + "/effect.json";
-    if (WebGL_Confing::IsWebglRuntime && WebGL_Confing::getFetchedFile) return WebGL_Confing::getFetchedFile(path);
     return ResService::GetInstance().ReadFileWithVersion(path);
 }
 

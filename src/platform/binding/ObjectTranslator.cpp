@@ -186,6 +186,7 @@ void ObjectTranslator::PrintLuaObject() {
     std::string text;
     for (const auto& [number, line] : lines) text += line;
 
+    if (Application::Options.writablePath.empty()) throw std::runtime_error("there is no writable area");
     static int counter = 0;
     ReplaceFile(fmt::format("{}/snap{}.txt", Application::Options.writablePath, counter++), AsBytes(text));
 }

@@ -51,8 +51,13 @@ Bytes ReadPicture(const fs::path& file) {
     throw DataError(fmt::format("cannot read {}", file.string()));
 }
 
+const std::string& WritableArea() {
+    if (Application::Options.writablePath.empty()) throw DataError("there is no writable area");
+    return Application::Options.writablePath;
+}
+
 void CopyIntoWritable(const fs::path& file, std::string_view folder) {
-    ReplaceFile(fs::path(Application::Options.writablePath) / folder / file.filename(), ReadPicture(file));
+    ReplaceFile(fs::path(WritableArea()) / folder / file.filename(), ReadPicture(file));
 }
 
 }  // namespace
@@ -85,7 +90,7 @@ void HostErrands::AddToPhotoLibrary(const std::string& file) {
 void HostErrands::ResizeJpegImage(const std::string& json) {
     const Json request = Json::Parse(json);
     const std::string destination = fs::path(request["dest_jpeg_file_path"].AsString()).lexically_normal();
-    if (!destination.starts_with(Application::Options.writablePath + "/")) {
+    if (!destination.starts_with(WritableArea() + "/")) {
         throw DataError(fmt::format("{} is outside the writable area", destination));
     }
     const Image picture = Image::Decode(ReadPicture(request["src_jpeg_file_path"].AsString()));

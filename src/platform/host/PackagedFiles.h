@@ -13,6 +13,11 @@ namespace ferro {
 /// one that leads out of the folder names nothing. From any thread.
 class PackagedFiles {
 public:
+    /// The folder of the files that are built into a browser or mini-game client. Set before the game starts.
+    static inline std::string builtInFolder;
+
+    static PackagedFiles BuiltIn() { return PackagedFiles(builtInFolder); }
+
     explicit PackagedFiles(std::string root) : mRoot(std::move(root)) {}
 
     std::optional<Bytes> Read(std::string_view path) const;

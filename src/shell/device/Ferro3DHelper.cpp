@@ -5,6 +5,8 @@
 #include "platform/engine/base/Text.h"
 #include "platform/host/HostActivity.h"
 #include "shell/bridge/PlatformSDK.h"
+#include "core/WebGL_Confing.h"
+#include "platform/engine/render/Screen.h"
 
 namespace ferro {
 namespace {
@@ -182,19 +184,19 @@ std::optional<Bytes> Ferro3DHelper::readObbBytesFromAssets4K(std::string_view pa
 }
 
 float Ferro3DHelper::GetWebScreenWidth() {
-    return WithoutBrowser("GetWebScreenWidth");
+    return WebGL_Confing::IsWebglRuntime ? static_cast<float>(Screen::GetWidth()) : WithoutBrowser("GetWebScreenWidth");
 }
 
 float Ferro3DHelper::GetWebScreenHeight() {
-    return WithoutBrowser("GetWebScreenHeight");
+    return WebGL_Confing::IsWebglRuntime ? static_cast<float>(Screen::GetHeight()) : WithoutBrowser("GetWebScreenHeight");
 }
 
 float Ferro3DHelper::GetWebScreenAvailWidth() {
-    return WithoutBrowser("GetWebScreenAvailWidth");
+    return WebGL_Confing::IsWebglRuntime ? static_cast<float>(Screen::GetWidth()) : WithoutBrowser("GetWebScreenAvailWidth");
 }
 
 float Ferro3DHelper::GetWebScreenAvailHeight() {
-    return WithoutBrowser("GetWebScreenAvailHeight");
+    return WebGL_Confing::IsWebglRuntime ? static_cast<float>(Screen::GetHeight()) : WithoutBrowser("GetWebScreenAvailHeight");
 }
 
 }  // namespace ferro

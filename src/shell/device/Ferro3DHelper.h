@@ -66,7 +66,7 @@ public:
     static std::string GetHardwareOS() { return "android"; }
     static std::string GetBenchmarkLevel() { return "0"; }
     static void SetCanvas2RawScreenSize(float /*scale*/) {}
-    /// There is no browser page to measure: each of these logs so and answers 0.
+    /// The page, which the game fills. On a phone each of these logs that there is none, and answers 0.
     static float GetWebScreenWidth();
     static float GetWebScreenHeight();
     static float GetWebScreenAvailWidth();

@@ -23,37 +23,40 @@ public:
     static inline bool IsWeiXin = false;
     static inline SystemRecord WxSystemInfo;
 
-    static Rect GetMenuButtonBoundingRect() { return {}; }
-    static float GetPixelRatio() { return 0; }
-    static int GetWxDeviceMemory() { return 0; }
-    static void GetEnterOptionsSync(int& scene, std::string& shareTicket) {
-        scene = -1;
-        shareTicket.clear();
-    }
-    static void SetPreferredFramesPerSecond(int /*fps*/) {}
+    /// Meets the host, in the mini-game variant.
+    static void Init();
+
+    static Rect GetMenuButtonBoundingRect();
+    static float GetPixelRatio();
+    static int GetWxDeviceMemory();
+    static void GetEnterOptionsSync(int& scene, std::string& shareTicket);
+    static void SetPreferredFramesPerSecond(int fps);
+    static void OnMinigameHideCallback(const LuaFunction& func);
+    static void OnMinigameShowCallback(const LuaFunction& func);
+
+    /// These two also serve the browser variant, whose boot screen offers them.
+    static void ShowRestartPanel();
+    static void ShowClearCachePanel();
+    static void RestartMiniProgram();
+    static void ShowLoading();
+    static void HideLoading();
+
+    /// In milliseconds. Answers the timer's key.
+    static std::string OnJsSetInterval(int delay, const LuaFunction& func, int lifeTime);
+    static void OnJsClearInterval(std::string_view key);
+
+    // The desktop's host has no sharing menu, no file cache and no video player, and calls its timers directly.
 
     static void SetOnShareAppMessage(const LuaValue& /*defData*/, const LuaFunction& /*callback*/) {}
     static void SetOnAddToFavoritesCallback(const LuaFunction& /*luaFunc*/) {}
     static void CancelAddToFavoritesCallback() {}
-    static void OnMinigameHideCallback(const LuaFunction& /*func*/) {}
-    static void OnMinigameShowCallback(const LuaFunction& /*func*/) {}
-
-    static void ShowRestartPanel() {}
-    static void RestartMiniProgram() {}
-    static void ShowLoading() {}
-    static void HideLoading() {}
-    static void ShowClearCachePanel() {}
     static void ClearWXCache() {}
     static void BeginWxResPreload(std::optional<std::string_view> /*url*/ = {}) {}
-
-    /// Answers the timer's key.
-    static std::string OnJsSetInterval(int /*delay*/, const LuaFunction& /*func*/, int /*lifeTime*/) { return ""; }
-    static void OnJsClearInterval(std::string_view /*key*/) {}
     static void JsSetIntervalCallback(std::string_view /*msg*/) {}
     static void JsBindIntervalId(std::string_view /*msg*/) {}
-
-    static void PlayVideoByWX(std::string_view /*video*/, GameObject* /*parent*/, const LuaFunction& /*playcb*/,
-                              const LuaFunction& /*endcb*/, const LuaFunction& /*errcb*/) {}
+    /// In a mini-game it calls `errcb`, so that no script waits for the video.
+    static void PlayVideoByWX(std::string_view video, GameObject* parent, const LuaFunction& playcb,
+                              const LuaFunction& endcb, const LuaFunction& errcb);
     static void AutoSetMatShadowPass(Material* /*mat*/, Shader* /*changeToShader*/) {}
 };
 

@@ -13,6 +13,8 @@
 #include "ui/toolkit/UISprite.h"
 #include "ui/toolkit/UITexture.h"
 #include "update/ResService.h"
+#include "assets/web/WebResLoader.h"
+#include "core/WebGL_Confing.h"
 
 namespace ferro {
 namespace {
@@ -96,6 +98,7 @@ void UIResourceManager::BindLocator() {
     locator.asyncLoadTextureFromBytes = [](auto... request) { AsyncResLoader::LoadTextureFromBytes(request...); };
     locator.delayToUnload = BundleHelpers::DelayToUnload;
     locator.getbundleInShippedAsset = [](std::string_view path) {
+        if (WebGL_Confing::IsWebglRuntime) return WebResLoader::GetInitAssetBundle(path);
         bool needsDownload = false;
         return SyncResLoader::LoadBundle(path, needsDownload);
     };

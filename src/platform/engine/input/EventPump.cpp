@@ -64,7 +64,8 @@ void OnWindow(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: return Application::SetFocused(true);
         case SDL_WINDOWEVENT_FOCUS_LOST: Input::Inject(InputLostEvent{}); return Application::SetFocused(false);
-        case SDL_WINDOWEVENT_MINIMIZED: return Application::SetPaused(true);
+        // A page runs on in the background.
+        case SDL_WINDOWEVENT_MINIMIZED: return Application::SetPaused(Application::Options.variant != Variant::Browser);
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: return Application::SetPaused(false);
         case SDL_WINDOWEVENT_RESIZED: return Window::OnResized(event.data1, event.data2);
