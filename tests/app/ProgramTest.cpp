@@ -84,6 +84,7 @@ TEST_F(ProgramTest, BadOptionsEndWithOneLine) {
         {"--size", "100"},
         {"--size", "0x5"},
         {"--variant", "watch"},
+        {"--variant", "browser"},
         {"--frames", "0"},
         {"--step", "nan"},
         {"--unknown"},

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "Sources.h"
+#include "WebLayout.h"
 #include "core/Hashes.h"
 #include "platform/engine/base/Files.h"
 #include "platform/engine/base/Text.h"
@@ -72,6 +73,17 @@ TextMap<Listed> ReadList(const fs::path& file) {
     return listed;
 }
 
+/// The version in which a file last changed: `version`, unless the earlier list has it as it is.
+int VersionOf(const std::string& path, const std::string& md5, const TextMap<Listed>& base, int version,
+              const PackOptions& options) {
+    const auto earlier = base.find(path);
+    if (earlier == base.end()) return version;
+    if (earlier->second.md5 == md5) return earlier->second.version;
+    if (earlier->second.version < version) return version;
+    throw DataError(fmt::format("{}{}: it has changed, but the version is not above {}", options.source.string(), path,
+                                earlier->second.version));
+}
+
 void AddLists(Outputs& outputs, const PackOptions& options) {
     const int version = TakeNumber(outputs, options.source, kVersionFile, 1);
     TakeNumber(outputs, options.source, kLevelFile, 0);
@@ -83,21 +95,33 @@ void AddLists(Outputs& outputs, const PackOptions& options) {
         // These two describe a package, and a client reads them from nowhere else.
         if (options.server && (path == kVersionFile || path == kLevelFile)) continue;
         const std::string md5 = Hashes::MD5Buffer(content);
-        const auto earlier = base.find(path);
-        const bool same = earlier != base.end() && earlier->second.md5 == md5;
-        if (!same && earlier != base.end() && earlier->second.version >= version) {
-            throw DataError(fmt::format("{}{}: it has changed, but the version is not above {}",
-                                        options.source.string(), path, earlier->second.version));
-        }
-        list.emplace_back(
-            path, Json::Members{
-                      {"size", content.size()}, {"version", same ? earlier->second.version : version}, {"md5", md5}});
-        if (!same) changed.emplace_back(path);
+        const int own = VersionOf(path, md5, base, version, options);
+        list.emplace_back(path, Json::Members{{"size", content.size()}, {"version", own}, {"md5", md5}});
+        if (!base.contains(path) || base.at(path).md5 != md5) changed.emplace_back(path);
     }
 
     const std::string remote = "/version/remote/" + options.platform;
     outputs[options.server ? remote + "_remote_file.json" : kPackageList] = ToBytes(Json(std::move(list)).ToText(1));
     if (options.server) outputs[remote + "_remain_file.json"] = ToBytes(Json(std::move(changed)).ToText(1));
+}
+
+void Write(const Outputs& outputs, const fs::path& folder) {
+    for (const auto& [path, content] : outputs) ReplaceFile(folder / path.substr(1), content);
+}
+
+void WriteForTheWeb(Outputs outputs, const PackOptions& options) {
+    const int version = TakeNumber(outputs, options.source, kVersionFile, 1);
+    const TextMap<Listed> base = ReadList(options.baseList);
+    std::map<std::string, VersionedFile> files;
+    for (auto& [path, content] : outputs) {
+        // Only the phone's update reads these.
+        if (path == kPackageList || path.starts_with("/version/")) continue;
+        const int own = VersionOf(path, Hashes::MD5Buffer(content), base, version, options);
+        files[path] = {std::move(content), own};
+    }
+    const WebLayout layout = WebLayout::Of(files, options.platform);
+    Write(layout.served, options.output);
+    Write(layout.builtIn, options.webBuiltIn);
 }
 
 }  // namespace
@@ -106,13 +130,14 @@ void Pack(const PackOptions& options) {
     const std::string seed(options.seedFile.empty() ? "" : AsText(ReadSource(options.seedFile)));
     Outputs outputs;
     Collect(outputs, options.source, "", seed);
+    for (const fs::path& overlay : options.overlays) Collect(outputs, overlay, "", seed);
     if (!options.shaders.empty()) {
         const std::string name = fmt::format("assetbundle/{}/shader/shaderEX.ferro3d", options.platform);
         outputs["/" + name] = PackShaderLibrary(name, options.shaders);
     }
+    if (!options.webBuiltIn.empty()) return WriteForTheWeb(std::move(outputs), options);
     AddLists(outputs, options);
-
-    for (const auto& [path, content] : outputs) ReplaceFile(options.output / path.substr(1), content);
+    Write(outputs, options.output);
 }
 
 }  // namespace ferro

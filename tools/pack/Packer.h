@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace ferro {
 
@@ -15,6 +16,10 @@ struct PackOptions {
     std::filesystem::path seedFile;
     /// Write the lists of an update server instead of those of a package.
     bool server = false;
+    /// When set, the output is laid out for the browser variant's web server, and its built-in resources go here.
+    std::filesystem::path webBuiltIn;
+    /// Further content folders, packed already or not. Their files take the place of earlier ones.
+    std::vector<std::filesystem::path> overlays;
     /// An earlier resource list. Files that have not changed since keep their version, so no client fetches them.
     std::filesystem::path baseList;
 };

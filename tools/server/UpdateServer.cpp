@@ -92,18 +92,28 @@ void SendFile(const fs::path& path, const httplib::Request& request, httplib::Re
     response.set_content_provider(size, "application/octet-stream", provide);
 }
 
+/// Sends the file that the route's first group names.
+httplib::Server::Handler FilesOf(const fs::path& folder, const std::string& ending = "") {
+    return [=](const httplib::Request& request, httplib::Response& response) {
+        if (const auto file = Locate(folder, request.matches[1].str() + ending)) return SendFile(*file, request, response);
+        response.status = kNotFound;
+    };
+}
+
 }  // namespace
 
 class UpdateServer::Impl {
 public:
-    Impl(fs::path folder, int port, std::string gameFields)
+    Impl(fs::path folder, int port, std::string gameFields, const fs::path& webFolder)
         : mFolder(std::move(folder)), mGameFields(std::move(gameFields)) {
         ReadVersion(mFolder);
         mServer.Get("/config", [this](const auto& request, auto& response) { AnswerConfig(request, response); });
-        mServer.Get("/res/+(.+)", [this](const httplib::Request& request, httplib::Response& response) {
-            if (const auto file = Locate(mFolder, request.matches[1])) return SendFile(*file, request, response);
-            response.status = kNotFound;
-        });
+        mServer.Get("/res/+(.+)", FilesOf(mFolder));
+        if (!webFolder.empty()) {
+            // The client puts the time into the version file's name, to get past caches.
+            mServer.Get(R"(/web/+(version/remote/\w+_remote_file_v2)_res_md5_\d+\.json)", FilesOf(webFolder, ".json"));
+            mServer.Get("/web/+(.+)", FilesOf(webFolder));
+        }
         mServer.Get("/records", [](const auto&, auto& response) { response.set_content("ok", "text/plain"); });
         mServer.set_tcp_nodelay(true);
         // Idle connections hold up the stop for this long.
@@ -150,8 +160,8 @@ private:
     std::jthread mThread;
 };
 
-UpdateServer::UpdateServer(fs::path folder, int port, std::string gameFields)
-    : mImpl(std::make_unique<Impl>(std::move(folder), port, std::move(gameFields))) {}
+UpdateServer::UpdateServer(fs::path folder, int port, std::string gameFields, const fs::path& webFolder)
+    : mImpl(std::make_unique<Impl>(std::move(folder), port, std::move(gameFields), webFolder)) {}
 
 UpdateServer::~UpdateServer() = default;
 

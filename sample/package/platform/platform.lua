@@ -15,5 +15,11 @@ PlatformTable = {
         -- In review mode the client asks no server and starts from the files in its package.
         is_ios_shenhe = server and 0 or 1,
         plat_url = "http://127.0.0.1/",
+
+        -- For the browser and mini-game variants, which have a progress screen in place of the update.
+        remote_version_url = server and server:gsub("/config$", "/web"),
+        luaLoadingPercentage = 0.1,
+        FirstLoadingDesc = { "Welcome", "Fetching the scripts", "Almost there" },
+        SecondLoadingDesc = { "Welcome back", "Almost there" },
     },
 }

@@ -15,6 +15,6 @@ ConfigTable = {
         out_to_console = 1,
         out_to_file = 1,
     },
-    LuaPakPathModule = { pakName = "game.pak" },
+    LuaPakPathModule = { pakName = "game.pak/news.pak" },
     GameView = { width = 1440, height = 720 },
 }

@@ -6,10 +6,22 @@ local sounds = require("core.sounds")
 local timers = require("core.timers")
 local windows = require("ui.windows")
 
+-- A phone has shown the update screen, and the other variants the progress screen of the first scene.
+local function closeLoadingScreen()
+    if UILoadPanel.Instance then
+        UILoadPanel.Instance:Destroy()
+        PlatformSDK.GetInstance():ShowLoadCircle(false)
+    end
+    local firstScreen = FerroEngine.GameObject.Find("FirstScreenCamera")
+    if firstScreen then
+        Util.LuaSetFirstScreenCtrlProgress(1)
+        FerroEngine.GameObject.Destroy(firstScreen)
+    end
+end
+
 function start()
     print("start")
-    UILoadPanel.Instance:Destroy()
-    PlatformSDK.GetInstance():ShowLoadCircle(false)
+    closeLoadingScreen()
 end
 
 function OnCreateUiManager()
@@ -34,8 +46,7 @@ OnNetDisconnect = connection.onDisconnected
 
 function ReConnectSuccess()
     print("ReConnectSuccess")
-    UILoadPanel.Instance:Destroy()
-    PlatformSDK.GetInstance():ShowLoadCircle(false)
+    closeLoadingScreen()
 end
 
 function OnBackstageFlag(hidden)
