@@ -103,6 +103,30 @@ TEST_F(PackerTest, TheShaderLibraryMapsNamesToFiles) {
     EXPECT_THAT([&] { Pack(options); }, ThrowsMessage<DataError>(HasSubstr("another shader")));
 }
 
+TEST_F(PackerTest, OnTheWebAFolderHasTheVersionOfItsLastChange) {
+    folder.Write("source/settings.json", "{}");
+    folder.Write("source/platform/platform.lua", "-- channel");
+    Pack(Options(kGame, "package"));
+    folder.Write("patch/version/version.txt", "8");
+    folder.Write("patch/scriptspak/android/news.pak/lua_source/news.lua", "return 2");
+
+    PackOptions options = Options({}, "web");
+    options.source = folder / "package";
+    options.overlays = {folder / "patch"};
+    options.baseList = folder / "package/pack/rawpack/local_res.json";
+    options.webBuiltIn = folder / "builtin";
+    options.platform = "minigame";
+    Pack(options);
+
+    EXPECT_EQ(ReadJson("web/version/remote/minigame_remote_file_v2.json"),
+              Json::Parse(R"({"/assetbundle/minigame": 7, "/misc.v2": 7, "/scriptspak/minigame": 8})"));
+    for (const char* file : {"web/assetbundle/minigame/story_res_md5_7.ferro3d", "web/platform/platform.lua",
+                             "web/scriptspak/minigame/game_res_md5_8.pak", "builtin/settings.json"}) {
+        EXPECT_TRUE(folder.Has(file)) << file;
+    }
+    EXPECT_FALSE(folder.Has("web/settings.json"));
+}
+
 TEST_F(PackerTest, WrongContentIsNamedAndNothingIsWritten) {
     const std::array<std::string, 3> cases[] = {
         {"b.ferro3d/x.template.json", R"({"components": [{"type": "Nonsense"}]})", "Nonsense"},
