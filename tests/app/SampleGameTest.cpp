@@ -6,9 +6,11 @@
 #include "core/LuaScriptMgr.h"
 #include "platform/engine/base/Application.h"
 #include "platform/engine/base/Settings.h"
+#include "platform/engine/base/Text.h"
 #include "platform/engine/base/Time.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/scene/GameObject.h"
+#include "platform/host/PackagedFiles.h"
 #include "support/ChildProcess.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -27,12 +29,15 @@ protected:
 
     void TearDown() override { EXPECT_THAT(mLog.Errors(), testing::IsEmpty()); }
 
-    void StartAndLogIn() {
+    void StartAndLogIn(Variant variant = Variant::Phone, const std::string& package = BuildPath("sample/package")) {
+        const bool isPhone = variant == Variant::Phone;
         const int width = mShots ? 1440 : 240;
-        Application::Options = {BuildPath("sample/package"), mWritable.Path(), Variant::Phone, width, width / 2, true};
+        Application::Options = {package, isPhone ? mWritable.Path() : "", variant, width, width / 2, true};
         Settings::Replace(Json::Parse(R"({"host": {"network": "wifi"}})"));
         Time::SetStep(kStep);
         BuildFirstScene();
+        // With the clock held, so that no download times out.
+        ASSERT_TRUE(isPhone || RunUntil([&] { return mLog.Has("startLua end"); }));
         Wait(0.2);
         Shoot("update");
         ASSERT_TRUE(Await("window\tlogin"));
@@ -185,6 +190,31 @@ TEST_F(SampleGameTest, AfterItsUpdateItChatsThroughTheServerAndOutlivesIt) {
     Tap("Send");
     EXPECT_TRUE(Await("chat\tRobina\tAnyone?"));
 }
+
+class SampleOnTheWebTest : public SampleGameTest, public testing::WithParamInterface<Variant> {};
+
+TEST_P(SampleOnTheWebTest, ItPlaysOverHttpAndChatsThroughAWebSocket) {
+    ChildProcess server("ferro-sample-server",
+                        {BuildPath("sample/update"), "--web", BuildPath("sample/web"), "--port", "0"});
+    ASSERT_TRUE(server.AwaitOutput("ws://")) << server.Output();
+    const std::vector<std::string_view> addresses = Split(server.Output(), '\n');
+    setenv("FERRO_SAMPLE_SERVER", std::string(addresses.at(0)).c_str(), 1);
+    setenv("FERRO_SAMPLE_SOCKET", std::string(addresses.at(1)).c_str(), 1);
+    PackagedFiles::builtInFolder = BuildPath("sample/builtin");
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn(GetParam(), ReplaceAll(addresses[0], "/config", "/web")));
+    EXPECT_TRUE(mLog.Has("Players online: 1"));
+    EXPECT_FALSE(GameObject::Find("process_fg"));
+    Shoot("web");
+
+    LuaScriptMgr::DoString("require('net.connection').send(require('net.messages').say, 'Hello from afar')");
+    EXPECT_TRUE(Await("\tHello from afar"));
+    EXPECT_FALSE(mLog.Has("playing offline"));
+    server.Signal(SIGTERM);
+    EXPECT_TRUE(Await("playing offline"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, SampleOnTheWebTest, testing::Values(Variant::Browser, Variant::MiniGame),
+                         [](const auto& test) { return test.param == Variant::Browser ? "Browser" : "MiniGame"; });
 
 }  // namespace
 }  // namespace ferro

@@ -47,7 +47,8 @@ protected:
         const Bytes scripts = WriteZip({{"lua_source/core/global.lua", ToBytes("traceback = debug.traceback")},
                                         {"lua_source/main.lua", ToBytes("function update() end OnNetRecv = update")}});
         for (const auto& file : fs::recursive_directory_iterator(mSite.Path())) {
-            if (file.path().extension() == ".pak") mSite.Write(fs::relative(file, mSite.Path()).string(), AsText(scripts));
+            if (file.path().extension() == ".pak")
+                mSite.Write(fs::relative(file, mSite.Path()).string(), AsText(scripts));
         }
     }
 
@@ -149,13 +150,14 @@ TEST_F(VariantsTest, AMiniGameHasItsHostsFactsTimersAndVisibility) {
 }
 
 TEST(VariantsProgramTest, TheSamplePlaysFromItsServerAndWritesNothing) {
-    const UpdateServer server(BuildPath("sample/update"), 0, BuildPath("sample/web"));
+    const UpdateServer server(BuildPath("sample/update"), 0, "", BuildPath("sample/web"));
     const TempFolder home;
     setenv("FERRO_SAMPLE_SERVER", server.GetConfigUrl().c_str(), 1);
     setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
     for (const char* variant : {"browser", "minigame"}) {
-        ChildProcess client("ferro-client", {"--variant", variant, "--package", WebRootOf(server), "--settings",
-                                             BuildPath("sample/builtin/settings.json"), "--headless", "--size", "96x48"});
+        ChildProcess client("ferro-client",
+                            {"--variant", variant, "--package", WebRootOf(server), "--settings",
+                             BuildPath("sample/builtin/settings.json"), "--headless", "--size", "96x48"});
         ASSERT_TRUE(client.AwaitOutput("These scripts have been updated.")) << client.Output();
         client.Signal(SIGTERM);
         EXPECT_EQ(client.AwaitExit(), 0);

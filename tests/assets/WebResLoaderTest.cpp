@@ -40,7 +40,8 @@ protected:
         WebResLoader::showProgress = [this](float progress) { mProgress.push_back(progress); };
 
         mServer.ServeFolder(mSite.Path());
-        for (const char* name : {"panel_setting_res_md5_3.lua", "effect_res_md5_3.json", "model_shader_res_md5_3.json"}) {
+        for (const char* name :
+             {"panel_setting_res_md5_3.lua", "effect_res_md5_3.json", "model_shader_res_md5_3.json"}) {
             mSite.Write(std::string("misc/android/") + name, R"({"shader": []})");
         }
         mSite.Write("scriptspak/android/a_res_md5_7.pak", "A");
@@ -122,7 +123,8 @@ TEST_F(WebResLoaderTest, AMissingVersionFileIsShownAndTheBootGoesOn) {
     StartInitSet("");
     ASSERT_TRUE(AwaitInitSet());
     EXPECT_THAT(mShown, ElementsAre(Error::DownLoadRemoteFileError));
-    EXPECT_TRUE(mLog.Has("does not contain this url, will lead to not update resource, check it. /misc/android/effect"));
+    EXPECT_TRUE(
+        mLog.Has("does not contain this url, will lead to not update resource, check it. /misc/android/effect"));
 }
 
 TEST_F(WebResLoaderTest, ADamagedVersionFileIsShown) {

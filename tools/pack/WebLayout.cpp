@@ -45,9 +45,11 @@ WebLayout WebLayout::Of(const std::map<std::string, VersionedFile>& files, const
         if (IsOnlyBuiltIn(path)) continue;
 
         const auto version = versions.find(DirectoryOf(path));
-        if (version != versions.end()) layout.served[WebResLoader::GetVersionedName(path, version->second)] = file.content;
+        if (version != versions.end())
+            layout.served[WebResLoader::GetVersionedName(path, version->second)] = file.content;
         // The boot asks for its font before it knows any version.
-        if (version == versions.end() || path == WebResLoader::GetBootFontPath(platform)) layout.served[path] = file.content;
+        if (version == versions.end() || path == WebResLoader::GetBootFontPath(platform))
+            layout.served[path] = file.content;
     }
     layout.served["/version/remote/" + platform + "_remote_file_v2.json"] =
         ToBytes(Json(Json::Members(versions.begin(), versions.end())).ToText(1));

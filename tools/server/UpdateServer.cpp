@@ -95,7 +95,8 @@ void SendFile(const fs::path& path, const httplib::Request& request, httplib::Re
 /// Sends the file that the route's first group names.
 httplib::Server::Handler FilesOf(const fs::path& folder, const std::string& ending = "") {
     return [=](const httplib::Request& request, httplib::Response& response) {
-        if (const auto file = Locate(folder, request.matches[1].str() + ending)) return SendFile(*file, request, response);
+        if (const auto file = Locate(folder, request.matches[1].str() + ending))
+            return SendFile(*file, request, response);
         response.status = kNotFound;
     };
 }

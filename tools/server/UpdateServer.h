@@ -15,7 +15,8 @@ class UpdateServer {
 public:
     /// Listens from the moment this returns; port 0 takes a free one. Throws std::runtime_error when it cannot.
     /// `gameFields` is Lua source: further fields of the reply's "MobileTable", for the game's scripts.
-    UpdateServer(std::filesystem::path folder, int port, std::string gameFields = {}, const std::filesystem::path& webFolder = {});
+    UpdateServer(std::filesystem::path folder, int port, std::string gameFields = {},
+                 const std::filesystem::path& webFolder = {});
     ~UpdateServer();
 
     std::string GetConfigUrl() const;

@@ -18,6 +18,7 @@ PlatformTable = {
 
         -- For the browser and mini-game variants, which have a progress screen in place of the update.
         remote_version_url = server and server:gsub("/config$", "/web"),
+        game_socket = os.getenv("FERRO_SAMPLE_SOCKET"),
         luaLoadingPercentage = 0.1,
         FirstLoadingDesc = { "Welcome", "Fetching the scripts", "Almost there" },
         SecondLoadingDesc = { "Welcome back", "Almost there" },

@@ -35,11 +35,17 @@ function connection.send(message, ...)
     Protocal.Send(netId)
 end
 
+-- The browser and mini-game variants ask for no configuration; their platform file names a web socket.
+local function findServer()
+    local host, port = (PlatformTable.common.game_socket or ""):match("^ws://(.+):(%d+)$")
+    return host and { host = host, port = tonumber(port) } or MobileTable and MobileTable.game_server
+end
+
 -- Ends in messages.welcome, with or without a server.
 function connection.login(name)
     connection.close()
     playerName = name
-    local server = MobileTable and MobileTable.game_server
+    local server = findServer()
     if server then
         net:OnInit()
         net:Start()
@@ -51,11 +57,13 @@ function connection.login(name)
 end
 
 function connection.close()
-    if netId then
+    local id = netId
+    netId, isOnline = nil, false
+    if id then
         HeartbeatThread.GetInstance():Stop()
+        net:Disconnect(id)
         net:Stop()
     end
-    netId, isOnline = nil, false
 end
 
 function connection.isOnline()
