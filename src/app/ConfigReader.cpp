@@ -21,6 +21,7 @@
 #include "shell/diagnostics/StatHelper.h"
 #include "ui/resources/UIResourceManager.h"
 #include "ui/screens/ErrorWindow.h"
+#include "ui/screens/FirstScreenCtrlProgress.h"
 #include "ui/toolkit/UIDrawCall.h"
 #include "ui/toolkit/UIHelper.h"
 #include "ui/toolkit/UILabel.h"
@@ -28,7 +29,6 @@
 #include "ui/toolkit/UIPanel.h"
 #include "update/ResService.h"
 #include "update/download/WWWDownloader2.h"
-#include "ui/screens/FirstScreenCtrlProgress.h"
 
 namespace ferro {
 namespace {

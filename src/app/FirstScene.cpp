@@ -6,12 +6,12 @@
 #include "core/LuaStatic.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/base/Application.h"
+#include "platform/engine/base/Threads.h"
 #include "platform/engine/base/Time.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/scene/Describe.h"
 #include "platform/engine/scene/GameObject.h"
 #include "shell/bridge/PlatformMsgHandler.h"
-#include "platform/engine/base/Threads.h"
 
 namespace ferro {
 namespace {

@@ -7,6 +7,7 @@
 #include "assets/loaders/WebTexTool.h"
 #include "assets/shaders/AllShaderLoadManagerEx.h"
 #include "assets/shaders/ShaderManager.h"
+#include "assets/web/WebResLoader.h"
 #include "core/LuaLoader.h"
 #include "core/Paths.h"
 #include "core/WebGL_Confing.h"
@@ -16,9 +17,12 @@
 #include "models/spawn/AsyncTextureBook.h"
 #include "models/spawn/ObjectSpawn.h"
 #include "net/HttpManager.h"
+#include "platform/engine/base/Threads.h"
+#include "platform/host/MiniGameHost.h"
 #include "shell/bridge/PlatformMsgHandler.h"
 #include "shell/bridge/PlatformSDK.h"
 #include "shell/device/Ferro3DHelper.h"
+#include "ui/screens/FirstScreenCtrlProgress.h"
 #include "ui/toolkit/UIDrawCall.h"
 #include "ui/toolkit/UIHelper.h"
 #include "ui/toolkit/UILabel.h"
@@ -26,10 +30,6 @@
 #include "update/screen/UILoadPanel.h"
 #include "update/screen/UpdateRes.h"
 #include "world/switch/TerrainHelper.h"
-#include "ui/screens/FirstScreenCtrlProgress.h"
-#include "assets/web/WebResLoader.h"
-#include "platform/host/MiniGameHost.h"
-#include "platform/engine/base/Threads.h"
 
 namespace ferro {
 namespace {

@@ -1,10 +1,12 @@
 // From the creation of the client root to the start of the resource update.
 
 #include "app/ConfigReader.h"
+#include "app/FirstScene.h"
 #include "app/Wiring.h"
 #include "app/tClientProxy.h"
 #include "assets/loaders/SpineLoader.h"
 #include "assets/shaders/ShaderManager.h"
+#include "assets/web/WebResLoader.h"
 #include "core/BLog.h"
 #include "core/CommonConst.h"
 #include "core/LuaLoader.h"
@@ -21,6 +23,7 @@
 #include "shell/device/TDevice.h"
 #include "shell/diagnostics/ProfileRecordToFile.h"
 #include "ui/resources/UIResourceManager.h"
+#include "ui/screens/FirstScreenCtrlProgress.h"
 #include "ui/toolkit/UIHelper.h"
 #include "ui/windows/GameUIManager.h"
 #include "update/ResService.h"
@@ -29,9 +32,6 @@
 #include "update/screen/UpdateRes.h"
 #include "world/Util.h"
 #include "world/switch/TerrainHelper.h"
-#include "ui/screens/FirstScreenCtrlProgress.h"
-#include "assets/web/WebResLoader.h"
-#include "app/FirstScene.h"
 
 namespace ferro {
 namespace {
@@ -117,7 +117,8 @@ void tClientProxy::BootFromTheWeb() {
     const float start = Time::GetRealTime();
     BLog::Log("[timeLog] LoadRequiredResources Start. startTime = {0}", start);
     WebResLoader::LoadRequiredResources([self = Handle(this), start] {
-        BLog::Log("[timeLog] LoadRequiredResources End.  耗时 = {0} ms", std::ceil((Time::GetRealTime() - start) * 1000));
+        BLog::Log("[timeLog] LoadRequiredResources End.  耗时 = {0} ms",
+                  std::ceil((Time::GetRealTime() - start) * 1000));
         self->StartRoutine(self->Boot());
     });
 }

@@ -7,12 +7,12 @@
 #include "core/BLog.h"
 #include "core/DataEncrypt.h"
 #include "core/Paths.h"
+#include "core/WebGL_Confing.h"
 #include "platform/engine/base/Application.h"
 #include "platform/engine/base/Files.h"
 #include "platform/engine/base/Immortal.h"
 #include "platform/engine/base/Text.h"
 #include "platform/host/PackagedFiles.h"
-#include "core/WebGL_Confing.h"
 
 namespace ferro {
 namespace {

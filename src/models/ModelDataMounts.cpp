@@ -1,14 +1,14 @@
 #include "assets/loaders/SyncResLoader.h"
 #include "assets/model_cache/ModelHierarchyManager.h"
+#include "assets/web/WebResLoader.h"
+#include "core/Paths.h"
+#include "core/WebGL_Confing.h"
 #include "fx/effects/AttachFxBuildInfo.h"
 #include "models/ModelData.h"
 #include "models/preview/PreviewLayers.h"
 #include "models/spawn/ObjectSpawn.h"
 #include "models/spawn/TemplateFactoryManager.h"
 #include "platform/engine/render/SkinnedMeshRenderer.h"
-#include "assets/web/WebResLoader.h"
-#include "core/WebGL_Confing.h"
-#include "core/Paths.h"
 
 namespace ferro {
 namespace {

@@ -5,8 +5,8 @@
 #include "core/BLog.h"
 #include "core/FileHelperEx.h"
 #include "core/Paths.h"
-#include "update/ResService.h"
 #include "core/WebGL_Confing.h"
+#include "update/ResService.h"
 
 namespace ferro {
 namespace {

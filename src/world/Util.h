@@ -8,8 +8,8 @@
 #include "shell/util/SceneHelpers.h"
 #include "shell/util/ScriptHelpers.h"
 #include "ui/screens/ControlHelpers.h"
-#include "ui/screens/PictureHelpers.h"
 #include "ui/screens/FirstScreenCtrlProgress.h"
+#include "ui/screens/PictureHelpers.h"
 
 namespace ferro {
 

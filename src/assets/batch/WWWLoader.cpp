@@ -3,16 +3,16 @@
 #include "assets/FerroInterfaceAdapter.h"
 #include "assets/batch/BatchManager.h"
 #include "assets/batch/StoredBundles.h"
+#include "assets/web/WebResLoader.h"
 #include "core/ClientInfo.h"
 #include "core/ClientRoot.h"
 #include "core/CommonConst.h"
+#include "core/Paths.h"
+#include "core/WebGL_Confing.h"
 #include "platform/engine/base/Time.h"
 #include "platform/engine/scene/Describe.h"
 #include "platform/engine/scene/ObjectTree.h"
 #include "update/ResService.h"
-#include "assets/web/WebResLoader.h"
-#include "core/Paths.h"
-#include "core/WebGL_Confing.h"
 
 namespace ferro {
 namespace {

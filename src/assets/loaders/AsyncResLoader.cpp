@@ -4,13 +4,13 @@
 #include "assets/batch/BatchManager.h"
 #include "assets/loaders/SyncResLoader.h"
 #include "assets/model_cache/ModelResourceManager.h"
+#include "assets/web/WebResLoader.h"
 #include "core/Paths.h"
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/content/Resources.h"
 #include "platform/engine/content/TextAsset.h"
 #include "platform/engine/render/Material.h"
 #include "shell/util/BundleHelpers.h"
-#include "assets/web/WebResLoader.h"
 
 namespace ferro {
 namespace {

@@ -273,8 +273,9 @@ void WebResLoader::OnFileArrived(const std::string& path, std::optional<Bytes> b
 void WebResLoader::LoaderOneResEnd(std::string_view url) {
     State& state = GetState();
     if (state.mNeedSetProcess) {
-        ShowProgress(Lerp(kVersionFileShare, 1.0f, static_cast<float>(++state.mWebglInitResLoadSuccCount) /
-                                                       static_cast<float>(state.mWebglInitResCount)));
+        ShowProgress(Lerp(
+            kVersionFileShare, 1.0f,
+            static_cast<float>(++state.mWebglInitResLoadSuccCount) / static_cast<float>(state.mWebglInitResCount)));
     }
     if (--state.mDownLoadingCount == 0 && state.mLoaderResQuene.empty()) {
         BLog::Log("[timeLog] {0} 下载(加载)资源完成. 耗时 = {1} ms", state.mDownLoadTag,

@@ -1,12 +1,12 @@
 #include "shell/device/Ferro3DHelper.h"
 
 #include "core/BLog.h"
+#include "core/WebGL_Confing.h"
 #include "platform/engine/base/Json.h"
 #include "platform/engine/base/Text.h"
+#include "platform/engine/render/Screen.h"
 #include "platform/host/HostActivity.h"
 #include "shell/bridge/PlatformSDK.h"
-#include "core/WebGL_Confing.h"
-#include "platform/engine/render/Screen.h"
 
 namespace ferro {
 namespace {
@@ -188,15 +188,18 @@ float Ferro3DHelper::GetWebScreenWidth() {
 }
 
 float Ferro3DHelper::GetWebScreenHeight() {
-    return WebGL_Confing::IsWebglRuntime ? static_cast<float>(Screen::GetHeight()) : WithoutBrowser("GetWebScreenHeight");
+    return WebGL_Confing::IsWebglRuntime ? static_cast<float>(Screen::GetHeight())
+                                         : WithoutBrowser("GetWebScreenHeight");
 }
 
 float Ferro3DHelper::GetWebScreenAvailWidth() {
-    return WebGL_Confing::IsWebglRuntime ? static_cast<float>(Screen::GetWidth()) : WithoutBrowser("GetWebScreenAvailWidth");
+    return WebGL_Confing::IsWebglRuntime ? static_cast<float>(Screen::GetWidth())
+                                         : WithoutBrowser("GetWebScreenAvailWidth");
 }
 
 float Ferro3DHelper::GetWebScreenAvailHeight() {
-    return WebGL_Confing::IsWebglRuntime ? static_cast<float>(Screen::GetHeight()) : WithoutBrowser("GetWebScreenAvailHeight");
+    return WebGL_Confing::IsWebglRuntime ? static_cast<float>(Screen::GetHeight())
+                                         : WithoutBrowser("GetWebScreenAvailHeight");
 }
 
 }  // namespace ferro

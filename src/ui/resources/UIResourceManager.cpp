@@ -4,17 +4,17 @@
 #include "assets/loaders/AsyncResLoader.h"
 #include "assets/loaders/SyncResLoader.h"
 #include "assets/shaders/ShaderManager.h"
+#include "assets/web/WebResLoader.h"
 #include "core/BLog.h"
 #include "core/LuaScriptMgr.h"
 #include "core/Paths.h"
+#include "core/WebGL_Confing.h"
 #include "platform/engine/scene/Describe.h"
 #include "shell/diagnostics/StatHelper.h"
 #include "shell/util/BundleHelpers.h"
 #include "ui/toolkit/UISprite.h"
 #include "ui/toolkit/UITexture.h"
 #include "update/ResService.h"
-#include "assets/web/WebResLoader.h"
-#include "core/WebGL_Confing.h"
 
 namespace ferro {
 namespace {

@@ -35,14 +35,10 @@ constexpr const char* kStartedBeforeKey = "FirstEnter";
 
 // By FirstScreenErrorState.
 constexpr std::string_view kErrorTexts[] = {
-    "远程版本文件下载失败, 请检查网络连接是否正常",
-    "远程版本文件解析失败, 请尝试重进游戏",
-    "读取platform文件失败, 请检查网络连接是否正常",
-    "读取EngineConfig文件失败, 请检查网络连接是否正常",
-    "下载Lua文件失败, 请检查网络连接是否正常",
-    "加载Lua文件失败, 请尝试删除游戏后重进游戏",
-    "下载文件MD5校验失败, 请尝试清理缓存后重进游戏",
-    "",
+    "远程版本文件下载失败, 请检查网络连接是否正常",  "远程版本文件解析失败, 请尝试重进游戏",
+    "读取platform文件失败, 请检查网络连接是否正常",  "读取EngineConfig文件失败, 请检查网络连接是否正常",
+    "下载Lua文件失败, 请检查网络连接是否正常",       "加载Lua文件失败, 请尝试删除游戏后重进游戏",
+    "下载文件MD5校验失败, 请尝试清理缓存后重进游戏", "",
 };
 
 constexpr const char* kRestartMarkup =
@@ -71,7 +67,8 @@ std::vector<std::string> ReadTips() {
 /// In the space of the UI's root.
 Rect MeasureScreen(const GameUIManager& manager) {
     const auto toRoot = [&](int x, int y) {
-        return manager.uiRoot->GetTransform().InverseTransformPoint(manager.camera->ScreenToWorldPoint(Vector3(x, y, 0)));
+        return manager.uiRoot->GetTransform().InverseTransformPoint(
+            manager.camera->ScreenToWorldPoint(Vector3(x, y, 0)));
     };
     const Vector3 low = toRoot(0, 0), high = toRoot(Screen::GetWidth(), Screen::GetHeight());
     return {low.x, low.y, high.x - low.x, high.y - low.y};
@@ -108,7 +105,8 @@ Handle<UITexture> AddPicture(Handle<GameObject> parent, std::string name, const 
 
 Handle<UITexture> AddBarPicture(Handle<GameObject> parent, std::string name, std::string_view resource, Vector2 size,
                                 int depth, Vector2 position) {
-    const auto widget = AddPicture(parent, std::move(name), Resources::Load<Texture2D>(resource), size, depth, position);
+    const auto widget =
+        AddPicture(parent, std::move(name), Resources::Load<Texture2D>(resource), size, depth, position);
     widget->SetSpriteType(UIBasicSprite::Type::Sliced);
     widget->SetBorder({15, 0, 15, 0});
     return widget;
