@@ -33,6 +33,13 @@ bool IsFile(const std::string& path) {
     return fs::is_regular_file(path, ignored);
 }
 
+bool HasKeyFile() {
+    const std::string& path = Paths::lua_key_path;
+    if (path.empty()) return false;
+    if (WebGL_Confing::IsWebglRuntime) return FileHelperEx::ReadAllBytesInShippedAsset(path).has_value();
+    return IsFile(Paths::GetReadablePath(path));
+}
+
 /// Some devices name their folders in this code page. Unchanged when it cannot express the text.
 std::string ToGbk(std::string text) {
     const iconv_t converter = iconv_open("GBK", "UTF-8");
@@ -96,10 +103,7 @@ void LuaLoader::Init() {
             BLog::Log("InitPakfiles add pak file {0}", name);
         }
     }
-    if (!Paths::lua_key_path.empty() &&
-        (WebGL_Confing::IsWebglRuntime || IsFile(Paths::GetReadablePath(Paths::lua_key_path)))) {
-        mPackageAnalyserInstance.SetEncryptSeed(FileHelperEx::ReadAllText(Paths::lua_key_path));
-    }
+    if (HasKeyFile()) mPackageAnalyserInstance.SetEncryptSeed(FileHelperEx::ReadAllText(Paths::lua_key_path));
     LuaScriptMgr::SetLuaPath(ScriptPaths::LuaPath);
     LuaScriptMgr::SetLuaGetBuf([this](std::string_view path) { return GetFileBuff(path); });
 }

@@ -6,6 +6,7 @@
 #include "core/LuaStatic.h"
 #include "core/Paths.h"
 #include "platform/binding/Class.h"
+#include "platform/engine/base/Settings.h"
 #include "platform/engine/content/ZipArchive.h"
 #include "platform/host/PackagedFiles.h"
 #include "support/ClientFolders.h"
@@ -212,6 +213,22 @@ TEST_F(ScriptHost, TheBrowserVariantParsesWhatWasFetched) {
     loader.Init();
     EXPECT_TRUE(loader.ReloadPak());
     EXPECT_EQ(Evaluate("require 'from'"), "/scriptspak/android/b.pak");
+}
+
+TEST_F(ScriptHost, TheBrowserVariantTakesABuiltInKeyFileAndElseKeepsTheDefaultSeed) {
+    WebGL_Confing::IsWebglRuntime = true;
+    WebGL_Confing::LuaPakList = {"/core.pak"};
+    PackagedFiles::builtInFolder = package.Path();
+    Paths::lua_key_path = "misc/key";
+    Settings::Replace(Json::Parse(R"({"keys": {"script_seed": "default"}})"));
+    const auto opens = [&](const std::string& seed) {
+        WebGL_Confing::getFetchedFile = [seed](const std::string&) { return Package(kGlobal, seed); };
+        loader.Init();
+        return loader.ReloadPak();
+    };
+    EXPECT_TRUE(opens("default"));
+    package.Write("misc/key", "sesame");
+    EXPECT_TRUE(opens("sesame"));
 }
 
 TEST(ClientInfo, ReadersDifferInWhatAnAbsentValueDoes) {

@@ -109,19 +109,26 @@ void Write(const Outputs& outputs, const fs::path& folder) {
     for (const auto& [path, content] : outputs) ReplaceFile(folder / path.substr(1), content);
 }
 
-void WriteForTheWeb(Outputs outputs, const PackOptions& options) {
+void WriteForTheWeb(Outputs outputs, std::string_view seed, const PackOptions& options) {
     const int version = TakeNumber(outputs, options.source, kVersionFile, 1);
     const TextMap<Listed> base = ReadList(options.baseList);
     std::map<std::string, VersionedFile> files;
+    Outputs keyFiles;
     for (auto& [path, content] : outputs) {
         // Only the phone's update reads these.
         if (path == kPackageList || path.starts_with("/version/")) continue;
+        // The client looks for the seed among its built-in resources, and a web server would show it to anyone.
+        if (!seed.empty() && AsText(content) == seed) {
+            keyFiles[path] = std::move(content);
+            continue;
+        }
         const int own = VersionOf(path, Hashes::MD5Buffer(content), base, version, options);
         files[path] = {std::move(content), own};
     }
     const WebLayout layout = WebLayout::Of(files, options.platform);
     Write(layout.served, options.output);
     Write(layout.builtIn, options.webBuiltIn);
+    Write(keyFiles, options.webBuiltIn);
 }
 
 }  // namespace
@@ -135,7 +142,7 @@ void Pack(const PackOptions& options) {
         const std::string name = fmt::format("assetbundle/{}/shader/shaderEX.ferro3d", options.platform);
         outputs["/" + name] = PackShaderLibrary(name, options.shaders);
     }
-    if (!options.webBuiltIn.empty()) return WriteForTheWeb(std::move(outputs), options);
+    if (!options.webBuiltIn.empty()) return WriteForTheWeb(std::move(outputs), seed, options);
     AddLists(outputs, options);
     Write(outputs, options.output);
 }

@@ -127,6 +127,15 @@ TEST_F(PackerTest, OnTheWebAFolderHasTheVersionOfItsLastChange) {
     EXPECT_FALSE(folder.Has("web/settings.json"));
 }
 
+TEST_F(PackerTest, OnTheWebTheKeyFileIsBuiltInAndNotServed) {
+    PackOptions options = Options(kGame, "web");
+    options.seedFile = folder.Write("source/keys/scripts", "sesame");
+    options.webBuiltIn = folder / "builtin";
+    Pack(options);
+    EXPECT_EQ(folder.Read("builtin/keys/scripts"), "sesame");
+    EXPECT_FALSE(folder.Has("web/keys"));
+}
+
 TEST_F(PackerTest, WrongContentIsNamedAndNothingIsWritten) {
     const std::array<std::string, 3> cases[] = {
         {"b.ferro3d/x.template.json", R"({"components": [{"type": "Nonsense"}]})", "Nonsense"},
