@@ -96,7 +96,11 @@ protected:
     }
 
     void Shoot(std::string_view name) const {
-        if (mShots) Screen::SaveScreenshot(fmt::format("{}/{}.png", mShots, name));
+        if (!mShots) return;
+        LuaScriptMgr::DoString("FerroEngine.QualitySettings.antiAliasing = 4");
+        RunFrameOf(0);
+        Screen::SaveScreenshot(fmt::format("{}/{}.png", mShots, name));
+        LuaScriptMgr::DoString("FerroEngine.QualitySettings.antiAliasing = 0");
     }
 
     const char* mShots = std::getenv("FERRO_SAMPLE_SHOTS");
@@ -115,7 +119,7 @@ TEST_F(SampleGameTest, TheHeroFightsRidesAndTravels) {
     for (int round = 0; round < 10 && Eval("require('data.player').gold") == "120"; ++round) {
         Wait(0.8);
         Tap("whirl");
-        Wait(0.2);
+        Wait(0.35);
         Shoot(fmt::format("fight{}", round));
     }
     EXPECT_NE(Eval("require('data.player').gold"), "120");
@@ -164,6 +168,7 @@ TEST_F(SampleGameTest, TheBagScrollsAndDressesTheHero) {
     Wait(3);
     TapAt(firstSlot);
     EXPECT_EQ(mLog.Count("item\t"), 3);
+    EXPECT_EQ(mLog.Count("item\tKnight's"), 2);
     Tap("cross");
     EXPECT_TRUE(WalkTo({24.5f, 29.f}));
 }

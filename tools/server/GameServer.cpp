@@ -90,9 +90,10 @@ private:
         const auto isPlayer = [](const Client& one) { return !one.name.empty(); };
         if (type == MessageType::Login && !isPlayer(client)) {
             client.name = Padded(fields, kNameBytes);
-            Send(client, MessageType::Welcome, Word(std::ranges::count_if(mClients, isPlayer)));
             // The scripts show a line without a name as the game's own.
-            return client.name.front() != '\0';
+            if (client.name.front() == '\0') return false;
+            Send(client, MessageType::Welcome, Word(std::ranges::count_if(mClients, isPlayer)));
+            return true;
         }
         if (type == MessageType::Say && isPlayer(client)) {
             for (Client& other : mClients) {

@@ -10,7 +10,7 @@ local messages = require("net.messages")
 local player = require("data.player")
 local windows = require("ui.windows")
 
-local VIEW = { x = 27, y = 27, sway = 6, seconds = 60 }
+local VIEW = { x = 33, y = 31, sway = 6, seconds = 60 }
 
 local login = {}
 local elapsed
@@ -42,8 +42,8 @@ end
 
 function login.leave()
     connection.on(messages.welcome, nil)
+    -- The map stays until the next scene has drawn the curtain over it.
     windows.close(form)
-    map.leave()
 end
 
 return login

@@ -33,6 +33,7 @@ local function leaveMap()
         windows.close(bag)
         crowd.leave()
         hero.leave()
+        overhead.clear()
     end
 end
 
@@ -97,7 +98,6 @@ end
 function world.leave()
     leaveMap()
     map.leave()
-    overhead.clear()
     windows.close(hud)
     windows.close(chat)
     connection.on(messages.heard, nil)

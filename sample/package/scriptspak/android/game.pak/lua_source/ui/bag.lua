@@ -1,5 +1,6 @@
 -- The bag: thousands of items in a list that recycles a few rows, beside the hero in what it wears.
 
+local Preview = require("ui.Preview")
 local hero = require("world.hero")
 local player = require("data.player")
 local widgets = require("ui.widgets")
@@ -7,20 +8,27 @@ local windows = require("ui.windows")
 
 local COLUMNS, CELL = 6, 84
 local LIST = { x = 180, y = 14, height = 378 }
+local STAGE = { x = -268, width = 340 }
 local VERTICAL = 1
 local UI_CAMERA_SIZE = 1
 
 local bag = { name = "bag", depth = 30 }
-local caption, isChanging
+local caption, preview
+local changesUnderWay
+
+local function onChanged()
+    changesUnderWay = changesUnderWay - 1
+end
 
 local function choose(item)
     local kind = item.kind
     print("item", kind.name)
     caption.text = ("[%s]%s %s[-]  x %d"):format(item.grade.color:sub(2), item.grade.name, kind.name, item.count)
     -- A model takes one change at a time.
-    if kind.slot and not isChanging and player.look.parts[kind.slot] ~= kind.icon then
-        isChanging = true
-        hero.wear(kind.slot, kind.icon, function() isChanging = false end)
+    if kind.slot and changesUnderWay <= 0 and preview:isReady() and player.look.parts[kind.slot] ~= kind.icon then
+        changesUnderWay = 2
+        hero.wear(kind.slot, kind.icon, onChanged)
+        preview:wear(kind.slot, kind.icon, onChanged)
     end
 end
 
@@ -31,6 +39,8 @@ local function buildRow(root)
     for column = 1, COLUMNS do
         local x = (column - (COLUMNS + 1) / 2) * CELL
         local slot = widgets.catchTouches(widgets.frame(row.gameObject, "slot", x, 0, CELL - 6))
+        -- What takes touches inside a cell must hand its drags on to the list.
+        slot.gameObject:AddComponent("UIDragScrollView")
         local icon = widgets.picture(row.gameObject, "gem", x, 2, 58)
         local count = widgets.text(row.gameObject, "", 17, x + 32, -24, { pivot = widgets.RIGHT, outline = widgets.INK })
         slot.name, icon.name, count.name = "Slot" .. column, "Icon" .. column, "Count" .. column
@@ -62,7 +72,7 @@ end
 
 function bag.build(root)
     local function close() windows.close(bag) end
-    isChanging = false
+    changesUnderWay = 0
     widgets.catchTouches(widgets.frame(root, "white", 0, 0, 8000), close).color = Color("#14102890")
     widgets.catchTouches(widgets.frame(root, "panel", 0, 10, 940, 540))
     widgets.text(root, "Bag", 32, -436, 242, { pivot = widgets.LEFT, color = widgets.GOLD })
@@ -70,6 +80,15 @@ function bag.build(root)
     widgets.roundButton(root, "cross", 432, 244, 48, close)
     caption = widgets.text(root, "Drag the list. Click clothes to wear them.", 20, LIST.x, -218)
     buildList(root)
+
+    widgets.frame(root, "well", STAGE.x, LIST.y, STAGE.width, LIST.height + 16)
+    widgets.picture(root, "stage", STAGE.x, LIST.y, STAGE.width, LIST.height)
+    widgets.text(root, player.name, 22, STAGE.x, -218)
+    preview = Preview.new(root, player.look, STAGE.x, LIST.y, STAGE.width, LIST.height)
+end
+
+function bag.close()
+    preview:destroy()
 end
 
 return bag

@@ -4,7 +4,8 @@ local HALF_HEIGHT = 10
 local ALTITUDE, REACH = 150, 300
 local CATCH_UP = 6
 local CLEAR_TO_COLOR = 2
-local SAMPLES = 4
+-- Smooth edges cost too much where the processor has to draw.
+local SAMPLES = FerroEngine.SystemInfo.graphicsDeviceName:find("llvmpipe") and 0 or 4
 -- Only lamps, crystals and effects are brighter than white.
 local GLOWS_FROM = 1.05
 

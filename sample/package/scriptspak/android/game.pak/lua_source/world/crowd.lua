@@ -116,7 +116,7 @@ local function hurt(member, damage, isCritical)
     print("hit", actor.name)
     member.health = member.health - damage
     actor.plate:showHealth(member.health / FULL_HEALTH)
-    actor.model:SetBlinkEffect(0.25, 2.5)
+    actor.model:SetBlinkEffect(0.25, 1.6)
     effects.play("hit", actor.x, actor.y)
     sounds.play("hit")
     overhead.float(actor.x, actor.y - actor.look.height, damage, isCritical and "critical" or "damage")

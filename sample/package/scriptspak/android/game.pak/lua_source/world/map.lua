@@ -2,6 +2,7 @@
 
 local camera = require("world.camera")
 local effects = require("world.effects")
+local maps = require("data.maps")
 local sounds = require("core.sounds")
 
 local TILE = 16
@@ -67,7 +68,7 @@ function map.load(name, x, y, onReady)
     local switch = SceneLoadHelper.Instance
     switch.CurrentSceneData, switch.CurrentSceneComponent = name, name
     switch:SwitchScene(name, SWITCH_TASKS, function()
-        current, shownTiles, backgrounds = require("data.maps")[name], {}, {}
+        current, shownTiles, backgrounds = maps[name], {}, {}
         camera.setUp(current.bloom)
         camera.moveTo(x, y)
         light()
