@@ -1,8 +1,7 @@
-#include "server/GameServer.h"
-
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 
+#include "server/GameServer.h"
 #include "support/TcpServer.h"
 
 namespace ferro {
@@ -36,7 +35,8 @@ TEST(GameServer, RepeatsWhatAPlayerSaysToAllPlayers) {
 
 TEST(GameServer, DropsAClientThatBreaksTheRules) {
     const GameServer server(0);
-    for (const std::string& bytes : {TcpPeer::Frame(kSay + "Hi"), TcpPeer::Frame(kLogin), "\0\0\0\0"s, "\xFF\xFF\xFF\x7F"s}) {
+    for (const std::string& bytes :
+         {TcpPeer::Frame(kSay + "Hi"), TcpPeer::Frame(kLogin), "\0\0\0\0"s, "\xFF\xFF\xFF\x7F"s}) {
         TcpPeer peer = Connect(server);
         peer.Write(bytes);
         EXPECT_EQ(peer.Read(1), "");
