@@ -2,10 +2,47 @@
 
 #include <malloc.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "ScriptedClient.h"
 #include "core/LuaScriptMgr.h"
 #include "platform/engine/content/Bundle.h"
 #include "support/TcpServer.h"
+
+namespace {
+
+// What C++ code holds, counted here because the graphics driver's own caches, which grow in steps whenever it
+// compiles a new variant of its pipeline, would drown it in the allocator's totals.
+std::atomic<size_t> gLiveBytes{0};
+
+}  // namespace
+
+[[gnu::noinline]] void* operator new(size_t size) {
+    void* memory = std::malloc(size == 0 ? 1 : size);
+    if (!memory) throw std::bad_alloc();
+    gLiveBytes.fetch_add(malloc_usable_size(memory), std::memory_order_relaxed);
+    return memory;
+}
+
+[[gnu::noinline]] void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+[[gnu::noinline]] void operator delete(void* memory) noexcept {
+    if (!memory) return;
+    gLiveBytes.fetch_sub(malloc_usable_size(memory), std::memory_order_relaxed);
+    std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete(void* memory, size_t) noexcept {
+    operator delete(memory);
+}
 
 namespace ferro {
 namespace {
@@ -78,7 +115,7 @@ struct Census {
     int objects;  ///< Textures and all other assets among them.
     size_t bundles;
     int scriptReferences;
-    size_t heapBytes;  ///< 0 under the address sanitizer, which looks for leaks by itself.
+    size_t heapBytes;  ///< What C++ objects and the script state hold.
 };
 
 class Soak : public testing::Test, protected ScriptedClient {
@@ -124,9 +161,10 @@ protected:
             LuaScriptMgr::CollectGarbage();
         }
         RunFrames(5);
-        const struct mallinfo2 heap = mallinfo2();
-        return {Object::GetCount(), Bundle::GetAllOpen().size(),
-                LuaScriptMgr::GetInstance().lua.GetReferences()->GetCount(), heap.uordblks + heap.hblkhd};
+        LuaState& lua = LuaScriptMgr::GetInstance().lua;
+        const size_t scriptBytes = size_t(lua_gc(lua.GetMainThread(), LUA_GCCOUNT, 0)) * 1024;
+        return {Object::GetCount(), Bundle::GetAllOpen().size(), lua.GetReferences()->GetCount(),
+                gLiveBytes.load() + scriptBytes};
     }
 
     LogCapture mLog;
