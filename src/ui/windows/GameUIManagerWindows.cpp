@@ -142,7 +142,11 @@ void GameUIManager::InitWindow(Handle<GameObject> windowObj, const Window& windo
     window->panelRoot = windowObj->GetComponent<UIRect>();
     if (!window->panelRoot) window->panelRoot = windowObj->AddComponent<UIWidget>();
 
-    if (const auto [stored, isNew] = mUIStaticWindows.try_emplace(window->PanelIndex, window); !isNew) {
+    const auto [stored, isNew] = mUIStaticWindows.try_emplace(window->PanelIndex, window);
+    if (!isNew && !IsOpen(*stored->second)) {
+        // A script destroyed that window by itself, without closing it: nothing of it is left to keep.
+        stored->second = window;
+    } else if (!isNew) {
         BLog::Log("[Key path: err happens!]Warning...........Show Panel may error {0}", window->LayoutName);
         stored->second->PanelBase = window->PanelBase;
     }

@@ -139,6 +139,31 @@ TEST_F(Windows, ClosedWhileTheirWidgetsLoadAreNeverAnnounced) {
     EXPECT_EQ(Heard(), "Bag1");
 }
 
+TEST_F(Windows, ASecondLoadUnderAnOpenIndexIsTheOneThatCloses) {
+    RunScript("open('Empty', 1)");
+    Settle();
+    RunScript("open('Bag', 1)");
+    Settle();
+    EXPECT_EQ(Heard(), "Empty1 shown1 Bag1 shown1");
+    EXPECT_TRUE(log.Has("[Key path: err happens!]Warning...........Show Panel may error Bag"));
+
+    RunScript("ui:CloseWindow(1)");
+    Settle();
+    EXPECT_FALSE(Find("Bag"));
+    EXPECT_EQ(Find("Empty")->GetAlpha(), 1);
+}
+
+TEST_F(Windows, OneThatAScriptDestroyedItselfMakesRoomForTheNext) {
+    RunScript("open('Bag', 1)");
+    Settle();
+    RunScript("FerroEngine.Object.DestroyImmediate(ui.uiRoot.transform:Find('Bag').gameObject) heard = {}");
+    RunScript("open('Bag', 1)");
+    Settle();
+    EXPECT_EQ(Heard(), "Bag1 shown1");
+    EXPECT_TRUE(windows.IsBigSizePanel(1, 16, 16));
+    EXPECT_FALSE(log.Has("Show Panel may error"));
+}
+
 TEST_F(Windows, PrefabsComeAsCopiesOrAsNil) {
     AddBundle("gui/UI/Hollow.ferro3d", {{"note.txt", ""}});
     RunScript(R"(for _, name in ipairs {'Empty', 'Hollow', 'Missing'} do

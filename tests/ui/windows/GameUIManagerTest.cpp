@@ -88,6 +88,16 @@ TEST(WidgetPools, APooledButtonShowsAndClicksLikeANewOne) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST(Button, MadeWithoutASizeTakesThatOfItsSpriteOnceTheAtlasComes) {
+    UiWindows ui;
+    ui.AddAtlas("common", {{"red", kRed, 24, 12}});
+    const Handle<UIButton> button = UIButton::Create("ok", ui.windows.uiRoot, "common", "red", "", 0, 0, true);
+    EXPECT_EQ(button->GetSprite()->GetWidth(), 100);
+    ui.Settle();
+    EXPECT_EQ(button->GetSprite()->GetWidth(), 24);
+    EXPECT_EQ(button->GetSprite()->GetHeight(), 12);
+}
+
 TEST(ContentGroup, WidgetsThatStartInOneFrameAppearTogether) {
     UiWindows ui;
     ui.AddAtlas("common", {{"red", kRed}});
