@@ -11,6 +11,18 @@
 namespace ferro {
 namespace {
 
+/// How much Lua's heap grows during `action`. The collector is held meanwhile, so nothing made can be freed unseen.
+int LuaHeapGrowth(lua_State* L, const std::function<void()>& action) {
+    constexpr int kBytesPerKilobyte = 1024;
+    const auto bytesInUse = [L] { return lua_gc(L, LUA_GCCOUNT, 0) * kBytesPerKilobyte + lua_gc(L, LUA_GCCOUNTB, 0); };
+    lua_gc(L, LUA_GCSTOP, 0);
+    const int before = bytesInUse();
+    action();
+    const int growth = bytesInUse() - before;
+    lua_gc(L, LUA_GCRESTART, 0);
+    return growth;
+}
+
 void CallByName(benchmark::State& state) {
     constexpr int kCalls = 10'000;
     LuaScriptMgr::DoString("function OnEvent(value) end");
@@ -28,6 +40,7 @@ void CallByName(benchmark::State& state) {
         }
     });
     state.counters["allocations"] = CountAllocations(ours);
+    state.counters["lua_bytes"] = LuaHeapGrowth(L, ours);
 }
 BENCHMARK(CallByName);
 

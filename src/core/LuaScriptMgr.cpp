@@ -30,7 +30,9 @@ void LuaScriptMgr::Start() {
     Debugger::Log("LuaState start");
     LuaStatic::RunModule("core/global");
     LuaStatic::ReplacePrintAndError(GetState());
-    GetLuaFunction("traceback");
+    LuaScriptMgr& host = GetInstance();
+    host.traceback = {};
+    host.traceback = GetLuaFunction("traceback");
 }
 
 LuaScriptMgr::Results LuaScriptMgr::DoFile(std::string_view name) {

@@ -32,8 +32,11 @@ public:
     static void SetLuaPath(LuaPathDelegate mapper);
     static void SetLuaGetBuf(LuaGetBuffDelegate source);
 
-    /// Runs "core/global" and replaces `print` and `error`. Throws LuaScriptException when "traceback" is missing.
+    /// Runs "core/global", replaces `print` and `error`, and takes "traceback" as it is now for `error` to use.
+    /// Throws LuaScriptException when "traceback" is missing.
     static void Start();
+    /// What Start took; empty before it, or when "traceback" was missing.
+    static LuaFunction GetTraceback() { return GetInstance().traceback; }
 
     /// Runs a module of the packages, unless one of exactly this name has been fetched since the last reload.
     static Results DoFile(std::string_view name);
@@ -129,6 +132,7 @@ private:
     LuaGetBuffDelegate mLuaGetBuf;
     std::set<std::string, std::less<>> fileList;
     LuaFunction updateFunc;
+    LuaFunction traceback;
     int _updateInterval = 1;
     int _updateIndex = 0;
     float _updateDeltaTime = 0;

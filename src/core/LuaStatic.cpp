@@ -56,21 +56,25 @@ int Print(lua_State* L) {
     return 0;
 }
 
-std::string AskForTraceback(lua_State* L) {
+std::string AskForTraceback() {
     // The scripts' function may itself call `error`.
     static bool asking = false;
     if (asking) return "";
-    LuaCall call(L, "traceback");
-    if (!call) Debugger::LogWarning("Lua function {0} not exists", "traceback");
+    const LuaFunction traceback = LuaScriptMgr::GetTraceback();
+    if (!traceback) {
+        Debugger::LogWarning("Lua function {0} not exists", "traceback");
+        return "";
+    }
     asking = true;
-    std::optional<std::string> stack = call.Invoke<std::string>("");
-    asking = false;
-    return stack.value_or("");
+    const struct Done {
+        ~Done() { asking = false; }
+    } done;
+    return traceback.Invoke<std::string>("").value_or("");
 }
 
 int Error(lua_State* L) {
     const std::string text = JoinArguments(L);
-    LuaState::LogScriptError(L, text + AskForTraceback(L));
+    LuaState::LogScriptError(L, text + AskForTraceback());
     return 0;
 }
 

@@ -91,7 +91,8 @@ TEST_F(ScriptHost, FailuresAreLoggedAndReachNoCaller) {
 }
 
 TEST_F(ScriptHost, PrintAndErrorWriteToTheLog) {
-    Boot();
+    // Parsed after the core package, so this one answers.
+    Boot({{"core/global.lua", "function traceback() return stack() end function stack() return '<stack {0}>' end"}});
     EXPECT_TRUE(LuaScriptMgr::DoString(R"(
         print(1, nil, true)
         ConfigTable = {}
@@ -100,14 +101,18 @@ TEST_F(ScriptHost, PrintAndErrorWriteToTheLog) {
         print('heard')
         error('oops', 2)
         assert(not pcall(print, setmetatable({}, {__tostring = function() return {} end})))
-        function traceback() error('inner') return nil + 1 end
+        traceback = nil
+        error('kept')
+        function stack() error('inner') return nil + 1 end
         error('outer'))"));
     EXPECT_TRUE(log.Has("Lua (Info): 1\tnil\ttrue") && log.Has("heard"));
     EXPECT_FALSE(log.Has("muted"));
     EXPECT_EQ(log.Count("Lua table ConfigTable not exists"), 1);
     EXPECT_TRUE(log.Has("Lua (Error): oops\t2<stack {0}>\n Lua stack trace: <stack {0}>"));
-    EXPECT_TRUE(log.Has("Lua (Error): outer"));
-    EXPECT_LT(log.Count("Lua (Error): inner"), 10);
+    EXPECT_TRUE(log.Has("Lua (Error): kept<stack {0}>"));
+    EXPECT_FALSE(log.Has("Lua function traceback not exists"));
+    EXPECT_TRUE(log.Has("Lua (Error): outer\n"));
+    EXPECT_EQ(log.Count("Lua (Error): inner"), 1);
 }
 
 TEST_F(ScriptHost, DofileReadsPlainFiles) {
