@@ -1,3 +1,5 @@
+#include <map>
+
 #include "script_api/LuaBinder.h"
 #include "support/ScriptTest.h"
 
@@ -20,9 +22,13 @@ protected:
 TEST_F(LuaBinderTest, RegistersEveryClassAndMemberOnce) {
     const std::vector<const ClassInfo*> bound = GetBound();
     int functions = 0, variables = 0, readOnly = 0, writeOnly = 0, staticLibraries = 0;
+    std::map<std::string, int> generated;
     for (const ClassInfo* type : bound) {
         staticLibraries += type->isStaticLibrary ? 1 : 0;
         for (const MemberInfo& member : type->members) {
+            for (const char* name : {"New", "__tostring", "GetClassType", "__eq", "__mul"}) {
+                generated[name] += member.name == name ? 1 : 0;
+            }
             if (member.kind != MemberInfo::Kind::Variable) {
                 ++functions;
                 continue;
@@ -39,6 +45,9 @@ TEST_F(LuaBinderTest, RegistersEveryClassAndMemberOnce) {
     EXPECT_EQ(variables, 459);
     EXPECT_EQ(readOnly, 46);
     EXPECT_EQ(writeOnly, 4);
+    const std::map<std::string, int> kGenerated = {
+        {"New", 71}, {"__tostring", 139}, {"GetClassType", 150}, {"__eq", 88}, {"__mul", 1}};
+    EXPECT_EQ(generated, kGenerated);
     EXPECT_EQ(bound.front()->fullName, "Protocal");
     EXPECT_EQ(bound[105]->fullName, "UIWidgetContainer");
     const auto isEngineType = [](const ClassInfo* type) { return type->fullName.starts_with("FerroEngine."); };
