@@ -69,5 +69,17 @@ TEST_F(LuaBinderTest, ReachesNestedTypesThroughTheirOuterClass) {
     EXPECT_THAT(log.Errors(), testing::ElementsAre(testing::HasSubstr("invalid arguments to method: Protocal.New")));
 }
 
+TEST_F(LuaBinderTest, ChangesABoxedValueInPlaceAndRefusesWhatCannotBeMade) {
+    EXPECT_EQ(Run("local p = AStarPoint.New(1, 2) p.x = 5 return p.x, p.y, AStarPoint.New().y"), "5 2 0");
+    const std::pair<const char*, const char*> cases[] = {
+        {"return AStarPoint.New(1, 2, 3)", "invalid arguments to ctor method: AStarPoint.New"},
+        {"return UIGrid.OnReposition(print)", "Delegate OnReposition not register"},
+    };
+    for (const auto& [script, error] : cases) {
+        EXPECT_EQ(Run(script), "") << script;
+        EXPECT_TRUE(log.Has(error)) << script;
+    }
+}
+
 }  // namespace
 }  // namespace ferro
