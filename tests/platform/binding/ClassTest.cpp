@@ -71,6 +71,11 @@ struct Zoo {
 class Binding : public ScriptTest {
 protected:
     Binding() {
+        // The zoo's statics outlive a test; each starts from an empty one.
+        Zoo::Visitors = 0;
+        Zoo::Star = nullptr;
+        Zoo::Gate = {};
+        Zoo::Callback = {};
         lua.BeginModule();
         Class<Bird, Animal>(lua, "Bird").New().Function<&Bird::Sing>("Speak");
         Class<Animal>(lua, "Animal")
@@ -131,6 +136,10 @@ TEST_F(Binding, LogsAFailureAndLetsTheScriptGoOn) {
         {"return Animal.AddLegs(io.stdout, 1)", "", "Animal expected, got userdata"},
         {"return Animal.AddLegs(nil, 1)", "", "Animal.AddLegs"},
         {"return Animal.legs", "nil", "attempt to index legs on a nil value"},
+        {"return getmetatable(Bird).__index(Zoo.Point.New(), 'legs')", "", "Animal expected, got Point"},
+        {"local p = Zoo.Point.New() getmetatable(Bird).__newindex(p, 'legs', 3) return p.x", "0",
+         "Animal expected, got Point"},
+        {"local b = Bird.New() b.legs = {} return b.legs", "0", "number expected, got table"},
         {"return Zoo.Echo({}, true, 'x')", "0,true,x", "number expected, got table"},
         {"return Zoo.Echo(1, 1, 'x')", "1,false,x", "boolean expected, got number"},
         {"return Zoo.Echo(1, true, print)", "1,true,", "string expected, got function"},
