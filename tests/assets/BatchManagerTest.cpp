@@ -239,8 +239,10 @@ TEST_F(BatchManagerTest, EncipheredBundlesLoadFromFilesAndFromTheDatabase) {
 
     const Batch batches[] = {Request("", {"/blob0"}), Request("", {"/blob1"}, DownloadPRI_FromFile),
                              Request("", {"/file0"}), Request("", {"/file1"}, DownloadPRI_FromFile)};
+    const Batch plain = Request("", {Add("plain")});
     RunFrames(1);
     for (const Batch batch : batches) EXPECT_EQ(TextOf(batch), "secret");
+    EXPECT_EQ(TextOf(plain), "plain");
 }
 
 TEST_F(BatchManagerTest, AnOutOfDateBundleIsDownloadedFirst) {
