@@ -12,11 +12,15 @@
 #include "core/TextEncrypt.h"
 #include "platform/engine/base/Json.h"
 #include "platform/engine/content/TextAsset.h"
+#include "platform/engine/render/Image.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/Texture2D.h"
 #include "platform/engine/scene/FrameLoop.h"
 #include "support/BundlePackage.h"
 #include "support/Frames.h"
 #include "support/HttpServer.h"
 #include "support/LogCapture.h"
+#include "support/Pixels.h"
 #include "update/ResService.h"
 #include "update/store/SQLTools.h"
 
@@ -136,13 +140,16 @@ TEST_F(BatchManagerTest, ImmediateBatchesAreQueuedUntilTwoFramesAfterAResume) {
 }
 
 TEST_F(BatchManagerTest, OnePathIsReadOnceAndClosedAfterItsLastHolder) {
-    const std::string path = Add("a");
+    const std::string green(AsText(Image{1, 1, {Color32::From(kGreen)}}.EncodePng()));
+    const std::string path = package.AddBundle("a", {{"text.txt", "a"}, {"green.png", green}});
     const Batch first = Request("first", {path});
     const Batch second = Request("second", {path});
     RunFrames(2);
     EXPECT_THAT(called, ElementsAre("first", "second"));
     EXPECT_EQ(Bundle::GetAllOpen().size(), 1u);
     const Ref<TextAsset> text = LoaderOf(first)->Load<TextAsset>("text");
+    const Ref<Material> material = MakeAsset<Material>(Shader::Find("Engine/Opaque"));
+    material->SetMainTexture(LoaderOf(second)->Load<Texture2D>("green"));
 
     CommonConst::BundleDelayUnLoadFrame = 3;
     WWWLoaderBatch::Release(first);
@@ -154,6 +161,11 @@ TEST_F(BatchManagerTest, OnePathIsReadOnceAndClosedAfterItsLastHolder) {
     RunFrames(1);
     EXPECT_THAT(Bundle::GetAllOpen(), IsEmpty());
     EXPECT_EQ(text->GetText(), "a");
+
+    AddTestCamera();
+    AddQuad(material);
+    RunFrames(1);
+    EXPECT_THAT(ScreenCentre(), IsColor(kGreen));
 }
 
 TEST_F(BatchManagerTest, TwoBundlesCloseEachFrameButAllDuringASceneChange) {
@@ -239,8 +251,10 @@ TEST_F(BatchManagerTest, EncipheredBundlesLoadFromFilesAndFromTheDatabase) {
 
     const Batch batches[] = {Request("", {"/blob0"}), Request("", {"/blob1"}, DownloadPRI_FromFile),
                              Request("", {"/file0"}), Request("", {"/file1"}, DownloadPRI_FromFile)};
+    const Batch plain = Request("", {Add("plain")});
     RunFrames(1);
     for (const Batch batch : batches) EXPECT_EQ(TextOf(batch), "secret");
+    EXPECT_EQ(TextOf(plain), "plain");
 }
 
 TEST_F(BatchManagerTest, AnOutOfDateBundleIsDownloadedFirst) {
