@@ -43,7 +43,13 @@ Routine ClientRoot::Purge() {
     LuaScriptMgr::CollectGarbage();
     Resources::UnloadUnusedAssets();
     co_await NextFrame();
-    malloc_trim(0);
+    // The scripts may have dropped more in the frame that the unload took.
+    try {
+        LuaScriptMgr::CollectGarbage();
+        malloc_trim(0);
+    } catch (const std::exception& failure) {
+        BLog::Log(" GC.Collect() has error : {0}", failure.what());
+    }
     mNeedUnloadUnusedAssetsWeight = 0;
 }
 

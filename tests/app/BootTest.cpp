@@ -1,3 +1,5 @@
+#include <SDL2/SDL.h>
+
 #include "app/FirstScene.h"
 #include "app/tClientProxy.h"
 #include "core/BLog.h"
@@ -190,21 +192,30 @@ TEST_F(BootTest, QuittingStopsTheScriptsAndExportsTheProfile) {
     EXPECT_EQ(mLog.Count("SaveToFile: Unsupport platform"), 2);
 }
 
-TEST_F(BootTest, QuittingWaitsForSavesButForNoServer) {
+TEST_F(BootTest, ClosingTheWindowQuitsWithinASecondThoughDownloadsSavesAndTheHeartbeatRun) {
     mServer.Serve("/res//big.bin", {.body = "123456789", .stallAfter = 3});
     Boot("");
     ASSERT_TRUE(RunUntil([&] { return mServer.Count("/res//big.bin") > 0; }, std::chrono::seconds(20)));
     HeartbeatThread::GetInstance().Run(1, 1);
+    // "main.lua" runs only once the update is over.
     LuaScriptMgr::DoString(R"(
+        function Stop() calls = (calls or "") .. "Stop " end
         local cookies = CookieManagerSpace.CookieManager.sharedCookieManager()
         cookies:CreateCookie("common", "")
         Cookies.common.volume = 0.8
         cookies:WriteSingleCookie("Setting", "", nil))");
 
     // The download would wait for two minutes, and the heartbeat for eight seconds.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    SDL_Event close{.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_CLOSE}};
+    SDL_PushEvent(&close);
     const auto before = std::chrono::steady_clock::now();
+    RunFrames(1);
+    EXPECT_EQ(Application::GetExitCode(), 0);
     FrameLoop::Shutdown();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(6));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    EXPECT_EQ(TakeCalls(), "Stop ");
     EXPECT_TRUE(std::ranges::any_of(std::filesystem::recursive_directory_iterator(mWritable.Path()),
                                     [](const auto& file) { return file.path().extension() == ".cfg"; }));
 }

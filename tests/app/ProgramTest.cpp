@@ -70,8 +70,10 @@ TEST_F(ProgramTest, SignalsRunTheQuitSequence) {
     for (const int signal : {SIGTERM, SIGINT}) {
         ChildProcess client = StartSample({});
         ASSERT_TRUE(client.AwaitOutput("startLua end")) << client.Output();
+        const auto before = std::chrono::steady_clock::now();
         client.Signal(signal);
         EXPECT_EQ(client.AwaitExit(), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
         EXPECT_THAT(client.Output(), ContainsRegex(": Stop\n.*OnQuitGame_end"));
     }
 }

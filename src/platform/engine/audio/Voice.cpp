@@ -90,10 +90,14 @@ void Voice::Refill() {
     for (int played = Query(AL_BUFFERS_PROCESSED); played > 0; --played) {
         ALuint name = 0;
         alSourceUnqueueBuffers(mName, 1, &name);
+        mPlayed.push_back(std::move(mQueued.front()));
         mQueued.erase(mQueued.begin());
     }
+    // A stream may play for as long as the game runs, so its buffers go round.
     while (mQueued.size() < kChunksAhead && ReadChunk()) {
-        SoundBuffer& buffer = *mQueued.emplace_back(std::make_unique<SoundBuffer>());
+        if (mPlayed.empty()) mPlayed.push_back(std::make_unique<SoundBuffer>());
+        SoundBuffer& buffer = *mQueued.emplace_back(std::move(mPlayed.back()));
+        mPlayed.pop_back();
         buffer.Fill(mChunk, mStream->GetFormat(), mToMono);
         const ALuint name = buffer.GetName();
         alSourceQueueBuffers(mName, 1, &name);

@@ -61,6 +61,7 @@ private:
     std::shared_ptr<const SoundBuffer> mWhole;
     std::shared_ptr<SampleStream> mStream;
     std::vector<std::unique_ptr<SoundBuffer>> mQueued;  ///< The oldest first.
+    std::vector<std::unique_ptr<SoundBuffer>> mPlayed;  ///< Unqueued, to be filled again.
     std::vector<int16_t> mChunk;
     bool mToMono = false;
     bool mStreamEnded = false;
