@@ -123,7 +123,8 @@ TEST_F(DownloadTest, EachKindOfFileGoesToItsPlaceAndNoneLeavesTheWritableArea) {
 
 TEST_F(DownloadTest, ALargeFileThatWasCutOffIsNeverLoadedAndResumes) {
     service.UpdateResData("/a", 6, "", AsBytes("older"));
-    const std::string content = Noise(kLarge);
+    // Long enough to be flushed to the disk in stretches on the way.
+    const std::string content = Noise(24 << 20);
     Offer("/a", {.body = content, .cutAfter = 1000});
     EXPECT_EQ(Download({{"/a", {content, 7}}}), FAILED);
     EXPECT_EQ(server.Requests().size(), 1);

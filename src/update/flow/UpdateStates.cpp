@@ -190,8 +190,13 @@ void UpdateFinishState::Enter() {
     UILoadPanel& panel = UILoadPanel::Get();
     ResService& service = ResService::GetInstance();
     panel.ShowLoadCircle(false);
-    panel.ShowTips(Text("enter_game", "进入游戏中.."));
-    if (ClientInfo::IsFullPackage()) panel.SetProcess(1);
+    const std::string entering = Text("enter_game", "进入游戏中..");
+    if (ClientInfo::IsFullPackage()) {
+        panel.ShowTips(entering);
+        panel.SetProcess(1);
+    } else {
+        panel.ShowTopTips(entering);
+    }
 
     // Review mode comes straight here: nobody has exported the scripts, and no server has named a version.
     if (CommonConst::IsIosShenhe) LuaLoader::GetInstance().ExportLuaPak();

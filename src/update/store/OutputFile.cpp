@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -14,6 +15,9 @@ namespace {
 
 /// The disk works on each stretch of this size while the next arrives, which leaves little for Sync to wait for.
 constexpr int64_t kWriteBackStep = 4 << 20;
+/// What has arrived is made durable on another thread in stretches of this size, for the same reason: on many disks
+/// only that makes the data leave the device's cache.
+constexpr int64_t kFlushStep = 16 << 20;
 
 }  // namespace
 
@@ -33,10 +37,11 @@ OutputFile::OutputFile(std::string path) : mPath(std::move(path)) {
     std::filesystem::create_directories(std::filesystem::path(mPath).parent_path());
     mDescriptor = open(mPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (mDescriptor < 0) Fail();
-    mLength = mHandedToDisk = lseek(mDescriptor, 0, SEEK_END);
+    mLength = mHandedToDisk = mFlushedUpTo = lseek(mDescriptor, 0, SEEK_END);
 }
 
 OutputFile::~OutputFile() {
+    if (mFlush.valid()) mFlush.wait();
     close(mDescriptor);
 }
 
@@ -52,14 +57,38 @@ void OutputFile::Append(ByteView bytes) {
         sync_file_range(mDescriptor, mHandedToDisk, mLength - mHandedToDisk, SYNC_FILE_RANGE_WRITE);
         mHandedToDisk = mLength;
     }
+    if (mLength - mFlushedUpTo >= kFlushStep) FlushInBackground();
+}
+
+void OutputFile::FlushInBackground() {
+    if (mFlush.valid()) {
+        if (mFlush.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        TakeFlushResult();
+    }
+    try {
+        mFlush = std::async(std::launch::async,
+                            [descriptor = mDescriptor] { return fdatasync(descriptor) == 0 ? 0 : errno; });
+        mFlushedUpTo = mLength;
+    } catch (const std::system_error&) {
+        // Without a thread, Sync does all of it.
+    }
+}
+
+void OutputFile::TakeFlushResult() {
+    // The system may report a failure to write back only once, to whichever call comes first.
+    if (const int error = mFlush.get(); error != 0) {
+        errno = error;
+        Fail();
+    }
 }
 
 void OutputFile::Clear() {
     if (mLength > 0 && ftruncate(mDescriptor, 0) != 0) Fail();
-    mLength = mHandedToDisk = 0;
+    mLength = mHandedToDisk = mFlushedUpTo = 0;
 }
 
 void OutputFile::Sync() {
+    if (mFlush.valid()) TakeFlushResult();
     if (fdatasync(mDescriptor) != 0) Fail();
 }
 

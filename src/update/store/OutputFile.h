@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <string>
 #include <string_view>
 
@@ -27,12 +28,17 @@ public:
     void Sync();
 
 private:
+    void FlushInBackground();
+    void TakeFlushResult();
     [[noreturn]] void Fail() const;
 
     std::string mPath;
     int mDescriptor = -1;
     int64_t mLength = 0;
     int64_t mHandedToDisk = 0;
+    int64_t mFlushedUpTo = 0;
+    /// The errno of a flush under way.
+    std::future<int> mFlush;
 };
 
 /// The next content of a file. It grows beside the file, and Commit puts it in its place in one step; without that
