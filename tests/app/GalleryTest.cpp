@@ -76,6 +76,15 @@ TEST_P(GalleryTest, DrawsItsWidgetsAndAnswersATap) {
     for (int frame = 0; frame < 3; ++frame) RunFrameOf(0.2);
     EXPECT_EQ(Part("Controls/Button/Text").GetGameObject().GetComponent<UILabel>()->GetText(), "Pressed 1");
 
+    TapAt(OnScreen("Writing/Input") - ToScreenPoint({}));
+    RunFrames(2);
+    Input::Inject(TextEvent{"Hi 你好"});
+    RunFrames(2);
+    const Handle<UILabel> typed = Part("Writing/Input/Text").GetGameObject().GetComponent<UILabel>();
+    EXPECT_EQ(typed->GetText(), "Hi 你好");
+    EXPECT_EQ(typed->GetGeometry().verts.size(), 4 * 4);
+    EXPECT_TRUE(typed->GetDrawCall());
+
     LuaScriptMgr::DoString("require('director').tell('leave')");
     RunFrames(2);
     EXPECT_FALSE(GameObject::Find("Gallery"));

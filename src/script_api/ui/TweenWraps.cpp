@@ -41,13 +41,18 @@ Handle<HUDText> BeginWithCamera(GameObject& object, float duration, Curve x, Cur
     return BeginInFull(object, duration, x, y, {}, {}, {}, {}, {}, {}, {}, {}, cameraScale, callback);
 }
 
+/// Without an argument it plays forwards.
+void Play(UITweener& tween, std::optional<bool> forward) {
+    tween.Play(forward.value_or(true));
+}
+
 }  // namespace
 
 void UITweenerWrap::Register(LuaState& lua) {
     Class<UITweener, FerroBehaviour>(lua, "UITweener")
         .Function<&UITweener::PlayForward>("PlayForward")
         .Function<&UITweener::PlayReverse>("PlayReverse")
-        .Function<&UITweener::Play>("Play")
+        .Function<&Play>("Play")
         .Function<&UITweener::ResetToBeginning>("ResetToBeginning")
         .Variable<&UITweener::method>("method")
         .Variable<&UITweener::style>("style")

@@ -240,8 +240,4 @@ void UILabel::CheckSDFMatStateDirty() {
     matDirty = true;
 }
 
-int UILabel::GetQuadsPerCharacter() const {
-    return mEffectStyle == Effect::Shadow ? 2 : mEffectStyle == Effect::Outline ? 5 : 1;
-}
-
 }  // namespace ferro

@@ -145,7 +145,6 @@ public:
     int CalculateOffsetToFit(std::u32string_view text) const;
     /// For `onPrinted`: the first vertex of each printed letter.
     const std::vector<int>& GetLetterStarts() const { return mLetterStarts; }
-    int GetQuadsPerCharacter() const;
 
     // Looks.
 

@@ -244,8 +244,9 @@ void UIPanel::AssignRenderQueues() {
         if (panel.renderQueue == RenderQueue::Automatic) panel.startingRenderQueue = ToInteger(next);
         panel.UpdateDrawCalls();
         panel.UpdateStaticDraw();
-        int64_t slots = std::ssize(panel.mDrawCalls);
-        if (panel.renderQueue == RenderQueue::Explicit) slots = std::min<int64_t>(slots, 1);
+        const bool explicitly = panel.renderQueue == RenderQueue::Explicit;
+        if (explicitly && panel.mDrawCalls.empty()) return;
+        const int64_t slots = explicitly ? 1 : std::ssize(panel.mDrawCalls);
         next = std::max(next, panel.startingRenderQueue + mPerDrawcallRQStep * slots);
     });
 }

@@ -38,11 +38,14 @@ void TweenColorLetters::OnDisable() {
     if (mLabel) mLabel->Reprint();
 }
 
+// Only the letters have been printed yet: their shadows and outlines are copied from them later. A bold or an
+// underlined letter has more than one quad.
 void TweenColorLetters::ColorLetters(UIGeometry& geometry) {
     if (!geometry.HasVertices() || color.size() < 2 || !(duration > 0)) return;
-    const int passes = mLabel->GetQuadsPerCharacter(), count = geometry.cols.size() / passes / 4;
+    const std::vector<int>& starts = mLabel->GetLetterStarts();
+    const int count = static_cast<int>(starts.size()), vertices = geometry.cols.size();
     const double now = Time::GetRealTimeAsDouble();
-    if (std::exchange(mVertexCount, geometry.cols.size()) != geometry.cols.size() || std::ssize(mLetter) != count) {
+    if (std::exchange(mVertexCount, vertices) != vertices || std::ssize(mLetter) != count) {
         mLetter.resize(count);
         int turn = 0;
         for (const int letter : MakeLetterOrder(count, animationOrder))
@@ -51,11 +54,10 @@ void TweenColorLetters::ColorLetters(UIGeometry& geometry) {
     for (int letter = 0; letter < count; ++letter) {
         const double cycles = (now - mLetter[letter]) / duration;
         const Color32 mixed = Color32::From(GetColorAt(static_cast<float>(cycles - std::floor(cycles))));
-        for (int pass = 0; pass < passes; ++pass) {
-            for (int corner = 0; corner < 4; ++corner) {
-                Color32& vertex = geometry.cols[(pass * count + letter) * 4 + corner];
-                vertex = {mixed.r, mixed.g, mixed.b, vertex.a};
-            }
+        const int end = letter + 1 < count ? starts[letter + 1] : vertices;
+        for (int vertex = starts[letter]; vertex < std::min(end, vertices); ++vertex) {
+            Color32& shown = geometry.cols[vertex];
+            shown = {mixed.r, mixed.g, mixed.b, shown.a};
         }
     }
 }

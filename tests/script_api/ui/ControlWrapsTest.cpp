@@ -257,6 +257,16 @@ TEST_F(ControlScriptTest, ControlsAndTweensCallTheScripts) {
     EXPECT_EQ(Take(), "bar:0.5 bar:1 list:b grid toggle:false tween");
 }
 
+TEST_F(ControlScriptTest, ATweenPlaysForwardsUnlessToldOtherwise) {
+    Run(R"(
+        tween = TweenPosition.Begin(WexoTools.AddChild(root), 1, {x = 8, y = 0, z = 0})
+        tween:Play(false)
+        tween:Play()
+    )");
+    Pass(0.5f);
+    EXPECT_EQ(Run("return tween.transform.localPosition.x"), "4");
+}
+
 TEST_F(ControlScriptTest, AHudTextPlaysItsCurvesAndCallsBackOnce) {
     Run(R"(
         function line(from, to)

@@ -140,6 +140,9 @@ TEST_F(UIInputTest, SlidesItsObjectAboveTheKeyboardAndBack) {
     EXPECT_EQ(settledHeight(), 0);
     EXPECT_FALSE(second->IsSelected());
     EXPECT_FALSE(BAndroidKeyboard::instance().active());
+    // A report that comes late, when no input is selected, moves nothing.
+    UIInput::OnKeyboardChangeHeight("100");
+    EXPECT_EQ(settledHeight(), 0);
 }
 
 TEST_F(UIInputTest, UsesTheKeyboardOfAHostThatHasOne) {

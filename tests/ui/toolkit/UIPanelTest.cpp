@@ -106,6 +106,11 @@ TEST_F(UIPanelTest, HandsOutRenderQueues) {
     EXPECT_THAT(starts(), ElementsAre(3010, 3100, 3105));
     last->SetDepth(-1);
     EXPECT_THAT(starts(), ElementsAre(3010, 3100, 3000));
+    // An explicit queue without draw calls holds no place.
+    full->renderQueue = UIPanel::RenderQueue::Automatic;
+    empty->renderQueue = UIPanel::RenderQueue::Explicit;
+    empty->startingRenderQueue = 4000;
+    EXPECT_THAT(starts(), ElementsAre(4000, 3020, 3000));
 }
 
 TEST_F(UIPanelTest, WidgetsWaitForAPanelAndFollowTheTree) {

@@ -37,6 +37,31 @@ TEST_F(LetterTweensTest, ColoursCycleOneLetterAfterTheOther) {
     }
 }
 
+TEST_F(LetterTweensTest, LettersWithAShadowOrAnOutlineCycleAsTheyWouldWithout) {
+    for (const char* text : {"HH", "H国"}) {
+        for (const UILabel::Effect effect : {UILabel::Effect::Shadow, UILabel::Effect::Outline32}) {
+            SCOPED_TRACE(fmt::format("{} {}", text, static_cast<int>(effect)));
+            const Handle<UILabel> shown = UILabel::Create(ui.rootObject, text, 20);
+            shown->SetEffectColor(kGreen);
+            shown->SetEffectUnderlayDilate(2);
+            shown->SetEffectStyle(effect);
+            RunFrames(1);
+            TweenColorLetters::BeginColorTween(shown->GetGameObject(), 2, AnimationLetterOrder::Forward, {kRed, kBlue});
+            RunFrames(1);
+            RunFrameOf(0.25);
+            // The letters come last, over their copies.
+            const UIGeometry& drawn = shown->GetGeometry();
+            const int letters = drawn.cols.size() - 8;
+            if (letters > 0) {
+                EXPECT_THAT(drawn.cols[0].ToColor(), IsColor(kGreen));
+            }
+            EXPECT_THAT(drawn.cols[letters].ToColor(), IsColor({0.875f, 0, 0.125f}));
+            EXPECT_THAT(drawn.cols[letters + 4].ToColor(), IsColor({0.375f, 0, 0.625f}));
+            DestroyImmediate(shown->GetGameObject());
+        }
+    }
+}
+
 TEST_F(LetterTweensTest, LettersArriveInTheirOrder) {
     const float rest = geometry.verts[0].y;
     const auto tween = TweenLetters::BeginTween(
