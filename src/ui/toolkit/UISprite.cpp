@@ -109,7 +109,9 @@ void UISprite::RequestAtlas(bool frameEffect) {
 
     Handle<UIAtlas> atlas;
     if (UIHelper::UIUseAsynDecode) {
-        if (!locator.checkDecodingAtlas || locator.checkDecodingAtlas(self)) return;
+        // Nobody would ever complete it.
+        if (!locator.checkDecodingAtlas) return LeaveWindowGroup();
+        if (locator.checkDecodingAtlas(self)) return;
         atlas = locator.getAtlas(GetGameObject(), name, {}, false);
     } else {
         const auto onArrival = [=] {

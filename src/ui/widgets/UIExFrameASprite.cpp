@@ -88,8 +88,8 @@ void UIExFrameASprite::SetHeight(int height) {
 }
 
 void UIExFrameASprite::InitAtlas() {
-    if (GetAtlasName().empty()) return CheckNeedOpenWindow();
-    if (!mAtlas || dirty) RequestAtlas(frameEffect);
+    if (GetAtlasName().empty() || (mAtlas && !dirty)) return CheckNeedOpenWindow();
+    RequestAtlas(frameEffect);
 }
 
 void UIExFrameASprite::OnCreate() {

@@ -65,7 +65,10 @@ void UIPolygon::OnStart() {
     tex = RenderTexture::GetTemporary(kPlaceholderTexture);
     // The triangles are not part of the draw call, so a baked picture would not hold them.
     canDynamicBatch = false;
+    // The triangles show while the widget has a draw call: not while it, its window or its panel is faded out.
+    ShowTriangles(static_cast<bool>(GetDrawCall()));
     onDrawCallChanged = [self = Handle<UIPolygon>(this)](Handle<UIDrawCall> drawCall) {
+        if (self) self->ShowTriangles(static_cast<bool>(drawCall));
         if (!drawCall) return;
         drawCall->onRenderQueueChanged = [self](int queue) {
             if (const Ref<Material> material = self ? self->GetMaterial() : nullptr) material->SetRenderQueue(queue);
@@ -73,6 +76,10 @@ void UIPolygon::OnStart() {
     };
     Base::OnStart();
     RebindPanel();
+}
+
+void UIPolygon::ShowTriangles(bool show) {
+    if (const Handle<MeshRenderer> render = GetComponent<MeshRenderer>()) render->SetEnabled(show);
 }
 
 void UIPolygon::OnDestroy() {

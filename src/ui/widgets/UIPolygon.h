@@ -5,8 +5,8 @@
 
 namespace ferro {
 
-/// Filled triangles in one colour. The mesh renderer beside it draws them; the widget holds their place in the
-/// panel's order.
+/// Filled triangles in one colour. The mesh renderer beside it draws them, while the widget is drawn; the widget holds
+/// their place in the panel's order.
 class UIPolygon final : public UIWidget {
     FERRO_OBJECT(UIPolygon, UIWidget);
 
@@ -28,6 +28,7 @@ private:
     void OnStart() override;
     void OnDestroy() override;
     void OnFill(UIGeometry& geometry) override;
+    void ShowTriangles(bool show);
 
     Ref<RenderTexture> tex;
 };

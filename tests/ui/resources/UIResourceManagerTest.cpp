@@ -150,6 +150,27 @@ TEST_F(UIResourceManagerTest, EverySpriteReportsOnceWhateverBecomesOfItsAtlas) {
     }
     EXPECT_TRUE(log.Has("Can't find Atlas absent"));
     EXPECT_EQ(manager.GetTransform().GetChildCount(), 0);
+
+    // Nor does one that has its atlas already, or that nobody would ever serve.
+    UIHelper::UIUseAsynDecode = true;
+    for (const bool animated : {false, true}) {
+        const Handle<UISprite> sprite =
+            animated ? UIExFrameASprite::Create("frames", root, "common", "") : AddSprite("common");
+        Settle();
+        ASSERT_TRUE(sprite->GetAtlas());
+        reports = 0;
+        StartInWindow(*sprite);
+        EXPECT_EQ(reports, 1) << animated;
+
+        const auto decoding = std::exchange(ResCommon::instance().checkDecodingAtlas, nullptr);
+        const Handle<UISprite> unserved =
+            animated ? UIExFrameASprite::Create("frames", root, "common", "") : AddSprite("common");
+        unserved->SetEnabled(false);
+        reports = 0;
+        StartInWindow(*unserved);
+        EXPECT_EQ(reports, 1) << animated;
+        ResCommon::instance().checkDecodingAtlas = decoding;
+    }
 }
 
 TEST_F(UIResourceManagerTest, AWidgetThatIsRenamedOrDestroyedWhileItWaitsReportsAndGetsNothingStale) {

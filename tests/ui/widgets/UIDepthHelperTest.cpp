@@ -100,6 +100,18 @@ TEST_F(SceneContentInUi, APolygonTakesItsPlaceInTheOrder) {
     polygon->SetDepth(20);
     RunFrames(1);
     EXPECT_THAT(PixelAt(2, 2), IsColor(kGreen));
+
+    // Faded out with its panel, also one that starts so.
+    panel->SetAlpha(0);
+    const auto corner = UIPolygon::Create(content, {{-16, -16}, {-16, -8}, {-8, -8}});
+    corner->SetFillColor(kBlue);
+    RunFrames(2);
+    EXPECT_THAT(PixelAt(2, 2), IsColor(camera->backgroundColor));
+    EXPECT_THAT(PixelAt(-14, -13), IsColor(camera->backgroundColor));
+    panel->SetAlpha(1);
+    RunFrames(2);
+    EXPECT_THAT(PixelAt(2, 2), IsColor(kGreen));
+    EXPECT_THAT(PixelAt(-14, -13), IsColor(kBlue));
 }
 
 }  // namespace
