@@ -287,8 +287,7 @@ TEST_F(MapScripts, FilesThatASceneLacksAreDownloadedFirst) {
     const std::string path = Paths::GetAssetPath("far.ferro3d");
     const Json entry = Json::Members{{"version", 2}, {"size", 3}};
     const std::string near = Paths::GetAssetPath("near.ferro3d");
-    package.writable.Write(ResService::GetRemoteListPath(),
-                           Json(Json::Members{{path, entry}, {near, entry}}).ToText());
+    package.writable.Write(ResService::GetRemoteListPath(), Json(Json::Members{{path, entry}, {near, entry}}).ToText());
     ResService& resources = ResService::GetInstance();
     resources.ReloadRemoteVersionJson();
     resources.Start();
@@ -351,6 +350,28 @@ TEST_F(MapScripts, AWholeSceneThatWasGivenUpIsNotEntered) {
         RunFrames(50);
         EXPECT_FALSE(GameObject::Find("Floor")) << begin;
     }
+}
+
+TEST_F(MapScripts, TheNavigationCacheForgetsOnlyAmongManyMaps) {
+    for (int i = 0; i < 8; ++i) {
+        package.AddBundle(
+            fmt::format("2dmap/m{}Data.ferro3d", i),
+            {{fmt::format("m{}.bytes", i), std::string(AsText(PackNavigationFile(MakeNavigationBody({"."}))))}});
+    }
+    const auto visit = [&](int i, std::string_view mask) {
+        Play(fmt::format("switch.CurrentSceneData = 'm{0}' switch:SwitchScene('m{0}', {1}, nil)", i, mask));
+    };
+    const auto isCached = [](int i) {
+        return Scene2DLoadManager::GetInstance().GetSceneObstacleConfigFromCache(fmt::format("m{}", i)) != nullptr;
+    };
+    for (int i = 0; i < 7; ++i) visit(i, "{4}");
+    RunFrameOf(1300);
+    visit(0, "{9}");
+    EXPECT_TRUE(isCached(0)) << "seven maps are kept however old";
+    visit(7, "{4, 9}");
+    std::vector<bool> cached;
+    for (int i = 0; i < 8; ++i) cached.push_back(isCached(i));
+    EXPECT_EQ(cached, std::vector<bool>({true, false, false, false, false, false, false, true}));
 }
 
 TEST_F(MapScripts, ATileThatIsAskedForBeforeItsRootShowsItsOwnPicture) {
