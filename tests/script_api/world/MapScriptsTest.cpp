@@ -175,6 +175,7 @@ TEST_F(MapScripts, EverySwitchEndsWhateverGoesWrong) {
         }
     }
     EXPECT_EQ(Play("switch:SwitchScene('town', {3}, function() go('cave') end)"), "cave");
+    EXPECT_EQ(Play("go('town') go('cave', {9})"), "cave") << "what the switch before left unfinished holds up nothing";
 }
 
 TEST_F(MapScripts, InterruptedSwitchesLeaveNothingBehind) {
