@@ -15,9 +15,14 @@ void TerrainHelper::ChangeScene(std::string mapName, std::string dataName, bool 
     mLoadSceneBeginTime = ClientRoot::GlobalNowTime;
     BLog::Log("[key-path] [ChangeScene]Change scene begin {0} , Used Memory : {1}", mapName,
               TDevice::GetInstance().GetUsedMemory());
-    if (mIsLoadingScene) std::exchange(TerrianLoadConfigCallBack, {})(true);
-
     const int change = ++mChangeNumber;
+    if (mIsLoadingScene) std::exchange(TerrianLoadConfigCallBack, {})(true);
+    if (change != mChangeNumber) {
+        // That function has begun another, which stands.
+        onConfig(true);
+        return;
+    }
+
     SceneLoadManager::GetInstance().Abandon();
     mArrived = {};
     mDownload = nullptr;

@@ -16,7 +16,9 @@
 namespace ferro {
 namespace {
 
+using testing::EndsWith;
 using testing::IsEmpty;
+using testing::StartsWith;
 
 constexpr Color kYellow{1, 1, 0};
 
@@ -173,6 +175,7 @@ TEST_F(MapScripts, EverySwitchEndsWhateverGoesWrong) {
         }
     }
     EXPECT_EQ(Play("switch:SwitchScene('town', {3}, function() go('cave') end)"), "cave");
+    EXPECT_EQ(Play("go('town') go('cave', {9})"), "cave") << "what the switch before left unfinished holds up nothing";
 }
 
 TEST_F(MapScripts, InterruptedSwitchesLeaveNothingBehind) {
@@ -245,12 +248,47 @@ TEST_F(MapScripts, TheOlderChangeReportsItsStagesUntilItIsEnded) {
     EXPECT_FALSE(TerrainHelper::GetInstance().IsLoadingScene());
 }
 
+TEST_F(MapScripts, AChangeBegunByTheFunctionOfTheOneBeforeStands) {
+    EXPECT_EQ(Play(R"(terrain:SetIs2DMap(true)
+                      terrain:ChangeScene("cave", "cave", false, function() terrain:ChangeScene("town", "town", false, note("town")) end)
+                      terrain:ChangeScene("cave", "cave", false, note("cave")))"),
+              "cave:true town");
+    EXPECT_EQ(TerrainHelper::GetInstance().GetNowSceneID(), "town");
+    EXPECT_TRUE(GameObject::Find("town"));
+}
+
+TEST_F(MapScripts, ThePurgeRequestStaysAndTheEmptySceneClearsTheWorld) {
+    const Handle<GameObject> leftBehind = GameObject::Create();
+    const Handle<TerrainHelper> facade(&TerrainHelper::GetInstance());
+    EXPECT_EQ(Play(R"(terrain:RegisterUnLoadResCompleteCallBack(note("purge"))
+                      terrain:UnLoadResourceInPool() terrain:UnLoadResourceInPool()
+                      terrain:LoadLoadingScene())"),
+              "purge purge");
+    EXPECT_TRUE(TerrainHelper::GetInstance().IsLoadingScene());
+    EXPECT_FALSE(leftBehind);
+    EXPECT_TRUE(facade);
+}
+
+TEST_F(MapScripts, TheCheckTypeChoosesTheFilesOfAScene) {
+    ResService::GetInstance().remainFileList = {"a/gui/x.ferro3d", "a/model/y.ferro3d", "b/gui/z.ferro3d"};
+    Run("terrain:AddSceneResInfo('far.ferro3d') terrain:AddSceneResInfo('far.ferro3d')");
+    const std::string far = Paths::NormalizePath(Paths::GetAssetPath("far.ferro3d"));
+    const std::pair<int, std::vector<std::string>> cases[] = {
+        {1, {far}}, {2, {"a/gui/x.ferro3d", "b/gui/z.ferro3d", far}}, {3, {far}}, {7, {far}}};
+    for (const auto& [type, files] : cases) {
+        Run(fmt::format("terrain.checkType = {}", type));
+        EXPECT_EQ(TerrainHelper::GetInstance().ListSceneFiles(), files) << type;
+    }
+    EXPECT_EQ(Run("return terrain.checkType"), "7");
+}
+
 TEST_F(MapScripts, FilesThatASceneLacksAreDownloadedFirst) {
     HttpServer server;
     ClientInfo::resRoot = server.Url();
     const std::string path = Paths::GetAssetPath("far.ferro3d");
     const Json entry = Json::Members{{"version", 2}, {"size", 3}};
-    package.writable.Write(ResService::GetRemoteListPath(), Json(Json::Members{{path, entry}}).ToText());
+    const std::string near = Paths::GetAssetPath("near.ferro3d");
+    package.writable.Write(ResService::GetRemoteListPath(), Json(Json::Members{{path, entry}, {near, entry}}).ToText());
     ResService& resources = ResService::GetInstance();
     resources.ReloadRemoteVersionJson();
     resources.Start();
@@ -263,6 +301,22 @@ TEST_F(MapScripts, FilesThatASceneLacksAreDownloadedFirst) {
     server.Serve("/" + path, {"new"});
     EXPECT_EQ(awaitSwitch(), "100");
     EXPECT_EQ(resources.ReadFileWithVersion(path), ToBytes("new"));
+
+    // The older check fetches them as well, and tells of its progress while they come.
+    Run("terrain:ChangeScene('', '', true, nil, nil, note('stage'), note('tip')) terrain.checkType = 3");
+    resources.remainFileList = {Paths::NormalizePath(near)};
+    const auto awaitCheck = [&] {
+        Run("terrain:SendMessage('DownloadSceneRes', note('checked'))");
+        EXPECT_TRUE(RunUntil([&] { return resources.Update(1), Run("return calls[#calls]") == "checked"; }));
+        return Calls();
+    };
+    const std::string failed = awaitCheck();
+    EXPECT_THAT(failed, StartsWith("stage:ChangerScene tip:terrain_check_res stage:DownloadSceneRes "
+                                   "tip:terrain_download_res stage:isDownLoadingRes"));
+    EXPECT_THAT(failed, EndsWith("tip:terrain_download_failed checked"));
+    server.Serve("/" + near, {"new"});
+    EXPECT_THAT(awaitCheck(), EndsWith("tip:scene_loading_finish stage:DownloadSceneResComplete checked"));
+    EXPECT_EQ(resources.ReadFileWithVersion(near), ToBytes("new"));
 }
 
 TEST_F(MapScripts, AWholeSceneLoadsEitherWay) {
@@ -297,6 +351,28 @@ TEST_F(MapScripts, AWholeSceneThatWasGivenUpIsNotEntered) {
         RunFrames(50);
         EXPECT_FALSE(GameObject::Find("Floor")) << begin;
     }
+}
+
+TEST_F(MapScripts, TheNavigationCacheForgetsOnlyAmongManyMaps) {
+    for (int i = 0; i < 8; ++i) {
+        package.AddBundle(
+            fmt::format("2dmap/m{}Data.ferro3d", i),
+            {{fmt::format("m{}.bytes", i), std::string(AsText(PackNavigationFile(MakeNavigationBody({"."}))))}});
+    }
+    const auto visit = [&](int i, std::string_view mask) {
+        Play(fmt::format("switch.CurrentSceneData = 'm{0}' switch:SwitchScene('m{0}', {1}, nil)", i, mask));
+    };
+    const auto isCached = [](int i) {
+        return Scene2DLoadManager::GetInstance().GetSceneObstacleConfigFromCache(fmt::format("m{}", i)) != nullptr;
+    };
+    for (int i = 0; i < 7; ++i) visit(i, "{4}");
+    RunFrameOf(1300);
+    visit(0, "{9}");
+    EXPECT_TRUE(isCached(0)) << "seven maps are kept however old";
+    visit(7, "{4, 9}");
+    std::vector<bool> cached;
+    for (int i = 0; i < 8; ++i) cached.push_back(isCached(i));
+    EXPECT_EQ(cached, std::vector<bool>({true, false, false, false, false, false, false, true}));
 }
 
 TEST_F(MapScripts, ATileThatIsAskedForBeforeItsRootShowsItsOwnPicture) {
