@@ -1,4 +1,6 @@
 #include "assets/ResCommon.h"
+#include "platform/engine/particles/ParticleRenderer.h"
+#include "platform/engine/particles/ParticleSystem.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "support/Frames.h"
 #include "support/LogCapture.h"
@@ -56,6 +58,20 @@ TEST_F(SceneContentInUi, EffectsDrawBetweenWidgetsAndAreClipped) {
     panel->SetClipping(UIPanel::Clipping::None);
     ExpectGreenInBetween(kGreen);
     EXPECT_EQ(copy->GetShader(), shared->GetShader());
+}
+
+TEST_F(SceneContentInUi, ParticlesDrawBetweenWidgetsAndAreClipped) {
+    const Handle<ParticleSystem> particles = WexoTools::AddChild(content)->AddComponent<ParticleSystem>();
+    ParticleSettings& settings = particles->EditSettings();
+    settings.scaling = ParticleScaling::Hierarchy;
+    settings.speed = {0, 0};
+    settings.size = {60, 60};
+    settings.lifetime = {100, 100};
+    settings.rate = 100;
+    particles->GetComponent<ParticleRenderer>()->SetSharedMaterial(
+        ferro::MakeMaterial(kGreen, "B/Particles/AlphaBlended"));
+    UIDepthHelper::Begin(*content, false)->SetDepth(5);
+    ExpectGreenInBetween(Color::Black());
 }
 
 TEST_F(SceneContentInUi, AShaderWithoutAClippedTwinStays) {
