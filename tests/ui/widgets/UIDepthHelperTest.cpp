@@ -27,6 +27,17 @@ protected:
         return quad;
     }
 
+    /// A green square 60 wide.
+    Handle<SkeletonAnimation> AddSlab(std::string_view shader) {
+        constexpr std::string_view kSlab = R"({"materials": ["body"], "bones": [{"name": "root"}],
+            "images": {"body": {"size": [30, 30]}}, "slots": [{"name": "body", "bone": "root", "image": "body"}]})";
+        content->GetTransform().SetLocalPose({5, 0, 0}, {}, Vector3(2));
+        const Handle<SkeletonAnimation> skeleton = content->AddComponent<SkeletonAnimation>();
+        skeleton->SetSkeleton(MakeAsset<SkeletonAsset>(SkeletonDefinition::FromJson(Json::Parse(kSlab)),
+                                                       std::vector{ferro::MakeMaterial(kGreen, shader)}));
+        return skeleton;
+    }
+
     void ExpectGreenInBetween(Color outsideTheRegion) {
         RunFrames(3);
         EXPECT_THAT(PixelAt(0, 0), IsColor(kBlue));
@@ -87,11 +98,7 @@ TEST_F(SceneContentInUi, AShaderWithoutAClippedTwinStays) {
 }
 
 TEST_F(SceneContentInUi, ASkeletonDrawsBetweenWidgetsAndIsClipped) {
-    constexpr std::string_view kSlab = R"({"materials": ["body"], "bones": [{"name": "root"}],
-        "images": {"body": {"size": [30, 30]}}, "slots": [{"name": "body", "bone": "root", "image": "body"}]})";
-    content->GetTransform().SetLocalPose({5, 0, 0}, {}, Vector3(2));
-    content->AddComponent<SkeletonAnimation>()->SetSkeleton(MakeAsset<SkeletonAsset>(
-        SkeletonDefinition::FromJson(Json::Parse(kSlab)), std::vector{ferro::MakeMaterial(kGreen, "Skeleton")}));
+    AddSlab("Skeleton");
     const auto helper = UIDepthHelper::Begin(*content, false);
     helper->SetDepth(5);
     ExpectGreenInBetween(Color::Black());
@@ -102,6 +109,14 @@ TEST_F(SceneContentInUi, ASkeletonDrawsBetweenWidgetsAndIsClipped) {
     panel->SetClipping(UIPanel::Clipping::None);
     helper->SetAlpha(1);
     ExpectGreenInBetween(kGreen);
+}
+
+TEST_F(SceneContentInUi, ASkeletonWhoseShaderHasNoClippedTwinKeepsIt) {
+    const Handle<SkeletonAnimation> skeleton = AddSlab("Engine/Transparent");
+    UIDepthHelper::Begin(*content, false)->SetDepth(5);
+    ExpectGreenInBetween(kGreen);
+    ASSERT_TRUE(skeleton->GetSpineShader());
+    EXPECT_EQ(skeleton->GetSpineShader()->GetName(), "Engine/Transparent");
 }
 
 TEST_F(SceneContentInUi, APolygonTakesItsPlaceInTheOrder) {
