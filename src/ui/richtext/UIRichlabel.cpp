@@ -69,6 +69,7 @@ void UIRichlabel::OnDestroy() {
 }
 
 void UIRichlabel::RebuildNodes() {
+    ++mTextsParsed;
     mRichNodeList.clear();
     // What was due for the old nodes would show the new ones too early, or half of them.
     mNeedReLayout = false;
@@ -83,9 +84,11 @@ void UIRichlabel::RebuildNodes() {
     } catch (const DataError& failure) {
         return BLog::LogError("The markup of rich label '{0}' has a bad value: {1}", GetName(), failure.what());
     }
-    ResCommon::instance().getAtlases(mAtlasList, [self = Handle<UIRichlabel>(this)] {
-        if (self) self->CompleteImageSizes();
-        if (self) self->mNeedReLayout = true;
+    // The atlases of an older text may come in later, and must not have this one shown before its own are there.
+    ResCommon::instance().getAtlases(mAtlasList, [self = Handle<UIRichlabel>(this), text = mTextsParsed] {
+        if (!self || self->mTextsParsed != text) return;
+        self->CompleteImageSizes();
+        self->mNeedReLayout = true;
     });
 }
 

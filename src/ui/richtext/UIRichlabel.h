@@ -86,6 +86,8 @@ private:
 
     bool mDirty = true;
     bool mNeedReLayout = false;
+    /// Counts the texts that were turned into nodes.
+    uint64_t mTextsParsed = 0;
     /// A node has had a position of its own. From then on no line is broken.
     bool mRelayoutByUser = false;
     std::vector<AnyRichNode> mRichNodeList;

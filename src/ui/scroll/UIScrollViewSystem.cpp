@@ -23,6 +23,8 @@ namespace {
 constexpr float kContentDistance = 5;
 constexpr int kPreloadedNodes = 4;
 constexpr int justFrameCount = 30;
+/// Of the panel until the set-up has put the picture in its place, or when the set-up cannot.
+constexpr Vector2 kClipSoftness{4, 4};
 
 struct Lists {
     std::vector<Handle<UIScrollViewSystem>> scrollViewList;
@@ -61,6 +63,7 @@ Handle<UIScrollViewSystem> UIScrollViewSystem::Create(Handle<GameObject> parent,
     const Handle<GameObject> object = WexoTools::AddChild(parent, "UIScrollView");
     const Handle<UIPanel> panel = object->AddComponent<UIPanel>();
     panel->SetClipping(UIPanel::Clipping::SoftClip);
+    panel->SetClipSoftness(kClipSoftness);
     panel->SetBaseClipRegion({Vector2(), v_size});
 
     const Handle<UIScrollViewSystem> list = object->AddComponent<UIScrollViewSystem>();

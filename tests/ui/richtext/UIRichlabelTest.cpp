@@ -1,5 +1,6 @@
 #include <random>
 
+#include "assets/ResCommon.h"
 #include "support/LogCapture.h"
 #include "support/Pixels.h"
 #include "support/UiContent.h"
@@ -169,6 +170,25 @@ TEST_F(UIRichlabelTest, ABadValueLeavesTheTextBefore) {
         EXPECT_EQ(Lines(), "good") << tag;
         EXPECT_EQ(log.Count("has a bad value"), 1) << tag;
     }
+}
+
+TEST_F(UIRichlabelTest, TheAtlasesOfAnOlderTextDoNotShowTheNewOne) {
+    Show("first");
+    std::vector<voidDelegate> held;
+    ResCommon::instance().getAtlases = [&](const std::vector<std::string>&, voidDelegate done) {
+        held.push_back(std::move(done));
+    };
+    for (const char* markup : {"<sprite atlas='chat' sprite='red'/>a", "b<font size='x'>c</font>", "d"}) {
+        rich->SetText(markup);
+        RunFrames(1);
+    }
+    ASSERT_EQ(held.size(), 2);
+    held[0]();
+    RunFrames(1);
+    EXPECT_EQ(Lines(), "first");
+    held[1]();
+    RunFrames(1);
+    EXPECT_EQ(Lines(), "d");
 }
 
 TEST_F(UIRichlabelTest, ADestroyedLabelLeavesItsWidgetsCleanToTheNext) {

@@ -1,4 +1,6 @@
 #include "assets/ResCommon.h"
+#include "platform/engine/particles/ParticleRenderer.h"
+#include "platform/engine/particles/ParticleSystem.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "support/Frames.h"
 #include "support/LogCapture.h"
@@ -23,6 +25,17 @@ protected:
         const Handle<MeshRenderer> quad = AddQuad(std::move(look), {}, 60);
         quad->GetTransform().SetParent(content->GetTransform(), false);
         return quad;
+    }
+
+    /// A green square 60 wide.
+    Handle<SkeletonAnimation> AddSlab(std::string_view shader) {
+        constexpr std::string_view kSlab = R"({"materials": ["body"], "bones": [{"name": "root"}],
+            "images": {"body": {"size": [30, 30]}}, "slots": [{"name": "body", "bone": "root", "image": "body"}]})";
+        content->GetTransform().SetLocalPose({5, 0, 0}, {}, Vector3(2));
+        const Handle<SkeletonAnimation> skeleton = content->AddComponent<SkeletonAnimation>();
+        skeleton->SetSkeleton(MakeAsset<SkeletonAsset>(SkeletonDefinition::FromJson(Json::Parse(kSlab)),
+                                                       std::vector{ferro::MakeMaterial(kGreen, shader)}));
+        return skeleton;
     }
 
     void ExpectGreenInBetween(Color outsideTheRegion) {
@@ -58,6 +71,20 @@ TEST_F(SceneContentInUi, EffectsDrawBetweenWidgetsAndAreClipped) {
     EXPECT_EQ(copy->GetShader(), shared->GetShader());
 }
 
+TEST_F(SceneContentInUi, ParticlesDrawBetweenWidgetsAndAreClipped) {
+    const Handle<ParticleSystem> particles = WexoTools::AddChild(content)->AddComponent<ParticleSystem>();
+    ParticleSettings& settings = particles->EditSettings();
+    settings.scaling = ParticleScaling::Hierarchy;
+    settings.speed = {0, 0};
+    settings.size = {60, 60};
+    settings.lifetime = {100, 100};
+    settings.rate = 100;
+    particles->GetComponent<ParticleRenderer>()->SetSharedMaterial(
+        ferro::MakeMaterial(kGreen, "B/Particles/AlphaBlended"));
+    UIDepthHelper::Begin(*content, false)->SetDepth(5);
+    ExpectGreenInBetween(Color::Black());
+}
+
 TEST_F(SceneContentInUi, AShaderWithoutAClippedTwinStays) {
     UIDepthHelper::Begin(*WexoTools::AddChild(rootObject), false);
     ResCommon::instance().findShader = [](std::string_view name) {
@@ -71,11 +98,7 @@ TEST_F(SceneContentInUi, AShaderWithoutAClippedTwinStays) {
 }
 
 TEST_F(SceneContentInUi, ASkeletonDrawsBetweenWidgetsAndIsClipped) {
-    constexpr std::string_view kSlab = R"({"materials": ["body"], "bones": [{"name": "root"}],
-        "images": {"body": {"size": [30, 30]}}, "slots": [{"name": "body", "bone": "root", "image": "body"}]})";
-    content->GetTransform().SetLocalPose({5, 0, 0}, {}, Vector3(2));
-    content->AddComponent<SkeletonAnimation>()->SetSkeleton(MakeAsset<SkeletonAsset>(
-        SkeletonDefinition::FromJson(Json::Parse(kSlab)), std::vector{ferro::MakeMaterial(kGreen, "Skeleton")}));
+    AddSlab("Skeleton");
     const auto helper = UIDepthHelper::Begin(*content, false);
     helper->SetDepth(5);
     ExpectGreenInBetween(Color::Black());
@@ -86,6 +109,14 @@ TEST_F(SceneContentInUi, ASkeletonDrawsBetweenWidgetsAndIsClipped) {
     panel->SetClipping(UIPanel::Clipping::None);
     helper->SetAlpha(1);
     ExpectGreenInBetween(kGreen);
+}
+
+TEST_F(SceneContentInUi, ASkeletonWhoseShaderHasNoClippedTwinKeepsIt) {
+    const Handle<SkeletonAnimation> skeleton = AddSlab("Engine/Transparent");
+    UIDepthHelper::Begin(*content, false)->SetDepth(5);
+    ExpectGreenInBetween(kGreen);
+    ASSERT_TRUE(skeleton->GetSpineShader());
+    EXPECT_EQ(skeleton->GetSpineShader()->GetName(), "Engine/Transparent");
 }
 
 TEST_F(SceneContentInUi, APolygonTakesItsPlaceInTheOrder) {
