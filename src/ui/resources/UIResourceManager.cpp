@@ -167,9 +167,14 @@ void UIResourceManager::DropHold(std::string_view key) {
 void UIResourceManager::TryUnloadUIResouce(bool force) {
     if (!force && ClientRoot::GlobalNowTime - mLastTickTime <= AtlasRemoveRepeatrate) return;
     mLastTickTime = ClientRoot::GlobalNowTime;
-    SharedBufferPools::Update();
-    ReleaseExpired(force);
-    ReleaseOneExpiredTemplate();
+    // Called every frame before the window manager's update, which a failure here must not hold up.
+    try {
+        SharedBufferPools::Update();
+        ReleaseExpired(force);
+        ReleaseOneExpiredTemplate();
+    } catch (const std::exception& failure) {
+        BLog::LogWarning("{0}", failure.what());
+    }
 }
 
 void UIResourceManager::ReleaseExpired(bool force) {

@@ -55,6 +55,22 @@ TEST_F(SpriteWrapsTest, ALoadCallbackMayDestroyOrRenameAnySprite) {
     EXPECT_THAT(log.Errors(), testing::IsEmpty());
 }
 
+TEST_F(SpriteWrapsTest, ScriptsSetTheCacheTimesWithinTheirBounds) {
+    EXPECT_EQ(Run("UIResourceManager.ResCacheTime = 500 return UIResourceManager.ResCacheTime"), "180");
+    Run(R"(
+        UIResourceManager.MinResCacheTime = 90
+        UIResourceManager.ResCacheTime = 10
+        UIResourceManager.IconCacheTime = 8
+        UIResourceManager.instance:SetResCacheTime("common", 300))");
+    EXPECT_EQ(UIResourceManager::GetCommonCacheTime(), 90);
+    EXPECT_EQ(manager.GetResCacheTime(ResourceType::Type_IconBundle, "items"), 8);
+    EXPECT_EQ(manager.GetResCacheTime(ResourceType::Type_Atlas, "common"), 300);
+
+    EXPECT_EQ(Run("UIResourceManager.instance = nil return UIResourceManager.instance == UIResourceManager.instance"),
+              "true");
+    EXPECT_TRUE(log.Has("cannot set instance: it is read-only"));
+}
+
 TEST_F(SpriteWrapsTest, AVideoIsUnpackedAndShownInAWidget) {
     AddFile("/assetbundle/android/videos/intro.ferro3d", AsText(*ReadFile(TestDataPath("colours.mp4"))));
     // The second time it is there already.

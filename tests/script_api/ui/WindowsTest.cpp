@@ -82,6 +82,19 @@ TEST_F(Windows, ReopenFromTheCacheUntilTheirTimeOutHasPassed) {
     EXPECT_EQ(windows.uiTemplate->GetChildCount(), 0);
 }
 
+TEST_F(Windows, ExpiredTemplatesGoOneAPassEvenWhenForced) {
+    RunScript("open('Bag', 1) open('Empty', 2)");
+    Settle();
+    RunScript("ui:CloseWindow(1) ui:CloseWindow(2)");
+    manager.TryUnloadUIResouce(true);
+    EXPECT_EQ(windows.uiTemplate->GetChildCount(), 2) << "neither has expired";
+
+    RunFrameOf(31);
+    EXPECT_EQ(windows.uiTemplate->GetChildCount(), 1);
+    manager.TryUnloadUIResouce(true);
+    EXPECT_EQ(windows.uiTemplate->GetChildCount(), 0);
+}
+
 TEST_F(Windows, WaitForWhatTheRequestListsOnlyWithSynchronousShow) {
     RunScript("open('Empty', 1)");
     Settle();
