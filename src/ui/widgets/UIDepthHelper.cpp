@@ -125,6 +125,19 @@ void UIDepthHelper::OnUpdate() {
         RebindPanel();
     }
     UpdateEffectClip();
+    WriteBackPosition();
+}
+
+void UIDepthHelper::WriteBackPosition() {
+    // Moved from outside, by a parent or a tween: the shared changed flag is raised again, so that whoever reads it
+    // after clearing it notices. Writing the same position back would leave the flag as it is.
+    constexpr float kLeastSquaredMove = 0.01f;
+    Transform& transform = GetTransform();
+    const Vector3 position = transform.GetPosition();
+    const Vector3 moved = position - oldPos;
+    if (glm::dot(moved, moved) < kLeastSquaredMove) return;
+    transform.SetChanged(true);
+    oldPos = position;
 }
 
 void UIDepthHelper::OnFill(UIGeometry& geometry) {

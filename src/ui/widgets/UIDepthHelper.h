@@ -45,11 +45,13 @@ private:
     void UpdateEffectClip();
     void ClipMaterial(Material& material, const UIPanel& panel) const;
     void UpdateSpineClip();
+    void WriteBackPosition();
 
     std::vector<Handle<Renderer>> renderList;
     std::vector<Ref<Material>> unsharedMaterials;
     Handle<SkeletonRenderer> spine;
     Ref<Material> mSortedMaterial;  ///< The one by which it took its place in the panel.
+    Vector3 oldPos{0};              ///< The world position last written back.
     int mRenderQueue = Material::kTransparentQueue;
     bool isShareMaterial = false;
     bool isRefreshDrawCall = true;

@@ -145,5 +145,17 @@ TEST_F(SceneContentInUi, APolygonTakesItsPlaceInTheOrder) {
     EXPECT_THAT(PixelAt(-14, -13), IsColor(kBlue));
 }
 
+TEST_F(SceneContentInUi, AHelperMovedFromOutsideMarksItsTransformOnceItHasGoneFarEnough) {
+    const auto helper = UIDepthHelper::Begin(*content, false);
+    RunFrames(1);
+    Transform& transform = helper->GetTransform();
+    for (const auto& [step, marked] : {std::pair{0.05f, false}, {1.0f, true}, {0.0f, false}}) {
+        panel->GetTransform().SetPosition(panel->GetTransform().GetPosition() + Vector3(step, 0, 0));
+        transform.SetChanged(false);  // as another watcher of the flag would
+        RunFrames(1);
+        EXPECT_EQ(transform.HasChanged(), marked) << step;
+    }
+}
+
 }  // namespace
 }  // namespace ferro
