@@ -144,6 +144,8 @@ void RichWidget::ShowText(const UIRichText& node, std::u16string_view piece) {
     }
     depth = OffsetDepth(node.depth, kTextDepth);
     label.MakePixelPerfect();
+    // Measured once more when the first measure gave no width.
+    if (label.GetWidth() == 0) label.MakePixelPerfect();
 }
 
 void RichWidget::ShowImage(const UIRichImage& node) {
