@@ -3,6 +3,7 @@
 #include "core/ClientRoot.h"
 #include "platform/engine/particles/ParticleRenderer.h"
 #include "platform/engine/particles/ParticleSystem.h"
+#include "platform/engine/render/Texture2D.h"
 #include "shell/device/QualityRecords.h"
 #include "shell/diagnostics/StatHelper.h"
 #include "support/EffectPackage.h"
@@ -191,6 +192,20 @@ TEST_F(Effects, DependenciesComeAfterTheirOwnAndACycleIsCut) {
     package.AddFile("/misc/android/effect.json", R"({"m_ResourcesInfo": {"a": 1}})");
     manager.ReadEffectDependencyConfig();
     EXPECT_TRUE(log.Has("Load File effect.json error: "));
+}
+
+TEST_F(Effects, TheFirstSharedTextureOfAKeyStaysAndAClampKeyClampsIt) {
+    const Ref<Texture2D> first = MakeAsset<Texture2D>(2, 2), second = MakeAsset<Texture2D>(2, 2);
+    manager.AddTextureToCache("glow_clamp", first);
+    manager.AddTextureToCache("glow_clamp", second);
+    manager.AddTextureToCache("tile", second);
+    EXPECT_EQ(manager.TryGetCacheTexture("glow_clamp"), first);
+    EXPECT_EQ(first->GetWrap(), TextureWrap::Clamp);
+    EXPECT_EQ(second->GetWrap(), TextureWrap::Repeat);
+
+    manager.ReleaseAllCacheEffectTexture();
+    EXPECT_FALSE(manager.TryGetCacheTexture("tile"));
+    EXPECT_TRUE(second) << "forgotten, not destroyed";
 }
 
 }  // namespace
