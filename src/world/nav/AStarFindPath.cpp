@@ -16,9 +16,12 @@ uint8_t DirectionOf(int dx, int dy) {
 }  // namespace
 
 void AStarFindPath::init(std::shared_ptr<const CellGrid> zones) {
+    static_assert(CellGrid::kMostCells <= int64_t{1} << Navigation::OpenItem::kIndexBits);
     if (!m_v) BLog::Log("KeyPath: AStar AllocPointInfoCache, m_max_pointInfo_cache = {0}", m_max_pointInfo_cache);
     mNodes.resize(std::max(mNodes.size(), zones->GetCells().size()));
     m_v = std::move(zones);
+    mCells = m_v->GetCells().data();
+    mHeight = m_v->GetHeight();
 }
 
 uint8_t AStarFindPath::GetZoneInfo(int x, int y) const {
@@ -36,11 +39,13 @@ bool AStarFindPath::FindWay(AStarPoint start, AStarPoint end) {
     m_end_point = end;
     if (IsBlocked(start.x, start.y) || IsBlocked(end.x, end.y) || start == end) return false;
 
-    m_open_list.Add({start.x, start.y});
+    m_open_list.Add({static_cast<uint32_t>(m_v->IndexOf(start.x, start.y)), 0});
     while (!m_open_list.IsEmpty()) {
-        const Navigation::OpenItem next = m_open_list.Remove();
-        const bool wasClosed = std::exchange(Visit(m_v->IndexOf(next.x, next.y)).closed, true);
-        if (!wasClosed && Expand({next.x, next.y})) return true;
+        const auto index = static_cast<int>(m_open_list.Remove().GetIndex());
+        PointInfo& node = Visit(index);
+        if (node.closed) continue;
+        node.closed = true;
+        if (Expand(index)) return true;
     }
     return false;
 }
@@ -54,7 +59,7 @@ void AStarFindPath::Reset() {
     }
     mVisitedCount = 0;
     m_open_list.Clear();
-    if (++mSearch == 0) {
+    if (++mSearch == kSearchNumbers) {
         std::ranges::fill(mNodes, PointInfo());
         mSearch = 1;
     }
@@ -63,51 +68,69 @@ void AStarFindPath::Reset() {
 AStarFindPath::PointInfo& AStarFindPath::Visit(int index) {
     PointInfo& node = mNodes[index];
     if (node.search != mSearch) {
-        node = {.search = mSearch};
+        node = PointInfo();
+        node.search = mSearch;
         ++mVisitedCount;
     }
     return node;
 }
 
-bool AStarFindPath::Expand(AStarPoint cell) {
-    const int lastX = std::min(cell.x + 1, m_v->GetWidth() - 1);
-    const int lastY = std::min(cell.y + 1, m_v->GetHeight() - 1);
-    for (int x = std::max(cell.x - 1, 0); x <= lastX; ++x) {
-        for (int y = std::max(cell.y - 1, 0); y <= lastY; ++y) {
-            PointInfo& node = Visit(m_v->IndexOf(x, y));
-            if (node.closed || IsBlocked(x, y)) continue;
-            const uint8_t direction = DirectionOf(x - cell.x, y - cell.y);
-            if (AStarPoint{x, y} == m_end_point) {
+// Scans the cells around in columns, and relaxes each that is open; the first that is the end ends the search.
+bool AStarFindPath::Expand(int index) {
+    // Kept in locals, which the writes to the nodes cannot change.
+    PointInfo* const nodes = mNodes.data();
+    const uint8_t* const cells = mCells;
+    const int height = mHeight;
+    const uint32_t search = mSearch;
+    const int cx = index / height;
+    const int cy = index % height;
+    const int64_t fromG = nodes[index].g;
+    const auto fromDirection = static_cast<uint8_t>(nodes[index].dir);
+    const int endIndex = m_v->IndexOf(m_end_point.x, m_end_point.y);
+    const int lastX = std::min(cx + 1, m_v->GetWidth() - 1);
+    const int firstY = std::max(cy - 1, 0);
+    const int lastY = std::min(cy + 1, height - 1);
+    const auto isBlocked = [cells](int at) { return (cells[at] & SceneConfig::ZONE_TYPE_BLOCK) != 0; };
+    int visited = 0;
+    for (int x = std::max(cx - 1, 0); x <= lastX; ++x) {
+        for (int y = firstY; y <= lastY; ++y) {
+            const int at = x * height + y;
+            PointInfo& node = nodes[at];
+            if (node.search != search) {
+                node = PointInfo();
+                node.search = search;
+                ++visited;
+            }
+            if (node.closed || isBlocked(at)) continue;
+            const uint8_t direction = DirectionOf(x - cx, y - cy);
+            if (at == endIndex) {
                 node.dir = direction;
+                mVisitedCount += visited;
                 return true;
             }
-            CalcWeight(cell, {x, y}, direction, node);
+            // A diagonal step between two blocked cells is refused, and a turn costs extra.
+            const bool isDiagonal = x != cx && y != cy;
+            if (isDiagonal && isBlocked(x * height + cy) && isBlocked(cx * height + y)) continue;
+            const bool turns = fromDirection != kNoDirection && fromDirection != direction;
+            const int64_t g = fromG + (isDiagonal ? Diagonal_Weight : Straight_Weight) + (turns ? Turn_Penalty : 0);
+            if (node.g != 0 && static_cast<int64_t>(node.g) <= g) continue;
+            node.g = static_cast<uint64_t>(g);
+            node.dir = direction;
+            m_open_list.Add({static_cast<uint32_t>(at), g + CalH(x, y)});
         }
     }
+    mVisitedCount += visited;
     return false;
 }
 
-void AStarFindPath::CalcWeight(AStarPoint from, AStarPoint to, uint8_t direction, PointInfo& node) {
-    const bool isDiagonal = to.x != from.x && to.y != from.y;
-    if (isDiagonal && IsBlocked(to.x, from.y) && IsBlocked(from.x, to.y)) return;
-
-    const PointInfo& parent = mNodes[m_v->IndexOf(from.x, from.y)];
-    const bool turns = parent.dir != kNoDirection && parent.dir != direction;
-    const int64_t g = parent.g + (isDiagonal ? Diagonal_Weight : Straight_Weight) + (turns ? Turn_Penalty : 0);
-    if (node.g != 0 && node.g <= g) return;
-    node.g = g;
-    node.dir = direction;
-    m_open_list.Add({to.x, to.y, g + CalH(to)});
-}
-
-int64_t AStarFindPath::CalH(AStarPoint cell) const {
-    const int64_t dx = std::abs(cell.x - m_end_point.x);
-    const int64_t dy = std::abs(cell.y - m_end_point.y);
+int64_t AStarFindPath::CalH(int x, int y) const {
+    const int64_t dx = std::abs(x - m_end_point.x);
+    const int64_t dy = std::abs(y - m_end_point.y);
     return Straight_Weight * (dx + dy) + Diagonal_Factor * std::min(dx, dy);
 }
 
 uint8_t AStarFindPath::DirectionAt(AStarPoint cell) const {
-    return mNodes[m_v->IndexOf(cell.x, cell.y)].dir;
+    return static_cast<uint8_t>(mNodes[m_v->IndexOf(cell.x, cell.y)].dir);
 }
 
 AStarPoint AStarFindPath::ParentOf(AStarPoint cell) const {

@@ -38,23 +38,24 @@ public:
     void GenerateInflexPoint(std::vector<AStarPoint>& points, float range) const;
 
 private:
-    static constexpr uint8_t kNoDirection = 255;
+    static constexpr uint8_t kNoDirection = 15;
     /// A search that looks at more cells is reported.
     static constexpr int m_max_pointInfo_cache = 10000;
 
-    /// One for each cell. Its content counts only while `search` is the number of the running search.
+    /// One for each cell, in eight bytes so that a large map's nodes stay near in the caches. Its content counts only
+    /// while `search` is the number of the running search. A cost fits in 40 bits: a way of 2^24 cells costs less.
     struct PointInfo {
-        int64_t g = 0;  ///< 0 until the cell is reached.
-        uint32_t search = 0;
-        uint8_t dir = kNoDirection;  ///< Of the step that leads here, which also tells the parent.
-        bool closed = false;
+        uint64_t g : 40 = 0;  ///< 0 until the cell is reached.
+        uint64_t search : 16 = 0;
+        uint64_t dir : 4 = kNoDirection;  ///< Of the step that leads here, which also tells the parent.
+        uint64_t closed : 1 = false;
     };
+    static constexpr uint32_t kSearchNumbers = 1 << 16;
 
     void Reset();
     PointInfo& Visit(int index);
-    bool Expand(AStarPoint cell);
-    void CalcWeight(AStarPoint from, AStarPoint to, uint8_t direction, PointInfo& node);
-    int64_t CalH(AStarPoint cell) const;
+    bool Expand(int index);
+    int64_t CalH(int x, int y) const;
 
     bool IsBlocked(int x, int y) const;
     uint8_t DirectionAt(AStarPoint cell) const;
@@ -63,6 +64,8 @@ private:
     AStarPoint Shorten(float range) const;
 
     std::shared_ptr<const CellGrid> m_v;
+    const uint8_t* mCells = nullptr;  ///< Those of `m_v`, which the search reads most.
+    int mHeight = 0;
     std::vector<PointInfo> mNodes;
     Navigation::BinaryHeap m_open_list;
     AStarPoint m_start_point;
