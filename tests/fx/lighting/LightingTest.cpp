@@ -131,6 +131,10 @@ TEST_F(Lighting, APreviewLiesInTheShadowOfWhatWasAddedToItsLight) {
     light.shadow = false;
     RunFrames(1);
     EXPECT_THAT(ScreenCentre(), IsColor(kGreen));
+
+    light.Enable();
+    light.Disable();
+    EXPECT_FALSE(light.GetComponent<Camera>()->IsEnabled());
 }
 
 TEST_F(Lighting, EachCopyOfATemplateAddsItsLightMapsAndSortsItsActiveParts) {
