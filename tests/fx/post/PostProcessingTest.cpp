@@ -142,5 +142,16 @@ TEST_F(PostProcessing, EachTransitionRunsFromTheOldPictureToTheNew) {
     }
 }
 
+TEST_F(PostProcessing, ATransitionEndedInTheFrameThatStartedItTakesNoPicture) {
+    int obscured = 0;
+    const Subscription count = Morvane::onScreenObscured().Subscribe([&] { ++obscured; });
+    Morvane::keepMorvaneInstance = false;
+    Morvane::GetInstance().TransitionRippleFX("B/Transition/Ripple", 50, 100);
+    Morvane::cleanup();
+    RunFrames(2);
+    EXPECT_EQ(obscured, 0);
+    EXPECT_FALSE(GameObject::Find("Morvane"));
+}
+
 }  // namespace
 }  // namespace ferro
