@@ -5,6 +5,7 @@
 #include "fx/transitions/Morvane.h"
 #include "platform/engine/render/Screen.h"
 #include "support/BundlePackage.h"
+#include "support/EffectPackage.h"
 #include "support/Frames.h"
 #include "support/LogCapture.h"
 #include "support/Pixels.h"
@@ -151,6 +152,34 @@ TEST_F(PostProcessing, ATransitionEndedInTheFrameThatStartedItTakesNoPicture) {
     RunFrames(2);
     EXPECT_EQ(obscured, 0);
     EXPECT_FALSE(GameObject::Find("Morvane"));
+}
+
+TEST(Transitions, TheWindCarriesItsEffectFromBeginToEndAndThenHidesIt) {
+    EffectPackage package;
+    package.Preload("gust");
+    const LogCapture log;
+    Morvane& host = Morvane::GetInstance();
+    EXPECT_FALSE(host.GetEffect("gust"));
+    host.AddEffect("gust");
+    package.FinishLoads();
+    const Handle<GameObject> gust = host.GetEffect("gust")->GetGameobject();
+    ASSERT_TRUE(gust);
+    EXPECT_EQ(gust->GetTransform().GetLocalPosition(), Vector3(10, -10, 0));
+
+    host.TransitionWindFX("B/Transition/Wind", 0.3f, 100, 1, "gust", -2, 2);
+    gust->GetTransform().SetLocalPosition({3, 4, 5});
+    const auto placeAt = [&](float progress) {
+        host.SetProgress(progress);
+        return gust->GetTransform().GetLocalPosition();
+    };
+    EXPECT_EQ(placeAt(0.5f), Vector3(0, -2, 0)) << "the first step starts at the beginning";
+    gust->GetTransform().SetLocalPosition({3, 4, 5});
+    EXPECT_EQ(placeAt(0.75f), Vector3(3, 1, 5));
+    EXPECT_TRUE(gust->IsActiveSelf());
+    placeAt(1);
+    EXPECT_FALSE(gust->IsActiveSelf());
+    Morvane::cleanup();
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
 }
 
 }  // namespace
