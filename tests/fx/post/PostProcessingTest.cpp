@@ -1,5 +1,6 @@
 #include <glm/gtc/packing.hpp>
 
+#include "fx/post/BloomPyramid.h"
 #include "fx/post/HDRHelper.h"
 #include "fx/post/LutMapping.h"
 #include "fx/transitions/Morvane.h"
@@ -180,6 +181,31 @@ TEST(Transitions, TheWindCarriesItsEffectFromBeginToEndAndThenHidesIt) {
     EXPECT_FALSE(gust->IsActiveSelf());
     Morvane::cleanup();
     EXPECT_THAT(log.Errors(), testing::IsEmpty());
+}
+
+TEST(BloomPyramid, StartsAtHalfThePictureAndSpreadsByItsDiffusion) {
+    struct Case {
+        int pictureWidth, pictureHeight;
+        float anamorphicRatio, diffusion;
+        int width, height, levels;
+        float sampleScale;
+    };
+    const Case cases[] = {
+        {1920, 1080, 0, 7, 960, 540, 6, 1.407f},  {1920, 1080, -1, 7, 1920, 540, 7, 1.407f},
+        {1920, 1080, 1, 7, 960, 1080, 7, 0.577f}, {1920, 1080, 0, 12, 960, 540, 9, 1.407f},
+        {1280, 720, 0, 5, 640, 360, 4, 0.822f},   {2, 2, 0, 7, 1, 1, 1, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pictureWidth << "x" << c.pictureHeight << " " << c.anamorphicRatio << " "
+                                        << c.diffusion);
+        const BloomPyramid pyramid({.diffusion = c.diffusion, .anamorphicRatio = c.anamorphicRatio}, c.pictureWidth,
+                                   c.pictureHeight);
+        EXPECT_EQ(pyramid.width, c.width);
+        EXPECT_EQ(pyramid.height, c.height);
+        EXPECT_EQ(pyramid.levels, c.levels);
+        EXPECT_NEAR(pyramid.sampleScale, c.sampleScale, 0.001f);
+    }
+    EXPECT_NEAR(BloomSettings().GetStrength(), 0.0718f, 0.0001f);
 }
 
 }  // namespace
