@@ -55,6 +55,8 @@ void ModelLight::Enable() {
 void ModelLight::Disable() {
     shadow = false;
     ApplyShadowSwitch();
+    // Enable switches the camera on even while the shadows are off.
+    m_shadowMapCamera->SetEnabled(false);
     SetEnabled(false);
 }
 

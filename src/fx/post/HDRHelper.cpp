@@ -91,8 +91,11 @@ void HDRHelper::OnEnable() {
     if (!bloomMat) bloomMat = MakeMaterial(BloomPyramid::kShader);
     if (!lutMat) {
         lutMat = MakeMaterial("B/ScreenEffect/Uber");
-        AsyncResLoader::LoadTextureFromBytes(lutTexBytesPath, kLutSide * kLutSide, kLutSide, TextureFormat::RgbaHalf,
-                                             "_LutTex", lutMat);
+        // The table is stored in half floats; without them the colours stay as they are.
+        if (SystemInfo::SupportsTextureFormat(TextureFormat::RgbaHalf)) {
+            AsyncResLoader::LoadTextureFromBytes(lutTexBytesPath, kLutSide * kLutSide, kLutSide,
+                                                 TextureFormat::RgbaHalf, "_LutTex", lutMat);
+        }
     }
     AttachToCamera();
 }

@@ -10,6 +10,11 @@
 #include "platform/engine/scene/GameObject.h"
 
 namespace ferro {
+namespace {
+
+constexpr float kNoDistance = 1e-10f;
+
+}  // namespace
 
 FERRO_DESCRIBE(BReflection) {
     type.Field<&BReflection::m_DisablePixelLights>("disablePixelLights")
@@ -39,7 +44,10 @@ void BReflection::OnWillRender() {
 
     const int pixelLights = QualitySettings::PixelLightCount;
     if (m_DisablePixelLights) QualitySettings::PixelLightCount = 0;
-    mMirror.Render(*source, MakePlane(GetTransform().GetPosition(), kUp, m_ClipPlaneOffset));
+    const Vector4 plane = MakePlane(GetTransform().GetPosition(), kUp, m_ClipPlaneOffset);
+    // No picture is taken for a reflected camera at height 0 or at the origin; the texture keeps the last one.
+    const Vector3 reflected = MultiplyPoint(CalculateReflectionMatrix(plane), source->GetTransform().GetPosition());
+    if (reflected.y != 0 && glm::dot(reflected, reflected) >= kNoDistance) mMirror.Render(*source, plane);
     QualitySettings::PixelLightCount = pixelLights;
     ShowOnSurface(*source);
 }

@@ -146,6 +146,8 @@ void Morvane::cleanup() {
     if (!mInstance) return;
     Morvane& host = *mInstance;
     host._morvaneDelegate.reset();
+    // A transition that ends in the frame that started it takes no picture.
+    host.StopAllRoutines();
     if (!keepMorvaneInstance || !host.material) return Destroy(std::exchange(mInstance, {})->GetGameObject());
 
     host.material = {};

@@ -37,10 +37,12 @@ protected:
         return floor;
     }
 
-    /// Red stands on the floor, and green on red.
-    static void AddTotem() {
-        AddQuad(MakeMaterial(kRed, "B/Model/MirrorTexture"), {0, 8, 0});
+    /// Red stands on the floor, and green on red. Answers the material of red.
+    static Ref<Material> AddTotem() {
+        const Ref<Material> bottom = MakeMaterial(kRed, "B/Model/MirrorTexture");
+        AddQuad(bottom, {0, 8, 0});
         AddQuad(MakeMaterial(kGreen, "B/Model/MirrorTexture"), {0, 24, 0});
+        return bottom;
     }
 
     static void ExpectTotemUpsideDown() {
@@ -57,12 +59,23 @@ protected:
 };
 
 TEST_F(Lighting, AMirrorFloorShowsTaggedObjectsUpsideDown) {
-    AddTotem();
+    const Ref<Material> bottom = AddTotem();
     AddQuad(MakeMaterial(kBlue), {-27, 24, 0});
     const Handle<MeshRenderer> floor = AddFloor(MakeMaterial(Color::Black(), "B/Scene/Mirror"));
     floor->GetSharedMaterial()->SetKeyword(MirrorCamera::ReflectKeyword, true);
-    floor->GetGameObject().AddComponent<BReflection>();
+    const Handle<BReflection> mirror = floor->GetGameObject().AddComponent<BReflection>();
     ExpectTotemUpsideDown();
+
+    // With the camera at height 100 and the mirror at 50, the reflected camera stands at height 0.
+    Transform& eye = camera->GetTransform();
+    eye.SetPosition({eye.GetPosition().x, 100, eye.GetPosition().z});
+    mirror->m_ClipPlaneOffset = 50;
+    bottom->SetMainColor(kBlue);
+    RunFrames(1);
+    EXPECT_THAT(ScreenPixel(32, 25), IsColor(kRed * Color(0.5f, 1, 1)));
+    mirror->m_ClipPlaneOffset = 0;
+    RunFrames(1);
+    EXPECT_THAT(ScreenPixel(32, 25), IsColor(kBlue * Color(1, 1, 0.5f)));
 }
 
 TEST_F(Lighting, WaterMayBeOnALayerThatItReflects) {
@@ -118,6 +131,10 @@ TEST_F(Lighting, APreviewLiesInTheShadowOfWhatWasAddedToItsLight) {
     light.shadow = false;
     RunFrames(1);
     EXPECT_THAT(ScreenCentre(), IsColor(kGreen));
+
+    light.Enable();
+    light.Disable();
+    EXPECT_FALSE(light.GetComponent<Camera>()->IsEnabled());
 }
 
 TEST_F(Lighting, EachCopyOfATemplateAddsItsLightMapsAndSortsItsActiveParts) {
@@ -154,6 +171,7 @@ TEST_F(Lighting, TheProbesJudgeTheDeviceAndLeaveTheScreenAlone) {
     EXPECT_TRUE(CheckSupportVertTex2DLod::GetSupportRGBAHalfTest());
     CheckSupportStencil::BeginCheckStencil();
     EXPECT_TRUE(CheckSupportStencil::GetSupportStencilTest());
+    EXPECT_TRUE(log.Has("ratio=1.0")) << "each pixel was drawn once";
     RunFrames(1);
     EXPECT_THAT(ScreenCentre(), IsColor(Color::Black()));
 }

@@ -1,10 +1,12 @@
 #include <glm/gtc/packing.hpp>
 
+#include "fx/post/BloomPyramid.h"
 #include "fx/post/HDRHelper.h"
 #include "fx/post/LutMapping.h"
 #include "fx/transitions/Morvane.h"
 #include "platform/engine/render/Screen.h"
 #include "support/BundlePackage.h"
+#include "support/EffectPackage.h"
 #include "support/Frames.h"
 #include "support/LogCapture.h"
 #include "support/Pixels.h"
@@ -140,6 +142,70 @@ TEST_F(PostProcessing, EachTransitionRunsFromTheOldPictureToTheNew) {
         EXPECT_EQ(shareOf(kBlue, 1), 1);
         Morvane::cleanup();
     }
+}
+
+TEST_F(PostProcessing, ATransitionEndedInTheFrameThatStartedItTakesNoPicture) {
+    int obscured = 0;
+    const Subscription count = Morvane::onScreenObscured().Subscribe([&] { ++obscured; });
+    Morvane::keepMorvaneInstance = false;
+    Morvane::GetInstance().TransitionRippleFX("B/Transition/Ripple", 50, 100);
+    Morvane::cleanup();
+    RunFrames(2);
+    EXPECT_EQ(obscured, 0);
+    EXPECT_FALSE(GameObject::Find("Morvane"));
+}
+
+TEST(Transitions, TheWindCarriesItsEffectFromBeginToEndAndThenHidesIt) {
+    EffectPackage package;
+    package.Preload("gust");
+    const LogCapture log;
+    Morvane& host = Morvane::GetInstance();
+    EXPECT_FALSE(host.GetEffect("gust"));
+    host.AddEffect("gust");
+    package.FinishLoads();
+    const Handle<GameObject> gust = host.GetEffect("gust")->GetGameobject();
+    ASSERT_TRUE(gust);
+    EXPECT_EQ(gust->GetTransform().GetLocalPosition(), Vector3(10, -10, 0));
+
+    host.TransitionWindFX("B/Transition/Wind", 0.3f, 100, 1, "gust", -2, 2);
+    gust->GetTransform().SetLocalPosition({3, 4, 5});
+    const auto placeAt = [&](float progress) {
+        host.SetProgress(progress);
+        return gust->GetTransform().GetLocalPosition();
+    };
+    EXPECT_EQ(placeAt(0.5f), Vector3(0, -2, 0)) << "the first step starts at the beginning";
+    gust->GetTransform().SetLocalPosition({3, 4, 5});
+    EXPECT_EQ(placeAt(0.75f), Vector3(3, 1, 5));
+    EXPECT_TRUE(gust->IsActiveSelf());
+    placeAt(1);
+    EXPECT_FALSE(gust->IsActiveSelf());
+    Morvane::cleanup();
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+}
+
+TEST(BloomPyramid, StartsAtHalfThePictureAndSpreadsByItsDiffusion) {
+    struct Case {
+        int pictureWidth, pictureHeight;
+        float anamorphicRatio, diffusion;
+        int width, height, levels;
+        float sampleScale;
+    };
+    const Case cases[] = {
+        {1920, 1080, 0, 7, 960, 540, 6, 1.407f},  {1920, 1080, -1, 7, 1920, 540, 7, 1.407f},
+        {1920, 1080, 1, 7, 960, 1080, 7, 0.577f}, {1920, 1080, 0, 12, 960, 540, 9, 1.407f},
+        {1280, 720, 0, 5, 640, 360, 4, 0.822f},   {2, 2, 0, 7, 1, 1, 1, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pictureWidth << "x" << c.pictureHeight << " " << c.anamorphicRatio << " "
+                                        << c.diffusion);
+        const BloomPyramid pyramid({.diffusion = c.diffusion, .anamorphicRatio = c.anamorphicRatio}, c.pictureWidth,
+                                   c.pictureHeight);
+        EXPECT_EQ(pyramid.width, c.width);
+        EXPECT_EQ(pyramid.height, c.height);
+        EXPECT_EQ(pyramid.levels, c.levels);
+        EXPECT_NEAR(pyramid.sampleScale, c.sampleScale, 0.001f);
+    }
+    EXPECT_NEAR(BloomSettings().GetStrength(), 0.0718f, 0.0001f);
 }
 
 }  // namespace
