@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "assets/batch/BatchManager.h"
 #include "fx/effects/AttachedFX.h"
 #include "fx/effects/FxManager.h"
 #include "models/spawn/TemplateFactoryManager.h"
@@ -44,13 +45,19 @@ TEST_F(Models, EveryKindIsBuiltAndCalledBackOnceFromALateTick) {
     const std::shared_ptr<VisualPropertyInfo> kinds[] = {Prefab(), MultiSkin(), SingleSkin(),
                                                          Part("body", "hat", "blue_mat")};
     std::vector<Handle<ModelData>> models;
+    std::array<int, 8> successes{};
+    int batches = 0;
     for (int twin = 0; twin < 2; ++twin) {
-        for (const auto& vpi : kinds) models.push_back(Request(vpi, Counter(calls)));
+        for (const auto& vpi : kinds) models.push_back(Request(vpi, Counter(successes[models.size()])));
+        // The twins wait for the bundles that the first ones load.
+        if (twin == 0) batches = BatchManager::instance().GetBatchCount();
     }
-    EXPECT_EQ(calls, 0);
+    EXPECT_GT(batches, 0);
+    EXPECT_EQ(BatchManager::instance().GetBatchCount(), batches);
+    EXPECT_THAT(successes, testing::Each(0));
     FinishLoads();
 
-    EXPECT_EQ(calls, 8);
+    EXPECT_THAT(successes, testing::Each(1));
     for (const Handle<ModelData>& model : models) {
         EXPECT_TRUE(model->GetSingleRender());
         EXPECT_EQ(model->GetInstanceObj()->GetLayer(), CommonConst::UserLayer);
