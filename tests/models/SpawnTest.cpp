@@ -201,7 +201,9 @@ TEST_F(SpawnTest, ModelsOfOneLookShareATemplateThatGoesAMinuteAfterTheLast) {
 
 TEST_F(SpawnTest, PartsOfOneMaterialAreMergedAndEachFollowsItsOwnBones) {
     AddTestCamera();
-    // The first part's mesh is drawn by itself beforehand, and the second's has a bone that the skeleton lacks.
+    // The first part's mesh is drawn by itself beforehand and has two sub-meshes, whose bones count once; the second's
+    // has a bone that the skeleton lacks.
+    package.AddMesh("body", {"Bip_Spine"}, 0, 8, true);
     const Description alone = ModelBundles::NoSkin();
     alone->setBoneAndAnim("hero_bone", "hero_anim");
     Build(alone).spawn->Destroy();
