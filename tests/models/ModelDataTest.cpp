@@ -246,6 +246,48 @@ TEST_F(Models, APickGivesTheSceneKey) {
     EXPECT_THAT(registry.GetHitEntitysByScreenPos({48, 40, 0}, {}), IsEmpty());
 }
 
+TEST_F(Models, APickBoxStandsOnTheModelAndFitsItsKind) {
+    const auto bare = std::make_shared<VisualPropertyInfo>();
+    bare->setPrefabName("model/prefab/bare.ferro3d");
+    AddBundle(bare->prefabName(), {{"bare.template.json", R"({"children": [{"name": "Lid"}]})"}});
+    struct Case {
+        EntityType kind;
+        std::shared_ptr<VisualPropertyInfo> vpi;
+        bool hasCollider;
+        Vector3 centre, size;
+    };
+    const Case cases[] = {
+        {EntityType::MainRole, MultiSkin(), true, {0, 12, 0}, {6, 24, 0}},
+        {EntityType::Weapon, MultiSkin(), true, {0, 12, 0}, {8, 24, 0}},
+        {EntityType::NPC, Prefab(), true, {0, 0, 0}, {8, 8, 0}},
+        {EntityType::Wing, Prefab(), false},
+        // Nothing to measure: the box keeps its own size, and the model is placed all the same.
+        {EntityType::MainRole, bare, true, {0, 0, 0}, {1, 1, 1}},
+    };
+    int key = 100;
+    for (const auto& [kind, vpi, hasCollider, centre, size] : cases) {
+        const Handle<ModelData> model = registry.CreateModelData(++key, kind, Counter(calls), vpi);
+        FinishLoads();
+        ASSERT_TRUE(model->IsInstanceObjValid()) << key;
+        const Handle<BoxCollider> collider = model->GetInstance().Boxcollider();
+        ASSERT_EQ(bool(collider), hasCollider) << key;
+        if (!collider) continue;
+        EXPECT_THAT(collider->GetCenter(), IsNear(centre.x, centre.y, centre.z)) << key;
+        EXPECT_THAT(collider->GetSize(), IsNear(size.x, size.y, size.z)) << key;
+    }
+    EXPECT_EQ(calls, 5);
+
+    // A dummy that is a shadow on the ground is measured by that alone.
+    CommonConst::ModelUseEmptyDummyGameObject = false;
+    const Handle<ModelData> waiting = registry.CreateModelData(++key, EntityType::MainRole, {}, MultiSkin(), true);
+    FinishLoads();
+    const Handle<BoxCollider> collider = waiting->GetInstance().Boxcollider();
+    ASSERT_TRUE(collider && !waiting->IsInstanceObjValid());
+    EXPECT_GT(collider->GetCenter().y, 0.5f);
+    EXPECT_THAT(collider->GetSize(), IsNear(8, collider->GetCenter().y * 2, collider->GetSize().z));
+    EXPECT_THAT(log.Errors(), IsEmpty());
+}
+
 TEST_F(Models, TurnsGoTheShortWayByFifteenDegreesAFrame) {
     const Handle<ModelData> model = Show(Prefab());
     const auto yawAfter = [&](int frames) {

@@ -144,6 +144,32 @@ TEST_F(SpawnTest, EachKindIsBuiltAndDrawnWithItsTextures) {
     EXPECT_THAT(log.Errors(), IsEmpty());
 }
 
+TEST_F(SpawnTest, AModelOfCachedPartsIsBuiltInsideItsRequest) {
+    AddTestCamera();
+    Build(ModelBundles::NoSkin()).spawn->Destroy();
+    Build(ModelBundles::SingleSkin()).spawn->Destroy();
+    BatchManager& batches = BatchManager::instance();
+    ASSERT_EQ(batches.GetBatchCount(), 0);
+
+    Owner& owner = Request(ModelBundles::Part("body", "head", "red_mat"));
+    EXPECT_EQ(batches.GetBatchCount(), 0);
+    EXPECT_TRUE(factories.GetTemplateFactory(owner.key)->IsReady());
+    RunFrames(1);
+    EXPECT_EQ(owner.arrivals, 1);
+    RunFrames(1);
+    EXPECT_THAT(At(0, 8), IsColor(kRed));
+    owner.spawn->Destroy();
+
+    // Only the skeleton is loaded, and the cached mesh follows its bones.
+    const Description onSkeleton = ModelBundles::Part("body", "head", "green_mat");
+    onSkeleton->setBoneName("hero_bone");
+    Owner& boned = Request(onSkeleton);
+    ASSERT_TRUE(RunUntil([&] { return boned.arrivals > 0; }));
+    RunFrames(1);
+    EXPECT_THAT(At(0, 8), IsColor(kGreen));
+    EXPECT_EQ(boned.Skin().GetBones()[1]->GetName(), "Bip_Head");
+}
+
 TEST_F(SpawnTest, ModelsOfOneLookShareATemplateThatGoesAMinuteAfterTheLast) {
     Owner& first = Request(ModelBundles::MultiSkin());
     const int batches = BatchManager::instance().GetBatchCount();
@@ -175,7 +201,9 @@ TEST_F(SpawnTest, ModelsOfOneLookShareATemplateThatGoesAMinuteAfterTheLast) {
 
 TEST_F(SpawnTest, PartsOfOneMaterialAreMergedAndEachFollowsItsOwnBones) {
     AddTestCamera();
-    // The first part's mesh is drawn by itself beforehand, and the second's has a bone that the skeleton lacks.
+    // The first part's mesh is drawn by itself beforehand and has two sub-meshes, whose bones count once; the second's
+    // has a bone that the skeleton lacks.
+    package.AddMesh("body", {"Bip_Spine"}, 0, 8, true);
     const Description alone = ModelBundles::NoSkin();
     alone->setBoneAndAnim("hero_bone", "hero_anim");
     Build(alone).spawn->Destroy();

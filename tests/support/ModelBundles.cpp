@@ -31,10 +31,12 @@ constexpr const char* kSplitController = R"({"layers": [{"states": [
 constexpr const char* kAnimInfo = R"({
     "stat": "model/characters/hero_stat.ferro3d", "run": "", "attack": "model/characters/hero_attack.ferro3d"})";
 
-/// A square with two faces. With bones it hangs from the last of them, which lies at its centre.
-TestFiles SquareFiles(const std::vector<std::string>& bones, float centreY, float side) {
+/// A square with two faces, in one sub-mesh or in one each. With bones it hangs from the last of them, which lies at
+/// its centre.
+TestFiles SquareFiles(const std::vector<std::string>& bones, float centreY, float side, bool facesApart = false) {
     const float half = side / 2;
     RiggedMesh model{.name = "Square", .surfaces = {{"Paint", {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}}}};
+    if (facesApart) model.surfaces = {{"Paint", {0, 1, 2, 0, 2, 3}}, {"Back", {0, 2, 1, 0, 3, 2}}};
     for (const std::string& name : bones) model.bones.push_back({name, {0, &name == &bones.back() ? centreY : 0, 0}});
     for (const Vector2& corner : {Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)}) {
         model.vertices.push_back({{half - corner.x * side, centreY - half + corner.y * side, 0},
@@ -76,9 +78,9 @@ std::string ModelBundles::AddModelBundle(std::string_view name, const TestFiles&
     return AddBundle(fmt::format("model/characters/{}.ferro3d", name), files);
 }
 
-std::string ModelBundles::AddMesh(std::string_view name, const std::vector<std::string>& bones, float boneY,
-                                  float side) {
-    TestFiles files = SquareFiles(bones, boneY, side);
+std::string ModelBundles::AddMesh(std::string_view name, const std::vector<std::string>& bones, float boneY, float side,
+                                  bool facesApart) {
+    TestFiles files = SquareFiles(bones, boneY, side, facesApart);
     files.emplace_back("meshHolder.asset.json", R"({"type": "MeshHolder", "MeshContent": "square"})");
     return AddModelBundle(name, files);
 }

@@ -37,7 +37,9 @@ public:
     /// These add or replace a bundle of the folder, and answer its resource path.
     std::string AddModelBundle(std::string_view name, const TestFiles& files);
     /// A square that follows the last of `bones`, whose bind poses are all the identity but for that one's `boneY`.
-    std::string AddMesh(std::string_view name, const std::vector<std::string>& bones, float boneY, float side = 8);
+    /// `facesApart` puts its front and its back into sub-meshes of their own.
+    std::string AddMesh(std::string_view name, const std::vector<std::string>& bones, float boneY, float side = 8,
+                        bool facesApart = false);
     /// "<name>_mat", whose main texture is the bundle `texture`.
     std::string AddMaterial(std::string_view name, std::string_view texture);
     /// "<name>_png".

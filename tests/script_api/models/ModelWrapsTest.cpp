@@ -1,7 +1,10 @@
 #include "fx/effects/FxManager.h"
 #include "models/spawn/ObjectSpawn.h"
 #include "models/spawn/TemplateFactoryManager.h"
+#include "platform/engine/animation/Animator.h"
 #include "platform/engine/particles/LineRenderer.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/render/SkinnedMeshRenderer.h"
 #include "script_api/LuaBinder.h"
 #include "support/LogCapture.h"
 #include "support/ModelScene.h"
@@ -152,6 +155,38 @@ TEST_F(ModelScripts, AScriptMakesMovesPicksAndDestroysAModel) {
         ModelDataManager.New():CreateModelData(44, 0, nil, Describe(nil, hat)):Destroy())");
     EXPECT_EQ(Ask("heir:GetSceneKey()"), "43");
     EXPECT_EQ(registry.GetModelDataCount(), 1);
+}
+
+TEST_F(ModelScripts, AScriptPlacesTurnsAndMeasuresAModel) {
+    LuaScriptMgr::DoString("hero = registry:CreateModelData(1, 0, nil, Describe('hero_anim', body, head, legs))");
+    FinishLoads();
+    LuaScriptMgr::DoString(R"(
+        hero:SetScale(2)
+        hero:SetScale(0)
+        hero:SetRotate(Vector(1, 0, 0), 90, 0)
+        hero:SetRotateZ(30)
+        hero:SetLocalRotate(Vector(0, 90, 0))
+        hero:SetLayer(5)
+        hero:SetSkinMeshRenderBounds(Vector(0, 1, 0), Vector(4, 10, 4))
+        hero:SetSkinMeshRenderAlwaysUpdate(false)
+        hero:SetSkinMeshRenderQuality(4)
+        hero:SetBoundsSize(Vector(1, 2, 3))
+        hero:SetBoundsCenter(Vector(0, 1, 0)))");
+    const auto forward = [] { return Ask("math.floor(hero:GetForwardDir().x + 0.5)"); };
+    EXPECT_EQ(forward(), "1");
+    EXPECT_EQ(Ask("hero:GetTransform().localScale.y .. ' ' .. hero:GetInstanceObj().layer"), "2 5");
+    EXPECT_EQ(Ask("hero:GetModelHeight()"), "10");
+    EXPECT_TRUE(log.Has("SetScale:Scale can't be negative"));
+    Instance& instance = registry.GetModelData(1)->GetInstance();
+    EXPECT_EQ(instance.Boxcollider()->GetSize(), Vector3(1, 2, 3));
+    EXPECT_EQ(instance.Boxcollider()->GetCenter(), Vector3(0, 1, 0));
+    EXPECT_EQ(instance.Renderer()->GetBonesPerVertex(), 4);
+    EXPECT_EQ(instance.ObjAnimation()->GetCullingMode(), AnimatorCulling::CullTransformUpdates);
+
+    LuaScriptMgr::DoString("hero:SetHideObject(true) hero:SetRotateByEuler(Vector(0, 180, 0))");
+    EXPECT_EQ(forward(), "0");
+    EXPECT_FALSE(registry.GetModelData(1)->GetSingleRender()->IsEnabled());
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
 }
 
 TEST_F(ModelScripts, ThousandsOfRandomCallsLeaveNothingBehind) {
