@@ -213,7 +213,7 @@ void ModelData::RemoveGameObject(bool cacheInstance) {
     if (mRegistry) mRegistry->UnLinkGameObject2Model(object);
 
     if (cacheInstance && IsInstanceObjValid() && mFlags.mCanCacheInstance && !mFlags.mHaveChangedFashion) {
-        SetNormalEffect();
+        RestoreRawMats();
         SetOriginMat();
         PreviewLayers::Restore(*object);
         mObjectSpawn->ResetObject();

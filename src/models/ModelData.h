@@ -136,7 +136,8 @@ public:
     std::string GetCurrentShaderName();
     /// The renderers' own materials, for editing.
     Materials GetMaterials();
-    /// Puts the shared materials back, and takes the property block off the renderer until it is next applied.
+    /// Puts the shared materials back, and takes the property block off the renderer until it is next applied. A model
+    /// whose outline is switched otherwise than by default gets fresh copies of them, with its outline as it wants it.
     void SetNormalEffect();
     PropertyBlock& GetRenderPropertyBlock() { return mMatPropertyBlock; }
     void SetRenderPropertyBlock();
@@ -248,8 +249,11 @@ private:
     Materials TakeMeshMaterials();
     Materials TakeMaterialsToChange();
     void ClearCurrentMats();
+    /// Like SetNormalEffect, but makes no new copies: for an object that goes to the pool.
+    bool RestoreRawMats();
     void SetOriginMat();
-    void RestoreMaterials(const std::optional<Materials>& materials, std::string_view failure);
+    /// False when nothing was put back.
+    bool RestoreMaterials(const std::optional<Materials>& materials, std::string_view failure);
     void SwitchOutlinePasses();
     void CloseOutLinePass();
 

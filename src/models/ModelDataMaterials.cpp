@@ -111,18 +111,29 @@ void ModelData::ClearCurrentMats() {
     mCurrentMats.reset();
 }
 
-void ModelData::RestoreMaterials(const std::optional<Materials>& materials, std::string_view failure) {
+bool ModelData::RestoreMaterials(const std::optional<Materials>& materials, std::string_view failure) {
     const Handle<Renderer> renderer = GetSingleRender();
-    if (!renderer) return;
+    if (!renderer) return false;
     renderer->SetPropertyBlock({});
-    if (!materials) return;
-    if (!HasFirst(*materials)) return BLog::LogError(failure, GetVisualInfo(), NameOf(renderer->GetSharedMaterial()));
+    if (!materials) return false;
+    if (!HasFirst(*materials)) {
+        BLog::LogError(failure, GetVisualInfo(), NameOf(renderer->GetSharedMaterial()));
+        return false;
+    }
     ClearCurrentMats();
     renderer->SetSharedMaterials(*materials);
+    return true;
+}
+
+bool ModelData::RestoreRawMats() {
+    return RestoreMaterials(mRawMats,
+                            "Model SetNormalEffect failed. raw material is null. {0}, current material = {1}");
 }
 
 void ModelData::SetNormalEffect() {
-    RestoreMaterials(mRawMats, "Model SetNormalEffect failed. raw material is null. {0}, current material = {1}");
+    // The shared materials show the outline as all models have it by default. Without fresh copies, the end of a rim
+    // flash, or a script taking a dissolve off, would bring back an outline that the scripts had switched off.
+    if (RestoreRawMats() && mFlags.mOpenOutline == CommonConst::CloseModelOutLine) TrySaveRawMats();
 }
 
 void ModelData::SetOriginMat() {

@@ -82,6 +82,12 @@ TEST_F(ModelLooks, TheOutlineIsSwitchedForOneModel) {
     RunFrames(1);
     EXPECT_THAT(OfModel(8), IsColor(kGray));
     EXPECT_THAT(OfTwin(8), IsColor(Color::Black()));
+    model->SetBlinkEffectRimLight(0.1f, 1, Color::Black(), Color::Black());
+    RunFrames(12);
+    EXPECT_THAT(OfModel(8), IsColor(kGray)) << "the shared materials came back with their outline";
+    model->SetNormalEffect();
+    RunFrames(1);
+    EXPECT_THAT(OfModel(8), IsColor(kGray));
     model->OpenOutLinePass(true);
     RunFrames(1);
     EXPECT_THAT(OfModel(8), IsColor(Color::Black()));

@@ -253,6 +253,7 @@ TEST_F(Preview, PooledObjectsGetTheirLayersBackAndAreNoLongerTurned) {
     avatar->RefreshAvatar();
 
     model->Destroy();
+    EXPECT_FALSE(sword->GetTransform()->IsChildOf(object->GetTransform())) << "it went to the pool with its host";
     sword->Destroy();
     for (const auto& renderer : renderers) EXPECT_NE(renderer->GetGameObject().GetLayer(), CommonConst::AvatarLayer);
 
