@@ -1,4 +1,5 @@
 #include <map>
+#include <set>
 
 #include "script_api/LuaBinder.h"
 #include "support/ScriptTest.h"
@@ -79,6 +80,24 @@ TEST_F(LuaBinderTest, ChangesABoxedValueInPlaceAndRefusesWhatCannotBeMade) {
         EXPECT_EQ(Run(script), "") << script;
         EXPECT_TRUE(log.Has(error)) << script;
     }
+}
+
+TEST_F(LuaBinderTest, MakesOnlyTheEngineCallbacksFromScriptFunctions) {
+    const std::set<std::string> kCreatable = {"FerroEngine.Application.LogCallback",
+                                              "FerroEngine.AudioClip.SampleReaderCallback",
+                                              "FerroEngine.AudioClip.SetPositionCallback"};
+    int constructors = 0;
+    for (const ClassInfo* type : GetBound()) {
+        for (const MemberInfo& member : type->members) {
+            if (member.kind != MemberInfo::Kind::DelegateConstructor) continue;
+            ++constructors;
+            const std::string call = fmt::format("return {}(function() end) ~= nil", member.fullName);
+            const bool isCreatable = kCreatable.contains(member.fullName);
+            EXPECT_EQ(Run(call), isCreatable ? "true" : "false") << call;
+            EXPECT_EQ(log.Has(fmt::format("Delegate {} not register", member.name)), !isCreatable) << call;
+        }
+    }
+    EXPECT_EQ(constructors, 25);
 }
 
 }  // namespace
