@@ -3,6 +3,7 @@
 
 #include "script_api/LuaBinder.h"
 #include "support/ScriptTest.h"
+#include "ui/toolkit/UIRoot.h"
 
 namespace ferro {
 namespace {
@@ -55,6 +56,31 @@ TEST_F(LuaBinderTest, RegistersEveryClassAndMemberOnce) {
     EXPECT_TRUE(std::all_of(bound.begin() + 106, bound.begin() + 141, isEngineType));
     EXPECT_EQ(std::ranges::count_if(bound, isEngineType), 35);
     EXPECT_EQ(bound.back()->fullName, "soundManager.ClipData");
+}
+
+// The entries that every class gets stand behind its own functions and before its variables.
+TEST_F(LuaBinderTest, ListsTheMembersOfAClassInTheirOrder) {
+    const std::map<std::string, std::vector<std::string>> cases = {
+        {"UIPolygon", {"Create", "__eq", "__tostring", "GetClassType", "color"}},
+        {"FWMovement", {"New", "__tostring", "GetClassType", "start_point", "end_point", "type", "way_config"}},
+        {"AStarPoint", {"New", "__tostring", "GetClassType", "x", "y"}},
+        {"BReflection", {"__eq", "__tostring", "GetClassType", "openReflection"}},
+        {"WexoText", {"GetClassType", "boldUseShader", "outlineUseShader"}},
+    };
+    size_t found = 0;
+    for (const ClassInfo* type : GetBound()) {
+        const auto expected = cases.find(type->fullName);
+        if (expected == cases.end()) continue;
+        ++found;
+        std::vector<std::string> names;
+        for (const MemberInfo& member : type->members) names.push_back(member.name);
+        EXPECT_EQ(names, expected->second) << type->fullName;
+    }
+    EXPECT_EQ(found, cases.size());
+    // One name with a static form and a form on an object counts as static.
+    const MemberInfo* adjustment = ClassInfo::Of<UIRoot>().FindMember("GetPixelSizeAdjustment");
+    ASSERT_TRUE(adjustment);
+    EXPECT_TRUE(adjustment->isStatic);
 }
 
 TEST_F(LuaBinderTest, ReachesNestedTypesThroughTheirOuterClass) {
