@@ -1,7 +1,9 @@
 #include <map>
+#include <set>
 
 #include "script_api/LuaBinder.h"
 #include "support/ScriptTest.h"
+#include "ui/toolkit/UIRoot.h"
 
 namespace ferro {
 namespace {
@@ -56,6 +58,31 @@ TEST_F(LuaBinderTest, RegistersEveryClassAndMemberOnce) {
     EXPECT_EQ(bound.back()->fullName, "soundManager.ClipData");
 }
 
+// The entries that every class gets stand behind its own functions and before its variables.
+TEST_F(LuaBinderTest, ListsTheMembersOfAClassInTheirOrder) {
+    const std::map<std::string, std::vector<std::string>> cases = {
+        {"UIPolygon", {"Create", "__eq", "__tostring", "GetClassType", "color"}},
+        {"FWMovement", {"New", "__tostring", "GetClassType", "start_point", "end_point", "type", "way_config"}},
+        {"AStarPoint", {"New", "__tostring", "GetClassType", "x", "y"}},
+        {"BReflection", {"__eq", "__tostring", "GetClassType", "openReflection"}},
+        {"WexoText", {"GetClassType", "boldUseShader", "outlineUseShader"}},
+    };
+    size_t found = 0;
+    for (const ClassInfo* type : GetBound()) {
+        const auto expected = cases.find(type->fullName);
+        if (expected == cases.end()) continue;
+        ++found;
+        std::vector<std::string> names;
+        for (const MemberInfo& member : type->members) names.push_back(member.name);
+        EXPECT_EQ(names, expected->second) << type->fullName;
+    }
+    EXPECT_EQ(found, cases.size());
+    // One name with a static form and a form on an object counts as static.
+    const MemberInfo* adjustment = ClassInfo::Of<UIRoot>().FindMember("GetPixelSizeAdjustment");
+    ASSERT_TRUE(adjustment);
+    EXPECT_TRUE(adjustment->isStatic);
+}
+
 TEST_F(LuaBinderTest, ReachesNestedTypesThroughTheirOuterClass) {
     const std::pair<const char*, const char*> cases[] = {
         {"return HardWareQuality.QualityInfo.New() ~= nil, UIRect.AnchorPoint ~= nil", "true true"},
@@ -79,6 +106,24 @@ TEST_F(LuaBinderTest, ChangesABoxedValueInPlaceAndRefusesWhatCannotBeMade) {
         EXPECT_EQ(Run(script), "") << script;
         EXPECT_TRUE(log.Has(error)) << script;
     }
+}
+
+TEST_F(LuaBinderTest, MakesOnlyTheEngineCallbacksFromScriptFunctions) {
+    const std::set<std::string> kCreatable = {"FerroEngine.Application.LogCallback",
+                                              "FerroEngine.AudioClip.SampleReaderCallback",
+                                              "FerroEngine.AudioClip.SetPositionCallback"};
+    int constructors = 0;
+    for (const ClassInfo* type : GetBound()) {
+        for (const MemberInfo& member : type->members) {
+            if (member.kind != MemberInfo::Kind::DelegateConstructor) continue;
+            ++constructors;
+            const std::string call = fmt::format("return {}(function() end) ~= nil", member.fullName);
+            const bool isCreatable = kCreatable.contains(member.fullName);
+            EXPECT_EQ(Run(call), isCreatable ? "true" : "false") << call;
+            EXPECT_EQ(log.Has(fmt::format("Delegate {} not register", member.name)), !isCreatable) << call;
+        }
+    }
+    EXPECT_EQ(constructors, 25);
 }
 
 }  // namespace

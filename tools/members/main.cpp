@@ -19,14 +19,16 @@ This page is written by `scripts/list-members`; do not edit it.
 - A class also has the members of its base. Where none is named, that is `System.Object`.
 )";
 
-std::string DescribeCounts(const MemberInfo& function) {
+// The counts that the forms of one kind take, static or called on an object.
+std::string DescribeCounts(const MemberInfo& function, bool isStatic) {
     std::set<int> counts;
     bool isOpenEnded = false;
     for (const CallForm& form : function.forms) {
+        if (form.isStatic != isStatic) continue;
         const bool takesTheRest = form.mostArguments == INT_MAX;
         if (takesTheRest && !form.matches) return "...";
         isOpenEnded |= takesTheRest;
-        const int object = function.isStatic ? 0 : 1;
+        const int object = isStatic ? 0 : 1;
         const int most = takesTheRest ? form.fewestArguments : form.mostArguments;
         for (int count = form.fewestArguments; count <= most; ++count) counts.insert(std::max(count - object, 0));
     }
@@ -41,7 +43,14 @@ std::string DescribeMember(const MemberInfo& member) {
         return fmt::format("`{}`{}", member.name, mark);
     }
     if (member.name.starts_with("__")) return fmt::format("`{}`", member.name);
-    return fmt::format("`{}{}({})`", member.isStatic ? '.' : ':', member.name, DescribeCounts(member));
+    // A name may have static forms and forms called on an object; each kind is listed.
+    std::vector<std::string> kinds;
+    for (const bool isStatic : {true, false}) {
+        if (std::ranges::none_of(member.forms, [&](const CallForm& form) { return form.isStatic == isStatic; }))
+            continue;
+        kinds.push_back(fmt::format("`{}{}({})`", isStatic ? '.' : ':', member.name, DescribeCounts(member, isStatic)));
+    }
+    return fmt::format("{}", fmt::join(kinds, ", "));
 }
 
 std::string_view GroupOf(const MemberInfo& member) {

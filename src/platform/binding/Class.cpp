@@ -9,24 +9,30 @@ ClassBuilder::ClassBuilder(LuaState& lua, ClassInfo& type, std::string_view name
 }
 
 ClassBuilder::~ClassBuilder() {
-    if (mGetClassType) {
-        const bool hasOwnText = std::ranges::count(mType.members, "__tostring", &MemberInfo::name) > 0;
-        if (!mType.isStaticLibrary && !hasOwnText)
-            AddFunction("__tostring", {{0, 1, false, nullptr, &Dispatch::ToText}});
-        AddFunction("GetClassType", {{0, 1, true, nullptr, mGetClassType}});
-    }
+    AddGeneratedEntries();
     mLua.GetClasses().EndClass(mType);
+}
+
+// They follow the class's own functions and precede its variables, as the member lists have them.
+void ClassBuilder::AddGeneratedEntries() {
+    if (std::exchange(mHasGeneratedEntries, true)) return;
+    if (mHasEngineEquality) AddEngineEquality();
+    if (!mGetClassType) return;
+    const bool hasOwnText = std::ranges::count(mType.members, "__tostring", &MemberInfo::name) > 0;
+    if (!mType.isStaticLibrary && !hasOwnText) AddFunction("__tostring", {{0, 1, false, nullptr, &Dispatch::ToText}});
+    AddFunction("GetClassType", {{0, 1, true, nullptr, mGetClassType}});
 }
 
 void ClassBuilder::AddFunction(std::string_view name, std::initializer_list<CallForm> forms, MemberInfo::Kind kind) {
     mType.members.push_back({.kind = kind,
                              .name = std::string(name),
                              .fullName = mType.fullName + "." + std::string(name),
-                             .isStatic = std::ranges::all_of(forms, &CallForm::isStatic),
+                             .isStatic = std::ranges::any_of(forms, &CallForm::isStatic),
                              .forms = forms});
 }
 
 void ClassBuilder::AddVariable(std::string_view name, lua_CFunction get, lua_CFunction set, bool isStatic) {
+    AddGeneratedEntries();
     AddFunction(name, {}, MemberInfo::Kind::Variable);
     MemberInfo& variable = mType.members.back();
     variable.isStatic = isStatic;
@@ -40,6 +46,10 @@ void ClassBuilder::AddIndexer(std::initializer_list<CallForm> accessors) {
 }
 
 void ClassBuilder::AddEngineEquality() {
+    if (!mHasGeneratedEntries) {
+        mHasEngineEquality = true;
+        return;
+    }
     AddFunction("__eq", {{2, 2, false, nullptr, &Dispatch::EngineObjectsEqual}});
 }
 

@@ -24,13 +24,17 @@ protected:
                      MemberInfo::Kind kind = MemberInfo::Kind::Function);
     void AddVariable(std::string_view name, lua_CFunction get, lua_CFunction set, bool isStatic);
     void AddIndexer(std::initializer_list<CallForm> accessors);
+    /// Until the generated entries are in, it only notes that the class has one.
     void AddEngineEquality();
+    void AddGeneratedEntries();
 
     static Handle<Component> NewComponent(const TypeInfo& type);
 
     LuaState& mLua;
     ClassInfo& mType;
     lua_CFunction mGetClassType = nullptr;  ///< Null leaves out "__tostring" as well.
+    bool mHasEngineEquality = false;
+    bool mHasGeneratedEntries = false;
 };
 
 /// Registers `T` in the open module, a line a member; the class is complete when the statement ends.

@@ -25,8 +25,8 @@ struct MemberInfo {
 
     Kind kind;
     std::string name;
-    std::string fullName;  ///< Such as "UIButton.Create".
-    bool isStatic = false;
+    std::string fullName;         ///< Such as "UIButton.Create".
+    bool isStatic = false;        ///< Some form is called without an object.
     std::vector<CallForm> forms;  ///< Of an indexer: its element getter and setter.
     lua_CFunction get = nullptr;  ///< Finds the object at 1. Null for a write-only variable.
     lua_CFunction set = nullptr;  ///< Finds the object at 1 and the value at 3. Null for a read-only one.
