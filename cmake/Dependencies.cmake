@@ -35,3 +35,8 @@ endforeach()
 add_library(ffmpeg_headers INTERFACE)
 target_include_directories(ffmpeg_headers SYSTEM INTERFACE ${ffmpeg_INCLUDE_DIRS})
 target_link_libraries(ffmpeg_headers INTERFACE ${CMAKE_DL_LIBS})
+
+# Nor is libcurl: the first request loads it.
+add_library(curl_headers INTERFACE)
+target_include_directories(curl_headers SYSTEM INTERFACE ${curl_INCLUDE_DIRS})
+target_link_libraries(curl_headers INTERFACE ${CMAKE_DL_LIBS})

@@ -1,11 +1,13 @@
 #include "platform/io/Http.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -36,12 +38,47 @@ constexpr long kMaxRedirects = 32;
 constexpr int kBusyPollMs = 20;
 constexpr int kIdlePollMs = 60'000;
 
-template <class T, auto Free>
-using Owned = std::unique_ptr<T, decltype([](T* object) { Free(object); })>;
+// clang-format off
+#define FERRO_CURL_FUNCTIONS(X) \
+    X(global_init) X(easy_init) X(easy_cleanup) X(easy_setopt) X(easy_getinfo) X(easy_strerror) X(multi_init) \
+    X(multi_cleanup) X(multi_add_handle) X(multi_remove_handle) X(multi_perform) X(multi_info_read) X(multi_poll) \
+    X(multi_wakeup) X(slist_append) X(slist_free_all) X(mime_init) X(mime_free) X(mime_addpart) X(mime_name) \
+    X(mime_data) X(mime_filename) X(mime_type)
+// clang-format on
+
+/// libcurl's functions, each without its "curl_".
+struct CurlFunctions {
+#define FERRO_DECLARE(name) decltype(&curl_##name) name;
+    FERRO_CURL_FUNCTIONS(FERRO_DECLARE)
+#undef FERRO_DECLARE
+};
+
+// The library and the dozens it brings would otherwise be loaded, and searched by every later symbol look-up, in
+// every run, while most runs send nothing.
+CurlFunctions LoadCurl() {
+    void* const library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!library) throw std::runtime_error(fmt::format("HTTP is unavailable: {}", dlerror()));
+    CurlFunctions functions;
+#define FERRO_FIND(name)                                                                        \
+    functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(library, "curl_" #name)); \
+    if (!functions.name) throw std::runtime_error("libcurl lacks curl_" #name);
+    FERRO_CURL_FUNCTIONS(FERRO_FIND)
+#undef FERRO_FIND
+    functions.global_init(CURL_GLOBAL_DEFAULT);
+    return functions;
+}
+
+/// Loaded by the first call, on any thread.
+const CurlFunctions& Curl() {
+    static const CurlFunctions functions = LoadCurl();
+    return functions;
+}
+
+template <class T, auto CurlFunctions::*Free>
+using Owned = std::unique_ptr<T, decltype([](T* object) { (Curl().*Free)(object); })>;
 
 CURLM* NewMulti() {
-    [[maybe_unused]] static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-    return curl_multi_init();
+    return Curl().multi_init();
 }
 
 std::string EncodeForm(const HttpForm& form) {
@@ -57,23 +94,23 @@ std::string EncodeForm(const HttpForm& form) {
 class Transfer {
 public:
     Transfer(CURLM* multi, const HttpRequest& request, HttpSink sink)
-        : mMulti(multi), mRequest(request), mSink(std::move(sink)), mEasy(curl_easy_init()) {
+        : mMulti(multi), mRequest(request), mSink(std::move(sink)), mEasy(Curl().easy_init()) {
         Configure();
         if (const auto* form = std::get_if<HttpForm>(&request.body)) PostForm(*form);
         if (const auto* bytes = std::get_if<Bytes>(&request.body)) Post(AsText(*bytes), "application/octet-stream");
-        curl_multi_add_handle(mMulti, mEasy.get());
+        Curl().multi_add_handle(mMulti, mEasy.get());
     }
 
     Transfer(const Transfer&) = delete;
-    ~Transfer() { curl_multi_remove_handle(mMulti, mEasy.get()); }
+    ~Transfer() { Curl().multi_remove_handle(mMulti, mEasy.get()); }
 
     /// Does what can be done without waiting for every transfer of `multi`.
     static void AdvanceAll(CURLM* multi) {
         int count = 0;
-        curl_multi_perform(multi, &count);
-        while (const CURLMsg* message = curl_multi_info_read(multi, &count)) {
+        Curl().multi_perform(multi, &count);
+        while (const CURLMsg* message = Curl().multi_info_read(multi, &count)) {
             Transfer* transfer = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+            Curl().easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
             if (message->msg == CURLMSG_DONE) transfer->Finish(message->data.result);
         }
     }
@@ -97,7 +134,7 @@ public:
 private:
     template <class T>
     void Set(CURLoption option, T value) {
-        curl_easy_setopt(mEasy.get(), option, value);
+        Curl().easy_setopt(mEasy.get(), option, value);
     }
 
     void Configure() {
@@ -121,7 +158,7 @@ private:
     }
 
     void AddHeader(const std::string& line) {
-        mHeaders.reset(curl_slist_append(mHeaders.release(), line.c_str()));
+        mHeaders.reset(Curl().slist_append(mHeaders.release(), line.c_str()));
         Set(CURLOPT_HTTPHEADER, mHeaders.get());
     }
 
@@ -135,14 +172,14 @@ private:
         if (std::ranges::none_of(form.fields, [](const auto& field) { return field.fileName.has_value(); })) {
             return Post(EncodeForm(form), "application/x-www-form-urlencoded");
         }
-        mMime.reset(curl_mime_init(mEasy.get()));
+        mMime.reset(Curl().mime_init(mEasy.get()));
         for (const HttpForm::Field& field : form.fields) {
-            curl_mimepart* part = curl_mime_addpart(mMime.get());
-            curl_mime_name(part, field.name.c_str());
-            curl_mime_data(part, field.value.data(), field.value.size());
+            curl_mimepart* part = Curl().mime_addpart(mMime.get());
+            Curl().mime_name(part, field.name.c_str());
+            Curl().mime_data(part, field.value.data(), field.value.size());
             if (!field.fileName) continue;
-            curl_mime_filename(part, field.fileName->c_str());
-            curl_mime_type(part, "application/octet-stream");
+            Curl().mime_filename(part, field.fileName->c_str());
+            Curl().mime_type(part, "application/octet-stream");
         }
         Set(CURLOPT_MIMEPOST, mMime.get());
     }
@@ -163,7 +200,7 @@ private:
     void TakeHeader(std::string_view line) {
         if (line.starts_with("HTTP/")) {
             long status = 0;
-            curl_easy_getinfo(mEasy.get(), CURLINFO_RESPONSE_CODE, &status);
+            Curl().easy_getinfo(mEasy.get(), CURLINFO_RESPONSE_CODE, &status);
             mResponse.status = static_cast<int>(status);
             mResponse.headers.clear();
             mStatusLine = Trim(line);
@@ -196,7 +233,7 @@ private:
         if (code == CURLE_OPERATION_TIMEDOUT) {
             End(HttpOutcome::ConnectionError, kTimedOut);
         } else if (code != CURLE_OK) {
-            End(HttpOutcome::ConnectionError, mErrorText[0] != 0 ? mErrorText : curl_easy_strerror(code));
+            End(HttpOutcome::ConnectionError, mErrorText[0] != 0 ? mErrorText : Curl().easy_strerror(code));
         } else if (mResponse.status >= kFirstErrorStatus) {
             End(HttpOutcome::ProtocolError, mStatusLine);
         } else {
@@ -212,9 +249,9 @@ private:
     uint64_t mBytesToSkip = 0;
     Clock::time_point mLastActivity = Clock::now();
     char mErrorText[CURL_ERROR_SIZE] = {};
-    Owned<curl_slist, curl_slist_free_all> mHeaders;
-    Owned<curl_mime, curl_mime_free> mMime;
-    Owned<CURL, curl_easy_cleanup> mEasy;
+    Owned<curl_slist, &CurlFunctions::slist_free_all> mHeaders;
+    Owned<curl_mime, &CurlFunctions::mime_free> mMime;
+    Owned<CURL, &CurlFunctions::easy_cleanup> mEasy;
 };
 
 /// The one thread behind all HttpOperations.
@@ -230,7 +267,7 @@ public:
             mWaiting.push_back(std::move(operation));
         }
         if (!mThread.joinable()) mThread = std::jthread([this](const std::stop_token& stop) { Run(stop); });
-        curl_multi_wakeup(mMulti);
+        Curl().multi_wakeup(mMulti);
     }
 
 private:
@@ -241,7 +278,7 @@ private:
 
     void Stop() {
         mThread.request_stop();
-        curl_multi_wakeup(mMulti);
+        Curl().multi_wakeup(mMulti);
         mThread = {};
     }
 
@@ -256,7 +293,7 @@ private:
             for (Job& job : jobs) Publish(job, stopping);
             std::erase_if(jobs, [](const Job& job) { return !job.transfer; });
             if (stopping) return;
-            curl_multi_poll(mMulti, nullptr, 0, jobs.empty() ? kIdlePollMs : kBusyPollMs, nullptr);
+            Curl().multi_poll(mMulti, nullptr, 0, jobs.empty() ? kIdlePollMs : kBusyPollMs, nullptr);
         }
     }
 
@@ -306,7 +343,7 @@ std::string HttpResponse::GetHeader(std::string_view name) const {
 }
 
 struct HttpClient::Pool {
-    ~Pool() { curl_multi_cleanup(multi); }
+    ~Pool() { Curl().multi_cleanup(multi); }
 
     CURLM* multi = NewMulti();
 };
@@ -323,7 +360,7 @@ HttpResponse HttpClient::Perform(const HttpRequest& request, const HttpSink& sin
             transfer.End(HttpOutcome::ConnectionError, kAborted);
             break;
         }
-        curl_multi_poll(mPool->multi, nullptr, 0, kBusyPollMs, nullptr);
+        Curl().multi_poll(mPool->multi, nullptr, 0, kBusyPollMs, nullptr);
         Transfer::AdvanceAll(mPool->multi);
         transfer.EndIfIdle();
     }

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "platform/engine/base/Application.h"
 #include "platform/io/Http.h"
 #include "support/Frames.h"
@@ -10,6 +13,18 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::HasSubstr;
+
+bool IsLoaded(std::string_view library) {
+    std::ifstream maps("/proc/self/maps");
+    return std::string(std::istreambuf_iterator<char>(maps), {}).find(library) != std::string::npos;
+}
+
+// With what it brings, it would lengthen every start, though most runs send nothing.
+TEST(Http, LoadsLibcurlWithTheFirstClient) {
+    EXPECT_FALSE(IsLoaded("libcurl"));
+    const HttpClient client;
+    EXPECT_TRUE(IsLoaded("libcurl"));
+}
 
 TEST(Http, SendsTheUrlAsGivenSaveIllegalBytesAndFollowsRedirections) {
     HttpServer server;
