@@ -137,6 +137,29 @@ TEST_F(UICameraTest, TwoFingersOnOneObjectPinch) {
     EXPECT_EQ(Take(), "a.end a.release a.drag10 a.press a.start");
 }
 
+TEST_F(UICameraTest, EachFingerKeepsItsOwnObject) {
+    AddTarget("a", {-100, 0}, 100);
+    AddTarget("b", {100, 0}, 100);
+    PressAt({-100, 0}, 0);
+    DragTo({-90, 0}, 0);
+    PressAt({100, 0}, 1);
+    DragTo({110, 0}, 1);
+    DragTo({-80, 0}, 0);
+    DragTo({130, 0}, 1);
+    ReleaseAt({-80, 0}, 0);
+    ReleaseAt({130, 0}, 1);
+    EXPECT_EQ(Take(),
+              "a.press a.select a.start a.drag10 b.press a.deselect b.select b.start b.drag10 a.drag10 b.drag20 "
+              "a.end a.release b.end b.release");
+
+    // A tap of a second finger clicks while the first one is held.
+    PressAt({-100, 0}, 0);
+    PressAt({100, 0}, 1);
+    ReleaseAt({100, 0}, 1);
+    ReleaseAt({-100, 0}, 0);
+    EXPECT_EQ(Take(), "a.press b.deselect a.select b.press a.deselect b.select b.release b.click a.release a.click");
+}
+
 TEST_F(UICameraTest, AnObjectMayGoInTheMiddleOfAGesture) {
     const auto target = AddTarget("a", {}, 100);
     UIEventListener::Get(target->GetGameObject())->onDragStart = [](Handle<GameObject> object) {

@@ -115,6 +115,15 @@ TEST_F(UILabelTest, OverflowShrinksClampsOrResizes) {
     shrunk->MakePixelPerfect();
     EXPECT_EQ(shrunk->GetFinalFontSize(), 20);
 
+    // Wrapping comes first: two lines fit at the full size.
+    const Handle<UILabel> wrapped = AddBox(text, Overflow::ShrinkContent, 100, 45);
+    EXPECT_EQ(wrapped->GetFinalFontSize(), 20);
+    EXPECT_EQ(wrapped->GetProcessedText(), "一二三四五\n六七八");
+    wrapped->SetText("Four short words that must shrink to fit in three lines");
+    EXPECT_LE(wrapped->GetPrintedSize().x, 100);
+    EXPECT_LE(wrapped->GetPrintedSize().y, 45);
+    EXPECT_GT(wrapped->GetFinalFontSize(), 8);
+
     EXPECT_EQ(AddBox(text, Overflow::ClampContent, 60, 45)->GetProcessedText(), "一二三\n四五六");
 
     const Handle<UILabel> free = AddBox(text, Overflow::ResizeFreely, 60, 45);
@@ -155,6 +164,24 @@ TEST_F(UILabelTest, CodesColourAndStyleTheirLetters) {
     RunFrames(1);
     EXPECT_EQ(geometry.verts.size(), 4 * (3 + 1 + 2));
     EXPECT_LT(geometry.uv2s[12].y, 0);
+}
+
+TEST_F(UILabelTest, AGradientRunsDownEachLine) {
+    const Handle<UILabel> label = Add("H\nH");
+    label->SetApplyGradient(true);
+    label->SetGradientTop(kRed);
+    label->SetGradientBottom(kBlue);
+    RunFrames(1);
+    const UIGeometry& geometry = label->GetGeometry();
+    ASSERT_EQ(geometry.verts.size(), 8);
+    // The gradient spans the line, of which a letter covers most.
+    for (int vertex = 0; vertex < 4; ++vertex) {
+        const bool top = geometry.verts[vertex].y > geometry.verts[vertex ^ 1].y;
+        const Color seen = geometry.cols[vertex].ToColor();
+        EXPECT_GT(top ? seen.r : seen.b, 0.8f) << vertex;
+        EXPECT_LT(top ? seen.b : seen.r, 0.2f) << vertex;
+        EXPECT_EQ(geometry.cols[vertex + 4], geometry.cols[vertex]) << vertex;
+    }
 }
 
 TEST_F(UILabelTest, EveryEffectShowsWithEveryKindOfFont) {

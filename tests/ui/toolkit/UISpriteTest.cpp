@@ -123,6 +123,7 @@ TEST_F(UISpriteTest, FillsRunFromEitherEnd) {
              {Direction::Radial90, 0.5f, false, "wwwww. wwww.. www... ww.... w..... ......"},
              {Direction::Radial180, 0.5f, true, "...www ...www ...www ...www ...www ...www"},
              {Direction::Radial360, 0.125f, false, "...ww. ...w.. ...... ...... ...... ......"},
+             {Direction::Radial360, 0.25f, false, "...www ...www ...www ...... ...... ......"},
              {Direction::Radial360, 0.75f, false, "...www ...www ...www wwwwww wwwwww wwwwww"},
              {Direction::Radial360, 0.45f, true, "www... www... www... www... ww.... ww...."},
              {Direction::Radial360, -1.f, false, "...... ...... ...... ...... ...... ......"},
