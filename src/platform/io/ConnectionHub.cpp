@@ -66,10 +66,9 @@ struct EventBatch {
             return;
         }
         const auto base = static_cast<uint32_t>(bytes.size());
-        for (Event event : other.events) {
-            event.offset += base;
-            events.push_back(event);
-        }
+        const size_t first = events.size();
+        events.insert(events.end(), other.events.begin(), other.events.end());
+        for (size_t i = first; i < events.size(); ++i) events[i].offset += base;
         bytes.insert(bytes.end(), other.bytes.begin(), other.bytes.end());
         other.Clear();
     }
