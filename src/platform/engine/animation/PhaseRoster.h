@@ -17,7 +17,8 @@ public:
     PhaseRoster() {
         FrameLoop::At(When).SubscribeForever([this] {
             const float seconds = Time::GetDeltaTime();
-            for (const Member& member : mMembers) member.object->Advance(seconds);
+            // By index, so that even a member that broke the rule below could not leave the walk dangling.
+            for (size_t i = 0; i < mMembers.size(); ++i) mMembers[i].object->Advance(seconds);
         });
     }
 
