@@ -49,12 +49,15 @@ GameObjectPool::~GameObjectPool() {
 
 bool GameObjectPool::AddCache(std::string_view key, Handle<GameObject> object) {
     if (key.empty() || !object) return false;
-    const std::vector<Handle<GameObject>>& stored = AddCacheInfo(key)->mObjects;
-    if (std::ranges::find(stored, object) != stored.end()) return false;
+    Handle<CachedObjectInfo> info = AddCacheInfo(key);
+    if (std::ranges::find(info->mObjects, object) != info->mObjects.end()) return false;
 
-    if (GetAllCacheCount() >= mCacheBlockMaxCount) TryFixPool();
-    // Asked for again, since the release callback may have cleared the key.
-    AddCacheInfo(key)->mObjects.push_back(object);
+    if (GetAllCacheCount() >= mCacheBlockMaxCount) {
+        TryFixPool();
+        // Asked for again, since the release callback may have cleared the key.
+        info = AddCacheInfo(key);
+    }
+    info->mObjects.push_back(object);
     return true;
 }
 

@@ -58,6 +58,21 @@ struct EventBatch {
         bytes.clear();
     }
 
+    /// Moves the events of `other` behind these, leaving it empty with its capacity.
+    void TakeFrom(EventBatch& other) {
+        if (events.empty()) {
+            std::swap(events, other.events);
+            std::swap(bytes, other.bytes);
+            return;
+        }
+        const auto base = static_cast<uint32_t>(bytes.size());
+        const size_t first = events.size();
+        events.insert(events.end(), other.events.begin(), other.events.end());
+        for (size_t i = first; i < events.size(); ++i) events[i].offset += base;
+        bytes.insert(bytes.end(), other.bytes.begin(), other.bytes.end());
+        other.Clear();
+    }
+
     size_t MemoryUsed() const { return bytes.size() + events.size() * sizeof(Event); }
 
     std::vector<Event> events;
@@ -80,6 +95,8 @@ struct Connection {
     bool readPaused = false;
     FrameReader reader{ConnectionHub::kMaxMessageSize};
     std::array<uint8_t, kReadSize> readBuffer;
+    /// The messages of one read, on their way to the inbox.
+    EventBatch received;
     /// Not empty exactly while a wait for room in the socket is under way.
     Bytes unsent;
 };
@@ -313,13 +330,17 @@ private:
 
     void Read(const ConnectionPtr& connection) {
         const auto onRead = [this, connection](ErrorCode error, size_t size) {
-            const std::scoped_lock lock(mMutex);
-            if (error) return Close(connection, error == asio::error::eof ? "Closed by the peer" : error.message());
-            if (connection->state == State::Open) {
+            // The reader and the received messages are this thread's alone, so the bytes are cut into messages before
+            // the lock is taken, and Update waits for no more than the hand-over.
+            EventBatch& received = connection->received;
+            if (!error) {
                 connection->reader.Feed(ByteView(connection->readBuffer).first(size), [&](ByteView message) {
-                    mInbox.Add(EventType::Message, connection->id, message);
+                    received.Add(EventType::Message, connection->id, message);
                 });
             }
+            const std::scoped_lock lock(mMutex);
+            if (error) return Close(connection, error == asio::error::eof ? "Closed by the peer" : error.message());
+            connection->state == State::Open ? mInbox.TakeFrom(received) : received.Clear();
             connection->readPaused = mInbox.MemoryUsed() > kMaxInboxBytes;
             if (!connection->readPaused && connection->state != State::Closed) Read(connection);
         };

@@ -19,8 +19,9 @@ struct Schedule {
 void ComponentSchedule::Add(Component& component) {
     Schedule& schedule = Immortal<Schedule>();
     if (component.mStage == Component::Stage::Created) schedule.unstarted.emplace_back(component);
+    const TypeInfo& type = component.GetType();
     for (size_t kind = 0; kind < kPerFrame.size(); ++kind) {
-        if (!component.GetType().Overrides(static_cast<Callback>(kind))) continue;
+        if (!type.Overrides(static_cast<Callback>(kind))) continue;
         component.mListPositions[kind] = static_cast<uint32_t>(schedule.lists[kind].size());
         schedule.lists[kind].push_back(&component);
     }

@@ -44,8 +44,9 @@ void Transform::SetParent(Handle<Transform> handle, bool keepWorldPose) {
     Transform* parent = handle.Get();
     if (parent == mParent || !MayMoveUnder(parent)) return;
 
-    const Matrix4x4 world = GetLocalToWorld();
-    const Quaternion worldRotation = GetRotation();
+    // Only a move that keeps the pose needs the old one: working it out costs the whole chain above.
+    const Matrix4x4 world = keepWorldPose ? GetLocalToWorld() : Matrix4x4();
+    const Quaternion worldRotation = keepWorldPose ? GetRotation() : Quaternion();
     GameObject& object = GetGameObject();
     const bool wasKept = object.IsKeptAcrossScenes();
     Detach();
