@@ -94,6 +94,37 @@ TEST_F(ResServiceTest, ALoaderGetsAPathForFilesAndBytesForTheRest) {
     EXPECT_FALSE(service.GetResLoadInfo("/a").CanLoadWithPath());
 }
 
+TEST_F(ResServiceTest, ARecordOfAFileThatIsGoneIsDroppedAndThePackageAnswersUntilTheNextUpdate) {
+    const std::string scripts = "/scriptspak/android/game.pak";
+    WriteDataDatabase({});
+    Install({{"/a", {"package", 5}}, {scripts, {"scripts", 5}}});
+    for (const std::string& path : {std::string("/a"), scripts}) {
+        service.UpdateResData(path, 6, "", AsBytes("newer"));
+        std::filesystem::remove(folders.writable / path.substr(1));
+    }
+    // Its file is the data database.
+    service.UpdateRes("/data.bvdb", 6, "");
+
+    EXPECT_TRUE(service.CheckIsNeedUpdate(scripts, 6));
+    EXPECT_EQ(service.GetFilePathWithVersion(scripts), folders.writable / "scriptspak_source/android/game.pak");
+    for (int lookup = 0; lookup < 2; ++lookup) {
+        EXPECT_EQ(service.GetLocalResourceStatus("/a"), READ_SHIPPEDASSETS);
+        EXPECT_EQ(Load("/a"), "package");
+    }
+    EXPECT_TRUE(service.CheckIsNeedUpdate("/a", 6));
+    EXPECT_EQ(service.GetLocalResVersion("/data.bvdb"), 6);
+    EXPECT_EQ(log.Count("is gone"), 2);
+
+    // The record is dropped, not just passed over: a file that comes back unrecorded is not trusted.
+    folders.writable.Write("a", "stray");
+    service.Reset();
+    EXPECT_EQ(Load("/a"), "package");
+
+    service.CloseDataNetDB();
+    std::filesystem::remove(folders.writable / ResService::GetDataDBPath());
+    EXPECT_EQ(service.GetLocalResVersion("/data.bvdb"), 0);
+}
+
 TEST_F(ResServiceTest, OnlyWhatTheServerListsAsNewerNeedsAnUpdate) {
     Install({{"/same", {"1", 7}}, {"/old", {"1", 5}}, {"/unlisted", {"1", 5}}});
     Publish({{"/same", {"1", 7}}, {"/old", {"123", 7}}, {"/new", {"12345", 7}}});
