@@ -3,6 +3,8 @@
 #include "update/ResService.h"
 
 #include <filesystem>
+#include <mutex>
+#include <set>
 
 #include "core/BLog.h"
 #include "core/ClientInfo.h"
@@ -59,8 +61,13 @@ int ReadInfo(sqlite3* db, std::string_view key) {
 
 int ReadPackageNumber(std::string_view file) {
     const auto number = ParseInt(FileHelperEx::ReadAllTextInShippedAsset(file));
-    if (!number) BLog::LogError("The package has no number in {0}", file);
-    return number.value_or(0);
+    if (number) return *number;
+    // It is read again and again, and the package does not change while the game runs.
+    static std::mutex reportedLock;
+    static std::set<std::string, std::less<>> reported;
+    const std::scoped_lock lock(reportedLock);
+    if (reported.emplace(file).second) BLog::LogError("The package's {0} holds no number; 0 is taken for it", file);
+    return 0;
 }
 
 /// The data database is downloaded under a name of its own.

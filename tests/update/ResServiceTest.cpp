@@ -9,7 +9,9 @@ namespace ferro {
 namespace {
 
 using enum LocalResourceStatus;
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 constexpr const char* kInfoDatabase = "pack/rawpack/update_res.bvdb";
 
@@ -123,6 +125,28 @@ TEST_F(ResServiceTest, ARecordOfAFileThatIsGoneIsDroppedAndThePackageAnswersUnti
     service.CloseDataNetDB();
     std::filesystem::remove(folders.writable / ResService::GetDataDBPath());
     EXPECT_EQ(service.GetLocalResVersion("/data.bvdb"), 0);
+}
+
+TEST_F(ResServiceTest, ANegativeVersionInThePackagesListIsRefused) {
+    Install({{"/a", {"package", 5}}, {"/b", {"package", -1}}});
+    EXPECT_EQ(service.GetLocalResourceStatus("/b"), RESOURCE_NOT_FOUND);
+    EXPECT_EQ(service.GetLocalResourceStatus("/a"), READ_SHIPPEDASSETS);
+    EXPECT_THAT(log.Errors(), ElementsAre(AllOf(HasSubstr("pack/rawpack/local_res.json"), HasSubstr("/b"))));
+}
+
+TEST_F(ResServiceTest, APackageVersionOrLevelThatHoldsNoNumberIsReportedOnceAndReadsAsZero) {
+    Install();
+    folders.package.Write("version/version.txt", "seven");
+    folders.package.Write("version/level.txt", "");
+    for (int read = 0; read < 3; ++read) {
+        EXPECT_EQ(service.GetGlobalVersion(), 0);
+        EXPECT_EQ(ResService::GetPackageLevel(), 0);
+    }
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("version/version.txt"), HasSubstr("version/level.txt")));
+
+    folders.package.Write("version/version.txt", " 8\n");
+    EXPECT_EQ(service.GetGlobalVersion(), 8);
+    EXPECT_EQ(log.Errors().size(), 2);
 }
 
 TEST_F(ResServiceTest, OnlyWhatTheServerListsAsNewerNeedsAnUpdate) {
