@@ -127,11 +127,17 @@ TEST_F(ResServiceTest, ARecordOfAFileThatIsGoneIsDroppedAndThePackageAnswersUnti
     EXPECT_EQ(service.GetLocalResVersion("/data.bvdb"), 0);
 }
 
-TEST_F(ResServiceTest, ANegativeVersionInThePackagesListIsRefused) {
+TEST_F(ResServiceTest, ANegativeVersionInThePackagesListIsRefusedAndThePackagesCopyServes) {
     Install({{"/a", {"package", 5}}, {"/b", {"package", -1}}});
-    EXPECT_EQ(service.GetLocalResourceStatus("/b"), RESOURCE_NOT_FOUND);
-    EXPECT_EQ(service.GetLocalResourceStatus("/a"), READ_SHIPPEDASSETS);
     EXPECT_THAT(log.Errors(), ElementsAre(AllOf(HasSubstr("pack/rawpack/local_res.json"), HasSubstr("/b"))));
+    // The package still holds the file, and serves it until any download replaces it.
+    EXPECT_EQ(Load("/b"), "package");
+    EXPECT_EQ(service.GetFilePathWithVersionForLoadFromFile("/b", service.GetLocalResourceStatus("/b")),
+              folders.package / "b");
+    EXPECT_TRUE(service.CheckIsNeedUpdate("/b", 2));
+    service.UpdateResData("/b", 1, "", AsBytes("downloaded"));
+    EXPECT_EQ(Load("/b"), "downloaded");
+    EXPECT_EQ(Load("/a"), "package");
 }
 
 TEST_F(ResServiceTest, APackageVersionOrLevelThatHoldsNoNumberIsReportedOnceAndReadsAsZero) {
