@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <span>
 
 #include "core/BLog.h"
 #include "core/ClientInfo.h"
@@ -111,6 +112,30 @@ void ResService::Reset() {
     m_temp_version = std::numeric_limits<int>::min();
     OpenDataNetDB();
     InitLocalVersionJson();
+    DropRecordsOfLostFiles();
+}
+
+void ResService::DropRecordsOfLostFiles() {
+    if (WebGL_Confing::IsWebglRuntime) return;
+    int oldest = std::numeric_limits<int>::max();
+    {
+        const std::shared_lock lock(mStoreLock);
+        const auto records =
+            SQLTools::ExecuteQuery(m_info_db, "SELECT path,version FROM update_file_info WHERE version>0");
+        for (const DataRow& record : records ? records->Rows : std::span<const DataRow>()) {
+            const auto* path = std::get_if<std::string>(&record["path"]);
+            const auto* version = std::get_if<int32_t>(&record["version"]);
+            if (path && version && GetRecordedVersion(*path) == 0) oldest = std::min(oldest, *version);
+        }
+    }
+    // A full package is sent only what is newer than the version it reports, so it reports one from before the
+    // lost files. No checkpoint of an earlier batch may stand for the list either, as after a re-install.
+    const int local = GetGlobalVersion();
+    if (oldest == std::numeric_limits<int>::max() || oldest - 1 >= local) return;
+    BLog::LogWarning("[KeyPath] Downloaded files are gone; the local version goes back from {0} to {1}", local,
+                     oldest - 1);
+    SetGlobalVersion(oldest - 1);
+    SetTempVersion(-1);
 }
 
 void ResService::OnDestroy() {

@@ -193,6 +193,8 @@ private:
     Versions GetVersions(std::string_view path) const;
     /// The info database's version of a path, whose record is dropped when its file is gone. Under the store lock.
     int GetRecordedVersion(std::string_view path) const;
+    /// Drops the records whose files are gone and reports an older local version, so that the update lists them again.
+    void DropRecordsOfLostFiles();
     std::optional<ResInfo> FindRemote(std::string_view path) const;
 
     uint64_t CombineLoadPriority(int priority);

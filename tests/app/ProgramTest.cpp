@@ -82,6 +82,10 @@ TEST_F(ProgramTest, APlayedGameStillStartsWhenItsScriptPackagesAreGone) {
                                         {"/scriptspak/android/game.pak", 99}));
     SQLTools::CloseDB(db);
     expectTheGameToStart();
+
+    // The update's own package, which the update has to bring again.
+    std::filesystem::remove(mFolder / "writable/scriptspak/android/news.pak");
+    expectTheGameToStart();
     server.Signal(SIGTERM);
 }
 

@@ -127,6 +127,32 @@ TEST_F(ResServiceTest, ARecordOfAFileThatIsGoneIsDroppedAndThePackageAnswersUnti
     EXPECT_EQ(service.GetLocalResVersion("/data.bvdb"), 0);
 }
 
+TEST_F(ResServiceTest, RecordsOfFilesThatWentWhileTheGameWasClosedAreDroppedAndListedAgainByTheNextUpdate) {
+    Install({{"/a", {"package", 1}}}, 1);
+    service.SetGlobalVersion(9);
+    service.SetTempVersion(9);
+    for (const auto& [path, version] : {std::pair("/a", 4), {"/b", 6}, {"/kept", 3}}) {
+        service.UpdateResData(path, version, "", AsBytes("downloaded"));
+    }
+    std::filesystem::remove(folders.writable / "a");
+    std::filesystem::remove(folders.writable / "b");
+
+    service.Reset();
+    EXPECT_EQ(log.Count("is gone"), 2);
+    // A full package is sent what is newer than its version: the lost files again, and no checkpoint stands for them.
+    EXPECT_EQ(service.GetGlobalVersion(), 3);
+    EXPECT_EQ(service.GetTempVersion(), -1);
+    EXPECT_EQ(Load("/a"), "package");
+    EXPECT_EQ(service.GetLocalResVersion("/kept"), 3);
+    EXPECT_TRUE(service.CheckIsNeedUpdate("/b", 6));
+
+    // Nothing more is lost: nothing changes.
+    service.SetGlobalVersion(9);
+    service.Reset();
+    EXPECT_EQ(service.GetGlobalVersion(), 9);
+    EXPECT_EQ(log.Count("is gone"), 2);
+}
+
 TEST_F(ResServiceTest, ANegativeVersionInThePackagesListIsRefusedAndThePackagesCopyServes) {
     Install({{"/a", {"package", 5}}, {"/b", {"package", -1}}});
     EXPECT_THAT(log.Errors(), ElementsAre(AllOf(HasSubstr("pack/rawpack/local_res.json"), HasSubstr("/b"))));

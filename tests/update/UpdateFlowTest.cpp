@@ -58,6 +58,16 @@ TEST_F(UpdateFlowTest, AFullPackageFetchesWhatChangedAndNothingTheNextTime) {
     EXPECT_EQ(reloads, 2);
 }
 
+TEST_F(UpdateFlowTest, AFullPackageFetchesAgainWhatWasLostFromTheDisk) {
+    Announce({.files = files});
+    ExpectUpdated(Start());
+    for (const char* path : {"a", "b"}) std::filesystem::remove(folders.writable / path);
+
+    ExpectUpdated(Start());
+    EXPECT_THAT(server.Requests()[3].target, HasSubstr("&local_res_version=5&"));
+    EXPECT_EQ(server.Requests().size(), 6);
+}
+
 TEST_F(UpdateFlowTest, AFullPackageInZipModeFetchesTheListThatExtractionNeeds) {
     Announce({.packs = {{"/1.zip", {Pack(files), 7}}}});
     ExpectError(Start(), 40);
