@@ -133,11 +133,13 @@ void UITexture::InitGray() {
 }
 
 Ref<Material> UITexture::MakeGrayMaterial() const {
-    const bool ownTexture = mTexture && !NameContains(mTexture.Get(), "engine_default_");
+    // The blur has let go of the picture that it was made from.
+    const Ref<Texture> own = mBlur && blurTexture ? blurTexture : mTexture;
+    const bool ownTexture = own && !NameContains(own.Get(), "engine_default_");
     if (!ownTexture && !mMaterial) return {};
 
     const Ref<Material> gray = MakeAsset<Material>(ownTexture ? GetShader() : FindGrayVariant(mMaterial->GetShader()));
-    gray->SetMainTexture(ownTexture ? mTexture : mMaterial->GetMainTexture());
+    gray->SetMainTexture(ownTexture ? own : mMaterial->GetMainTexture());
     if (mMaterial && NameContains(gray->GetShader().Get(), "Transparent_Colored_ETC_Alpha_using_R_channel")) {
         for (const PropertyId alpha : {ShaderManager::AlphaTexId, ShaderManager::AlphaTex2Id}) {
             gray->SetTexture(alpha, mMaterial->GetTexture(alpha));
@@ -149,6 +151,8 @@ Ref<Material> UITexture::MakeGrayMaterial() const {
 void UITexture::SetBlur(bool blur) {
     mBlur = blur;
     if (blur) return InitBlur();
+    // Else the gray copy of the blur would count as the icon, which would never be fetched again.
+    if (grayMaterial && blurTexture && grayMaterial->GetMainTexture() == blurTexture) grayMaterial = nullptr;
     blurTexture = nullptr;
     dirty = true;
     RebindPanel();
@@ -164,7 +168,7 @@ void UITexture::InitBlur() {
     if (iterations >= 1 && radius > 0) Smear(copy, blur, radius, std::min(iterations, kMostBlurRounds));
     Clear();
     blurTexture = copy;
-    RebindPanel();
+    mGray ? InitGray() : RebindPanel();
 }
 
 void UITexture::InitBorderTransparent(float borderTop, float borderDown, float borderLeft, float borderRight) {
