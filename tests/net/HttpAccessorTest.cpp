@@ -50,6 +50,24 @@ TEST(HttpAccessor, GivesEachRequestOneResult) {
     EXPECT_EQ(server.Count("/absent"), 1);
 }
 
+TEST(HttpAccessor, RefusesAReplyLongerThanItHolds) {
+    HttpServer server;
+    const std::string longest(kMaxHttpReplySize, 'x');
+    server.Serve("/longest", {longest});
+    server.Serve("/longer", {longest + 'x'});
+    std::map<std::string, HttpRequestResult> results;
+    for (const char* path : {"/longest", "/longer"}) {
+        HttpAccessor::GetInstance().StartRequestGetEx(
+            server.Url(path), [&, path](const HttpRequestResult& result) { results[path] = result; }, 0, 3);
+    }
+    ASSERT_TRUE(RunUntil([&] { return results.size() == 2; }));
+    EXPECT_EQ(results["/longest"].Status, 200);
+    EXPECT_EQ(results["/longest"].Content.size(), kMaxHttpReplySize);
+    EXPECT_EQ(results["/longer"].Status, 0);
+    EXPECT_TRUE(results["/longer"].Content.empty());
+    EXPECT_EQ(results["/longer"].Error, fmt::format("The reply is longer than {} bytes", kMaxHttpReplySize));
+}
+
 TEST(HTTPParser, CutsOutMarkedSections) {
     const char* reply = "xbrisova_json_start:{}brisova_json_end brisova_lua_start:a=1brisova_lua_endx";
     EXPECT_EQ(HTTPParser::ParseBrisovaJson(reply), "{}");
