@@ -53,6 +53,7 @@ public:
     }
 
     ~Impl() {
+        mStopping = true;
         Release();
         mServer->stop();
     }
@@ -101,6 +102,11 @@ private:
     bool Provide(const Reply& reply, size_t offset, httplib::DataSink& sink) {
         if (offset == reply.cutAfter) return false;
         if (offset == reply.stallAfter) mReleased.wait(false);
+        if (mStopping) return false;
+        if (reply.trickle.count() > 0) {
+            std::this_thread::sleep_for(reply.trickle);
+            return sink.write(reply.body.data() + offset, 1);
+        }
         size_t end = reply.body.size();
         for (const auto& stop : {reply.cutAfter, reply.stallAfter}) {
             if (stop > offset) end = std::min(end, *stop);
@@ -109,6 +115,7 @@ private:
     }
 
     std::atomic<bool> mReleased = false;
+    std::atomic<bool> mStopping = false;
     std::unique_ptr<httplib::Server> mServer;
     std::jthread mThread;
 };

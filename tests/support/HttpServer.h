@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -40,6 +41,8 @@ public:
         std::optional<size_t> stallAfter;
         /// Nothing at all is sent until Release.
         bool hold = false;
+        /// When set, the body goes out one byte after each such pause.
+        std::chrono::milliseconds trickle{0};
     };
 
     /// Runs on the server's threads, several at once.
