@@ -92,6 +92,12 @@ private:
         response.status = reply.status;
         for (const auto& [name, value] : reply.headers) response.set_header(name, value);
         if (reply.body.empty()) return;
+        if (reply.endless) {
+            return response.set_chunked_content_provider(
+                "application/octet-stream", [this, body = std::move(reply.body)](size_t, httplib::DataSink& sink) {
+                    return !mStopping && sink.write(body.data(), body.size());
+                });
+        }
         const size_t size = reply.body.size();
         response.set_content_provider(size, "application/octet-stream",
                                       [this, reply = std::move(reply)](size_t offset, size_t, httplib::DataSink& sink) {

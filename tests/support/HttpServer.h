@@ -43,6 +43,8 @@ public:
         bool hold = false;
         /// When set, the body goes out one byte after each such pause.
         std::chrono::milliseconds trickle{0};
+        /// The body goes out again and again, chunked, until the client leaves.
+        bool endless = false;
     };
 
     /// Runs on the server's threads, several at once.

@@ -116,14 +116,17 @@ TEST_F(DownloadTest, ABodyLongerThanItsListedSizeFailsAsSoonAsItPassesIt) {
     const std::string small = "0123456789", large = Noise(kLarge);
     const struct {
         const char* path;
-        std::string listed, served;
+        std::string listed;
+        HttpServer::Reply served;
     } cases[] = {
-        {"/small", small, small + "and more"},
-        {"/big", large, large + Noise(1 << 20, 2)},
+        {"/small", small, {small + "and more"}},
+        {"/big", large, {large + Noise(1 << 20, 2)}},
+        {"/endless", small, {.body = small, .endless = true}},
+        {"/big-endless", large, {.body = Noise(1 << 20, 3), .endless = true}},
     };
     for (const auto& [path, listed, served] : cases) {
         SCOPED_TRACE(path);
-        Offer(path, {served});
+        Offer(path, served);
         EXPECT_EQ(Download({{path, {listed, 7}}}), FAILED);
         EXPECT_TRUE(Load(path) == "missing");
         std::error_code error;
