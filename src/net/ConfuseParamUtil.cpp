@@ -92,7 +92,9 @@ std::string ConfuseParamUtil::HideQueryValues(std::string_view link) {
     char separator = '?';
     for (const std::string_view piece : Split(link.substr(address.size() + 1), '&')) {
         hidden += std::exchange(separator, '&');
-        hidden += fmt::format("{}={}", piece.substr(0, piece.find('=')), kHiddenValue);
+        const size_t equals = piece.find('=');
+        hidden += equals == piece.npos ? std::string(kHiddenValue)
+                                       : fmt::format("{}={}", piece.substr(0, equals), kHiddenValue);
     }
     return hidden;
 }

@@ -123,6 +123,7 @@ TEST_F(DownloadTest, ABodyLongerThanItsListedSizeFailsAsSoonAsItPassesIt) {
         {"/big", large, {large + Noise(1 << 20, 2)}},
         {"/endless", small, {.body = small, .endless = true}},
         {"/big-endless", large, {.body = Noise(1 << 20, 3), .endless = true}},
+        {"/refused-endless", small, {.body = Noise(1 << 16, 4), .status = 500, .endless = true}},
     };
     for (const auto& [path, listed, served] : cases) {
         SCOPED_TRACE(path);

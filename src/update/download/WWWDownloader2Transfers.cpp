@@ -98,6 +98,8 @@ void WWWDownloader2::Transfer(DownResInfoEx& request, HttpClient& client) {
 HttpRequest WWWDownloader2::MakeHttpRequest(const DownResInfoEx& request) const {
     HttpRequest http;
     http.url = request.Url;
+    // The file goes to a sink; only the text of an error status is held.
+    http.maxBodySize = kMaxHttpReplySize;
     const std::chrono::seconds timeout(mService.ResDownloadTimeoutSecond);
     // A large file goes on where it stopped, so only silence counts against it: a slow line must still be able to
     // fetch it. An ordinary one is tried again from the start, and each try must end within the time-out.
