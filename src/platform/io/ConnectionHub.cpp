@@ -27,8 +27,6 @@ using ErrorCode = boost::system::error_code;
 using Id = ConnectionHub::Id;
 
 constexpr size_t kReadSize = 64 << 10;
-/// Reading pauses while this much waits for Update, which slows the peers down instead of filling the memory.
-constexpr size_t kMaxInboxBytes = 4 << 20;
 /// How long a connection that we close may take to get its last bytes out.
 constexpr auto kLinger = 5s;
 constexpr auto kAcceptRetryDelay = 100ms;

@@ -38,6 +38,9 @@ public:
     static constexpr size_t kMaxMessageSize = 131072;
     /// A connection whose peer leaves more than this unread is closed.
     static constexpr size_t kMaxUnsentBytes = 8 << 20;
+    /// Reading pauses while this much has arrived and waits for Update, which slows the peers down instead of filling
+    /// the memory.
+    static constexpr size_t kMaxInboxBytes = 4 << 20;
 
     /// They run inside Update and may call anything here. A message's bytes last for the call.
     struct Callbacks {
