@@ -70,7 +70,8 @@ public:
 
     /// From any thread; never waits. False when the connection is not open.
     bool Send(Id id, ByteView message);
-    /// What was sent still goes out, but nothing more is received. A connect under way is reported as failed first.
+    /// What was sent still goes out, for 5 seconds at most (a warning tells what the peer did not take by then), but
+    /// nothing more is received. A connect under way is reported as failed first.
     void Disconnect(Id id);
 
     /// Why the last failed call failed or the last reported connection ended.
