@@ -1,10 +1,5 @@
 #include <gmock/gmock.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
-#else
 #include <malloc.h>
-#endif
 
 #include <atomic>
 #include <thread>
@@ -13,6 +8,11 @@
 #include "support/Frames.h"
 #include "support/TcpServer.h"
 #include "support/TestCertificate.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer keeps its own heap, which mallinfo2 does not see. This compiler ships no header that declares it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace ferro {
 namespace {
