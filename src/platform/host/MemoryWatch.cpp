@@ -20,7 +20,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kPressureFile = "/proc/pressure/memory";
-/// Tasks that stall for memory 150 ms in a window of 2 s; windows that are not whole seconds need privileges.
+/// Tasks that stall for memory 150 ms in a window of 2 s. Without privileges a window must be a multiple of 2 s.
 constexpr std::string_view kPressureTrigger = "some 150000 2000000";
 constexpr double kDefaultLowMiB = 256;
 constexpr int64_t kMiB = 1 << 20;
