@@ -15,6 +15,7 @@
 #include "platform/engine/scene/FrameLoop.h"
 #include "platform/host/HostActivity.h"
 #include "platform/host/Machine.h"
+#include "platform/host/MemoryWatch.h"
 #include "platform/host/PackagedFiles.h"
 
 namespace ferro {
@@ -85,6 +86,7 @@ int Play(const CommandLine& line) {
     if (!Window::Open()) return kFailed;
     BuildFirstScene();
     HostActivity::ReportLifeCycle();
+    MemoryWatch::StartForDesktop();
     const int status = FrameLoop::Run(line.frames);
     return line.screenshotFile.empty() || Screen::SaveScreenshot(line.screenshotFile) ? status : kFailed;
 }

@@ -1,8 +1,12 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <memory>
+#include <thread>
 
 #include "platform/engine/base/Files.h"
+#include "platform/engine/content/ZipArchive.h"
 #include "platform/engine/render/Image.h"
 #include "support/ChildProcess.h"
 #include "support/Pixels.h"
@@ -75,6 +79,46 @@ TEST_F(ProgramTest, SignalsRunTheQuitSequence) {
         EXPECT_EQ(client.AwaitExit(), 0);
         EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
         EXPECT_THAT(client.Output(), ContainsRegex(": Stop\n.*OnQuitGame_end"));
+    }
+}
+
+TEST_F(ProgramTest, AMachineShortOfMemoryIsReportedToTheScriptsOnce) {
+    const TempFolder package;
+    std::filesystem::copy(BuildPath("sample/package"), package.Path(), std::filesystem::copy_options::recursive);
+    package.Write("platform/platform.lua", "PlatformTable = {common = {is_ios_shenhe = 1}}");
+    constexpr const char* kMain = R"(
+        function update() end
+        OnNetRecv = update
+        function OnLowMemory() print("OnLowMemory", CommonConst.TemplateFactoryCacheTime, CommonConst.ModelResCacheTime) end)";
+    package.Write("scriptspak/android/game.pak",
+                  AsText(WriteZip({{"lua_source/core/global.lua", ToBytes("traceback = debug.traceback")},
+                                   {"lua_source/main.lua", ToBytes(kMain)}})));
+
+    // Above what any machine has, and below.
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    for (const char* lowMemoryMiB : {"1e12", "1"}) {
+        const std::string settings = package.Write(fmt::format("settings-{}.json", lowMemoryMiB),
+                                                   fmt::format(R"({{"host": {{"lowMemoryMiB": {}}}}})", lowMemoryMiB));
+        clients.push_back(std::make_unique<ChildProcess>(
+            "ferro-client", std::vector<std::string>{"--package", package.Path(), "--writable", package / "writable",
+                                                     "--settings", settings, "--headless", "--size", "96x48"}));
+    }
+    ASSERT_TRUE(clients[0]->AwaitOutput(": OnLowMemory\t30\t30\n")) << clients[0]->Output();
+    ASSERT_TRUE(clients[1]->AwaitOutput("startLua end")) << clients[1]->Output();
+    // Long enough for the watch to look several times more.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const auto count = [](const std::string& output, std::string_view text) {
+        int found = 0;
+        for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++found;
+        return found;
+    };
+    for (size_t i = 0; i < clients.size(); ++i) {
+        const int expected = i == 0 ? 1 : 0;
+        clients[i]->Signal(SIGTERM);
+        EXPECT_EQ(clients[i]->AwaitExit(), 0);
+        EXPECT_EQ(count(clients[i]->Output(), ": OnLowMemory"), expected) << clients[i]->Output();
+        // The client's own two warnings, each time.
+        EXPECT_EQ(count(clients[i]->Output(), "Get Application.lowMemory callback"), 2 * expected);
     }
 }
 
