@@ -146,7 +146,7 @@ void TerrainHelper::ReadSceneComponentConfig(Handle<WWWLoaderBatch> batch) {
 }
 
 void TerrainHelper::HandleLoadConfigCallBack() {
-    if (!UseCachedNavigation(mapDataSceneID)) {
+    if (UseCachedNavigation(mapDataSceneID) == Navigation::Missing) {
         BLog::LogWarning(
             "[CSKeyPath] [HandleLoadConfigCallBack] GetSceneObstacleConfigFromCache Failed.Reason: failed to get scene "
             "data [{0}]!!",
@@ -156,7 +156,7 @@ void TerrainHelper::HandleLoadConfigCallBack() {
 }
 
 void TerrainHelper::LoadSceneObstacleInfo() {
-    if (!UseCachedNavigation(mapDataSceneID))
+    if (UseCachedNavigation(mapDataSceneID) == Navigation::Missing)
         BLog::LogWarningOrError("Error: [ChangeScene] no scene map_data data {0}!!", mapDataSceneID);
 }
 

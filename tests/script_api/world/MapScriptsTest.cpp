@@ -248,6 +248,32 @@ TEST_F(MapScripts, TheOlderChangeReportsItsStagesUntilItIsEnded) {
     EXPECT_FALSE(TerrainHelper::GetInstance().IsLoadingScene());
 }
 
+TEST_F(MapScripts, AMapWhoseNavigationFileIsDamagedIsBlockedEverywhere) {
+    AddMap("bog", 2, kBlue, "...");
+    Bytes file = PackNavigationFile(MakeNavigationBody({"..."}));
+    std::fill(file.begin() + 12, file.end(), 0);
+    package.AddBundle("2dmap/bogData.ferro3d", {{"bog.bytes", std::string(AsText(file))}});
+    const auto blocked = [&] {
+        return Run("local map = MapInstance.GetInstance() return map:IsBlock(0, 0, false), map:IsBlock(1, 0, false)");
+    };
+    Play("go('town')");
+    ASSERT_EQ(blocked(), "false false");
+    log.Clear();
+    EXPECT_EQ(Play("go('bog')"), "bog");
+    EXPECT_EQ(blocked(), "true true");
+    EXPECT_EQ(Run("return states(4, 5)"), "100 200");
+    EXPECT_TRUE(log.Has("the body is damaged") && log.Has("bog"));
+    Play("go('cave')");
+    EXPECT_EQ(blocked(), "true false");
+
+    // The older change, and the reading again after its download.
+    Play("go('town')");
+    EXPECT_EQ(Play("terrain:SetIs2DMap(true) terrain:ChangeScene('bog', 'bog', false, note('older'))"), "older");
+    EXPECT_EQ(blocked(), "true true");
+    EXPECT_EQ(Play("terrain:SendMessage('DownloadSceneRes', note('checked'))"), "checked");
+    EXPECT_EQ(blocked(), "true true");
+}
+
 TEST_F(MapScripts, AChangeBegunByTheFunctionOfTheOneBeforeStands) {
     EXPECT_EQ(Play(R"(terrain:SetIs2DMap(true)
                       terrain:ChangeScene("cave", "cave", false, function() terrain:ChangeScene("town", "town", false, note("town")) end)
