@@ -248,6 +248,34 @@ TEST_F(MapScripts, TheOlderChangeReportsItsStagesUntilItIsEnded) {
     EXPECT_FALSE(TerrainHelper::GetInstance().IsLoadingScene());
 }
 
+TEST_F(MapScripts, AnOlderChangeOverABrokenMapStillEnds) {
+    const auto damage = [&](std::string_view resName) { package.AddFile(package.AddBundle(resName, {}), "damaged"); };
+    AddMap("torn", 1, kRed, ".");
+    damage("2dmap/torn.ferro3d");
+    AddMap("lost", 1, kRed, ".");
+    damage("2dmap/lostData.ferro3d");
+    AddMap("bare", 1, kRed, ".");
+    package.AddBundle("2dmap/bareData.ferro3d", {{"other.txt", ""}});
+    const std::array<const char*, 3> cases[] = {
+        {"terrain:ChangeScene('torn', 'torn', false, note('torn'))", "torn", "The map torn has no root"},
+        {"terrain:ChangeScene('lost', 'lost', false, note('lost'))", "lost", "failed to get scene data [lost]"},
+        {"terrain:ChangeScene('bare', 'bare', false, note('bare'))", "bare", "failed to get scene data [bare]"},
+        {"terrain:ChangeScene('nowhere', 'nowhere', false, note('gone'))", "gone", "The map nowhere has no root"},
+        {"terrain:ChangeScene('town', '', false, nil, note('nameless'), nil, nil)", "nameless",
+         "failed to get scene data []"},
+        {"terrain:ChangeScene('nowhere', 'nowhere', true, note('whole'))", "whole",
+         "failed to get scene data [nowhere]"},
+    };
+    Run("terrain:SetIs2DMap(true)");
+    for (const auto& [script, calls, message] : cases) {
+        log.Clear();
+        EXPECT_EQ(Play(script), calls) << script;
+        EXPECT_TRUE(log.Has(message)) << script;
+        Run("terrain:SendMessage('loadingEnd')");
+        EXPECT_FALSE(TerrainHelper::GetInstance().IsLoadingScene()) << script;
+    }
+}
+
 TEST_F(MapScripts, AMapWhoseNavigationFileIsDamagedIsBlockedEverywhere) {
     AddMap("bog", 2, kBlue, "...");
     Bytes file = PackNavigationFile(MakeNavigationBody({"..."}));
