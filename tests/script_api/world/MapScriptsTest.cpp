@@ -211,6 +211,26 @@ TEST_F(MapScripts, OnlyALoadInFlightIsDroppedByAnUnload) {
         "none");
 }
 
+TEST_F(MapScripts, ATileBundleWithoutItsPictureIsReported) {
+    package.AddBundle("2dmap/town/town_0_0.ferro3d", {});
+    package.AddBundle("2dmap/town/town_1_0.ferro3d", {{"other.png", Png({kRed})}});
+    Play("go('town')");
+    log.Clear();
+    EXPECT_EQ(Play("terrain:LoadTerrainTile(0, 0, 1, 0, note('tiles'))"), "tiles");
+    const std::vector<std::string> errors = log.Errors();
+    ASSERT_EQ(errors.size(), 2);
+    for (const char* tile : {"0_0", "1_0"}) {
+        EXPECT_EQ(std::ranges::count_if(errors,
+                                        [&](const std::string& line) {
+                                            return line.find(fmt::format("town_{}.ferro3d", tile)) != std::string::npos;
+                                        }),
+                  1)
+            << tile;
+        EXPECT_FALSE(GameObject::Find(fmt::format("town/res/{}", tile))->GetComponent<Renderer>()->IsEnabled()) << tile;
+    }
+    EXPECT_EQ(Scene2DLoadManager::GetInstance().GetCachedTileCount(), 0);
+}
+
 TEST_F(MapScripts, TilesLeftBehindAreFreedAFewAtATime) {
     AddMap("road", 30, kRed, ".");
     Play("go('road')");
