@@ -66,7 +66,12 @@ void TerrainHelper::LoadForChange(std::string batchName, std::string_view path,
 }
 
 void TerrainHelper::LoadFerroScene() {
-    if (nowSceneID.empty()) return BLog::LogError("[key-path] [ChangeScene] new scene name is empty");
+    if (nowSceneID.empty()) {
+        // Nothing can come, and the change goes on without it.
+        BLog::LogError("[key-path] [ChangeScene] new scene name is empty");
+        mArrived.mLoadFerroSceneComplete = true;
+        return;
+    }
     BLog::Log("[key-path] [ChangeScene]load ferro scene prefab bundle begin {0}", nowSceneID);
     LoadForChange("SceneLoad", GetFerroScenePrefabPath(nowSceneID), &TerrainHelper::LoadSceneBundle);
 }
@@ -140,7 +145,10 @@ void TerrainHelper::LoadSceneComponentConfig() {
         return;
     }
     BLog::Log("[key-path] [ChangeScene]load scene component config assetbundle begin {0}", nowSceneID);
-    if (nowSceneID.empty()) return;
+    if (nowSceneID.empty()) {
+        mArrived.mLoadSceneComponentConfigComplete = true;
+        return;
+    }
     LoadForChange("SceneComponentConfigLoad", GetSceneComponentConfigPath(nowSceneID),
                   &TerrainHelper::ReadSceneComponentConfig);
 }

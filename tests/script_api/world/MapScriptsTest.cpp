@@ -283,6 +283,7 @@ TEST_F(MapScripts, AnOlderChangeOverABrokenMapStillEnds) {
         {"terrain:ChangeScene('nowhere', 'nowhere', false, note('gone'))", "gone", "The map nowhere has no root"},
         {"terrain:ChangeScene('town', '', false, nil, note('nameless'), nil, nil)", "nameless",
          "failed to get scene data []"},
+        {"terrain:ChangeScene('', '', false, note('unnamed'))", "unnamed", "new scene name is empty"},
         {"terrain:ChangeScene('nowhere', 'nowhere', true, note('whole'))", "whole",
          "failed to get scene data [nowhere]"},
     };
