@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <csignal>
@@ -96,6 +97,27 @@ TEST_F(ProgramTest, BadOptionsEndWithOneLine) {
         EXPECT_EQ(client.AwaitExit(), 2) << options[0];
         EXPECT_THAT(client.Output(), testing::MatchesRegex("ferro-client: [^\n]+\n"));
     }
+}
+
+TEST_F(ProgramTest, ASettingOfTheWrongKindEndsWithOneLineThatNamesIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"host": {"packageName": ["org", "example"]}})", "host.packageName: expected a text, found a list"},
+        {R"({"keys": {"script_seed": 7}})", "keys.script_seed: expected a text, found a number"},
+        {R"({"keys": [7]})", "keys: expected an object, found a list"},
+    };
+    for (const auto& [content, complaint] : cases) {
+        const std::string settings = mFolder.Write("settings.json", content);
+        ChildProcess client = StartSample({"--settings", settings});
+        EXPECT_EQ(client.AwaitExit(), 2) << content;
+        const std::string& output = client.Output();
+        const size_t lastLine = output.size() < 2 ? 0 : output.rfind('\n', output.size() - 2) + 1;
+        EXPECT_EQ(output.substr(lastLine), fmt::format("ferro-client: {}: {}\n", settings, complaint));
+    }
+    std::string logs;
+    for (const auto& file : std::filesystem::directory_iterator(mFolder / "writable")) {
+        if (file.path().extension() == ".log") logs += AsText(ReadFile(file.path()).value());
+    }
+    EXPECT_THAT(logs, HasSubstr("keys.script_seed: expected a text, found a number"));
 }
 
 }  // namespace
