@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/FirstScene.h"
+#include "core/BLog.h"
 #include "core/WebGL_Confing.h"
 #include "platform/engine/base/Settings.h"
 #include "platform/engine/base/Time.h"
@@ -110,7 +111,10 @@ int RunClient(int argc, char** argv) {
 
     HandleSignals();
     const int status = Play(*line);
+    const std::optional<std::string> complaint = Settings::GetComplaint();
+    if (complaint) BLog::LogWarningOrError("[keypath] The client ends for its settings: {0}", *complaint);
     FrameLoop::Shutdown();
+    if (complaint) return Complain(*complaint, kBadUsage);
     if (!HostActivity::IsRestartRequested()) return status;
 
     execv("/proc/self/exe", argv);

@@ -8,6 +8,7 @@
 #include "core/LuaScriptMgr.h"
 #include "net/HeartbeatThread.h"
 #include "platform/engine/base/Application.h"
+#include "platform/engine/base/Files.h"
 #include "platform/engine/base/Settings.h"
 #include "platform/engine/content/ZipArchive.h"
 #include "platform/engine/scene/FrameLoop.h"
@@ -53,12 +54,13 @@ protected:
         Settings::Replace(Json::Parse(R"({"host": {"network": "wifi"}})"));
     }
 
-    void Boot(std::string_view platformKeys = "is_ios_shenhe = 1", std::string_view moreMain = "") {
+    void Boot(std::string_view platformKeys = "is_ios_shenhe = 1", std::string_view moreMain = "",
+              std::string_view global = "traceback = debug.traceback") {
         mPackage.Write("platform/platform.lua",
                        fmt::format("PlatformTable = {{common = {{config_url = '{0}/config', upload_error_url = "
                                    "'{0}/error', plat_url_device_static = '{0}/record', {1}}}}}",
                                    mServer.Url(), platformKeys));
-        const Bytes scripts = WriteZip({{"lua_source/core/global.lua", ToBytes("traceback = debug.traceback")},
+        const Bytes scripts = WriteZip({{"lua_source/core/global.lua", ToBytes(global)},
                                         {"lua_source/main.lua", ToBytes(kMain + std::string(moreMain))},
                                         {"lua_source/reload.lua", ToBytes("calls = calls .. 'reload '")}});
         mPackage.Write("scriptspak/android/game.pak", AsText(scripts));
@@ -75,6 +77,9 @@ protected:
         ASSERT_TRUE(RunUntilLogged("startLua end"));
         EXPECT_EQ(TakeCalls(), "main start OnCreateUiManager ");
     }
+
+    /// What a player would upload.
+    static std::string LogFile() { return std::string(AsText(ReadFile(BLog::GetGameLogPath()).value_or(Bytes()))); }
 
     static std::string Eval(const std::string& code) { return LuaScriptMgr::DoString(code).value().at(0).ToString(); }
     static std::string TakeCalls() { return Eval("local all = calls calls = '' return all"); }
@@ -225,6 +230,15 @@ TEST_F(BootTest, AMissingUpdateFunctionIsLoggedAndEndsTheStart) {
     ASSERT_TRUE(RunUntilLogged("Lua function update not exists"));
     RunFrames(2);
     EXPECT_EQ(TakeCalls(), "main start ");
+    EXPECT_THAT(LogFile(), testing::HasSubstr("Lua function update not exists"));
+}
+
+TEST_F(BootTest, AMissingTracebackIsLoggedAndEndsTheStart) {
+    Boot("is_ios_shenhe = 1", "", "");
+    ASSERT_TRUE(RunUntilLogged("Lua function traceback not exists"));
+    RunFrames(2);
+    EXPECT_FALSE(mLog.Has("Begin to load shader"));
+    EXPECT_THAT(LogFile(), testing::HasSubstr("Lua function traceback not exists"));
 }
 
 TEST_F(BootTest, AMissingReceiveFunctionIsLoggedAndEndsTheStart) {
