@@ -5,7 +5,9 @@
 #include <memory>
 #include <thread>
 
+#include "core/WebGL_Confing.h"
 #include "core/cookies/CookieFile.h"
+#include "platform/engine/base/Application.h"
 #include "platform/engine/base/Files.h"
 #include "platform/engine/content/ZipArchive.h"
 #include "platform/engine/render/Image.h"
@@ -13,6 +15,7 @@
 #include "support/Pixels.h"
 #include "support/TempFolder.h"
 #include "support/TestData.h"
+#include "update/store/SQLTools.h"
 
 namespace ferro {
 namespace {
@@ -58,6 +61,34 @@ TEST_F(ProgramTest, WithItsServerTheSampleUpdatesItselfOnce) {
     }
     server.Signal(SIGTERM);
     EXPECT_EQ(server.AwaitExit(), 0);
+}
+
+TEST_F(ProgramTest, APlayedGameStillStartsWhenItsScriptPackagesAreGone) {
+    ChildProcess server("ferro-sample-server", {BuildPath("sample/update"), "--port", "0"});
+    ASSERT_TRUE(server.AwaitOutput("/config\n")) << server.Output();
+    setenv("FERRO_SAMPLE_SERVER", server.Output().substr(0, server.Output().find('\n')).c_str(), 1);
+    const auto expectTheGameToStart = [&] {
+        ChildProcess client = StartSample({});
+        EXPECT_TRUE(client.AwaitOutput("These scripts have been updated."));
+        client.Signal(SIGTERM);
+        EXPECT_EQ(client.AwaitExit(), 0);
+        EXPECT_THAT(client.Output(), Not(HasSubstr("(Error)")));
+    };
+    expectTheGameToStart();
+
+    std::filesystem::remove_all(mFolder / "writable/scriptspak_source");
+    expectTheGameToStart();
+
+    // As if an update had brought a newer package of that name, whose file was then lost.
+    Application::Options.writablePath = mFolder / "writable";
+    WebGL_Confing::Init();
+    sqlite3* db = nullptr;
+    ASSERT_TRUE(SQLTools::OpenOrCreateDB(db, "pack/rawpack/update_res.bvdb", false));
+    EXPECT_TRUE(SQLTools::ExecuteChange(db, "INSERT INTO update_file_info(path,version,md5) VALUES(?,?,'')",
+                                        {"/scriptspak/android/game.pak", 99}));
+    SQLTools::CloseDB(db);
+    expectTheGameToStart();
+    server.Signal(SIGTERM);
 }
 
 TEST_F(ProgramTest, EverySceneOfTheSamplePlaysWithoutAnError) {
