@@ -23,6 +23,7 @@
 namespace ferro {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -191,6 +192,19 @@ TEST(Bundle, BadDataGivesNoneAndOneErrorLine) {
         EXPECT_THAT(Names(bundle->LoadAll()), ElementsAre("good"));
         EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr(file.first)));
     }
+}
+
+TEST(Bundle, ADamagedFileIsReportedOnceToTheHookInsteadOfTheLog) {
+    std::vector<std::string> reports;
+    Bundle::reportDamagedFile = [&](const std::string& line) { reports.push_back(line); };
+    const LogCapture log;
+    const Ref<Bundle> bundle = OpenBundle({{"a.asset.json", "{"}, {"good.txt", ""}});
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(bundle->Load("a"));
+    EXPECT_THAT(Names(bundle->LoadAll()), ElementsAre("good"));
+    Bundle::reportDamagedFile = nullptr;
+    EXPECT_THAT(reports,
+                ElementsAre(AllOf(HasSubstr("'a.asset.json' of the bundle 'test.ferro3d'"), HasSubstr("parse"))));
+    EXPECT_THAT(log.Errors(), IsEmpty());
 }
 
 /// A bundle of stored files whose directory claims these sizes, though each holds one byte.
