@@ -234,7 +234,8 @@ TEST(Bundle, OneThatWouldInflatePastTheBoundIsRefusedBeforeItInflates) {
     for (const auto& [sizes, opens] : cases) {
         const LogCapture log;
         EXPECT_EQ(bool(Bundle::FromMemory(ClaimingSizes(sizes))), opens) << sizes.size();
-        if (!opens) EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("more than 268435456 bytes"))) << sizes.size();
+        EXPECT_EQ(log.Count("more than 268435456 bytes"), opens ? 0 : 1) << sizes.size();
+        EXPECT_EQ(log.Errors().size(), opens ? 0u : 1u) << sizes.size();
     }
 
     TempFolder folder;
