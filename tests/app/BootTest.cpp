@@ -10,12 +10,14 @@
 #include "platform/engine/base/Application.h"
 #include "platform/engine/base/Files.h"
 #include "platform/engine/base/Settings.h"
+#include "platform/engine/base/Text.h"
 #include "platform/engine/content/ZipArchive.h"
 #include "platform/engine/scene/FrameLoop.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/host/HostActivity.h"
 #include "shell/device/CSSleepManager.h"
+#include "support/Bundles.h"
 #include "support/ChildProcess.h"
 #include "support/Frames.h"
 #include "support/HttpServer.h"
@@ -29,6 +31,9 @@
 
 namespace ferro {
 namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
 
 constexpr const char* kMain = R"(
     calls = (calls or "") .. "main "
@@ -80,6 +85,22 @@ protected:
 
     /// What a player would upload.
     static std::string LogFile() { return std::string(AsText(ReadFile(BLog::GetGameLogPath()).value_or(Bytes()))); }
+
+    /// Loads a model file that needs an extension twice, and answers the lines of the game's log that name it.
+    static std::vector<std::string> NamesOfADamagedModel() {
+        const std::string bundle =
+            MakeBundle({{"broken.gltf", R"({"asset": {"version": "2.0"}, "extensionsRequired": ["X_y"]})"}},
+                       "model/npc/broken.ferro3d");
+        const Ref<Bundle> opened = Bundle::FromMemory(ToBytes(bundle));
+        for (int i = 0; i < 2; ++i) EXPECT_FALSE(opened->Load("broken"));
+        const Bytes log = ReadFile(BLog::GetGameLogPath()).value_or(Bytes());
+        std::vector<std::string> lines;
+        for (const std::string_view line : Split(AsText(log), '\n')) {
+            if (line.find("'broken.gltf' of the bundle 'model/npc/broken.ferro3d'") != line.npos)
+                lines.emplace_back(line);
+        }
+        return lines;
+    }
 
     static std::string Eval(const std::string& code) { return LuaScriptMgr::DoString(code).value().at(0).ToString(); }
     static std::string TakeCalls() { return Eval("local all = calls calls = '' return all"); }
@@ -257,6 +278,22 @@ TEST_F(BootTest, EngineErrorsAreForwardedOnceAndReported) {
     ASSERT_TRUE(RunUntilLogged("upload error log success"));
     ASSERT_EQ(mServer.Count("/error"), 1);
     EXPECT_THAT(mServer.Requests()[0].params.at("msg"), testing::HasSubstr("Error: a broken mesh\n"));
+}
+
+TEST_F(BootTest, ADamagedModelFileIsNamedWithItsReasonInTheGameLogOnce) {
+    BootToStart();
+    EXPECT_THAT(NamesOfADamagedModel(),
+                ElementsAre(HasSubstr("(Error): Cannot load 'broken.gltf' of the bundle "
+                                      "'model/npc/broken.ferro3d': it needs the extension X_y")));
+}
+
+TEST_F(BootTest, ADamagedModelFileIsNamedAndReportedOnceWhileEngineErrorsAreForwarded) {
+    mPackage.Write("scriptspak/engineconfig.lua", "ConfigTable = {upload_runtime_error = 1, upload_lua_error = 1}");
+    BootToStart();
+    EXPECT_THAT(NamesOfADamagedModel(), ElementsAre(HasSubstr("it needs the extension X_y")));
+    ASSERT_TRUE(RunUntilLogged("upload error log success"));
+    RunFrames(5);
+    EXPECT_EQ(mServer.Count("/error"), 1);
 }
 
 TEST_F(BootTest, WithoutAMainCameraNothingStarts) {
