@@ -72,8 +72,9 @@ void MemoryWatch::Run() {
     for (bool pressed = false; Wait(pressed);) {
         const int64_t available = Machine::GetAvailableMemory();
         const int64_t low = mLowBytes;
-        // No figure at all is no shortage.
-        if (!pressed && (available <= 0 || available >= low)) {
+        // No figure at all is no shortage, and neither is a stall alone: the kernel stalls tasks to reclaim its cache
+        // while plenty is available, and it counts the stalls of every program, also of one held to a limit of its own.
+        if (available <= 0 || available >= low) {
             if (inShortage && Clock::now() - lastShort >= mLimits.recovery) {
                 inShortage = false;
                 EngineLog::Info("Memory has recovered: {} MiB available", available / kMiB);

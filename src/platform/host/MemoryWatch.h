@@ -9,8 +9,8 @@ namespace ferro {
 
 /// Watches the machine's memory from a thread of its own, and emits Application::LowMemory at the start of a frame when
 /// the machine runs short: once as it crosses into shortage, and again only after it has been out of it for a while.
-/// Shortage is available memory below a limit, or the kernel's report that tasks are stalling for memory where it gives
-/// one (Linux's pressure trigger). Destroying the watch wakes and joins its thread.
+/// Shortage is available memory below a limit. Where the kernel reports that tasks stall for memory (Linux's pressure
+/// trigger), a stall makes the watch read the figure at once. Destroying the watch wakes and joins its thread.
 class MemoryWatch {
 public:
     struct Limits {
