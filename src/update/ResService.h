@@ -195,6 +195,11 @@ private:
     int GetRecordedVersion(std::string_view path) const;
     /// Drops the records whose files are gone and reports an older local version, so that the update lists them again.
     void DropRecordsOfLostFiles();
+    /// Under the store lock, as are the two below.
+    void ForgetLostFile(std::string_view path, int version) const;
+    /// Reports a local version from before `version`, unless it is older already, and drops the checkpoint's claim.
+    void ListAgainFrom(int version) const;
+    void StoreInfo(std::string_view key, int value) const;
     std::optional<ResInfo> FindRemote(std::string_view path) const;
 
     uint64_t CombineLoadPriority(int priority);
@@ -216,7 +221,8 @@ private:
     sqlite3* m_data_db_from_net = nullptr;
     TextMap<ResInfo> local_res_list;
     TextMap<ResInfo> remote_res_list;
-    int m_temp_version = std::numeric_limits<int>::min();
+    /// The stored "tmp_version"; a lookup on any thread may set it back.
+    mutable std::atomic<int> m_temp_version = std::numeric_limits<int>::min();
 
     bool bDownloadFile = false;
     uint64_t m_res_request_handle_count = 0;

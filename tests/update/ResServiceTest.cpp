@@ -153,6 +153,21 @@ TEST_F(ResServiceTest, RecordsOfFilesThatWentWhileTheGameWasClosedAreDroppedAndL
     EXPECT_EQ(log.Count("is gone"), 2);
 }
 
+TEST_F(ResServiceTest, AFileThatGoesWhileTheGameRunsIsListedAgainByTheNextUpdateToo) {
+    Install({{"/a", {"package", 1}}}, 1);
+    service.SetGlobalVersion(9);
+    service.SetTempVersion(9);
+    service.UpdateResData("/a", 6, "", AsBytes("downloaded"));
+    std::filesystem::remove(folders.writable / "a");
+
+    // A loader meets the gap long before the next start, which then finds no record left to miss.
+    EXPECT_EQ(Load("/a"), "package");
+    service.Reset();
+    EXPECT_EQ(service.GetGlobalVersion(), 5);
+    EXPECT_EQ(service.GetTempVersion(), -1);
+    EXPECT_EQ(log.Count("is gone"), 1);
+}
+
 TEST_F(ResServiceTest, ANegativeVersionInThePackagesListIsRefusedAndThePackagesCopyServes) {
     Install({{"/a", {"package", 5}}, {"/b", {"package", -1}}});
     EXPECT_THAT(log.Errors(), ElementsAre(AllOf(HasSubstr("pack/rawpack/local_res.json"), HasSubstr("/b"))));

@@ -61,11 +61,17 @@ TEST_F(UpdateFlowTest, AFullPackageFetchesWhatChangedAndNothingTheNextTime) {
 TEST_F(UpdateFlowTest, AFullPackageFetchesAgainWhatWasLostFromTheDisk) {
     Announce({.files = files});
     ExpectUpdated(Start());
-    for (const char* path : {"a", "b"}) std::filesystem::remove(folders.writable / path);
+    size_t requests = server.Requests().size();
+    for (const bool whileRunning : {false, true}) {
+        SCOPED_TRACE(whileRunning ? "lost while the game ran" : "lost while it was closed");
+        for (const char* path : {"a", "b"}) std::filesystem::remove(folders.writable / path);
+        if (whileRunning) EXPECT_EQ(Load("/a") + Load("/b"), "oldmissing");
 
-    ExpectUpdated(Start());
-    EXPECT_THAT(server.Requests()[3].target, HasSubstr("&local_res_version=5&"));
-    EXPECT_EQ(server.Requests().size(), 6);
+        ExpectUpdated(Start());
+        EXPECT_THAT(server.Requests()[requests].target, HasSubstr("&local_res_version=5&"));
+        EXPECT_EQ(server.Requests().size(), requests + 3);
+        requests = server.Requests().size();
+    }
 }
 
 TEST_F(UpdateFlowTest, AFullPackageInZipModeFetchesTheListThatExtractionNeeds) {
