@@ -8,6 +8,7 @@
 #include "assets/shaders/AllShaderLoadManagerEx.h"
 #include "assets/shaders/ShaderManager.h"
 #include "assets/web/WebResLoader.h"
+#include "core/BLog.h"
 #include "core/LuaLoader.h"
 #include "core/Paths.h"
 #include "core/WebGL_Confing.h"
@@ -18,6 +19,7 @@
 #include "models/spawn/ObjectSpawn.h"
 #include "net/HttpManager.h"
 #include "platform/engine/base/Threads.h"
+#include "platform/engine/content/Bundle.h"
 #include "platform/host/MiniGameHost.h"
 #include "shell/bridge/PlatformMsgHandler.h"
 #include "shell/bridge/PlatformSDK.h"
@@ -108,6 +110,7 @@ void WireLayers() {
     WireWebVariants();
     Paths::printLuaStack = UIHelper::PrintLuaStack;
     BatchManager::isLoadingScene = [] { return TerrainHelper::GetInstance().IsLoadingScene(); };
+    Bundle::reportDamagedFile = [](const std::string& line) { BLog::LogError(line); };
 }
 
 }  // namespace ferro

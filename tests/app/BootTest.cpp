@@ -8,13 +8,16 @@
 #include "core/LuaScriptMgr.h"
 #include "net/HeartbeatThread.h"
 #include "platform/engine/base/Application.h"
+#include "platform/engine/base/Files.h"
 #include "platform/engine/base/Settings.h"
+#include "platform/engine/base/Text.h"
 #include "platform/engine/content/ZipArchive.h"
 #include "platform/engine/scene/FrameLoop.h"
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/host/HostActivity.h"
 #include "shell/device/CSSleepManager.h"
+#include "support/Bundles.h"
 #include "support/ChildProcess.h"
 #include "support/Frames.h"
 #include "support/HttpServer.h"
@@ -28,6 +31,9 @@
 
 namespace ferro {
 namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
 
 constexpr const char* kMain = R"(
     calls = (calls or "") .. "main "
@@ -53,12 +59,13 @@ protected:
         Settings::Replace(Json::Parse(R"({"host": {"network": "wifi"}})"));
     }
 
-    void Boot(std::string_view platformKeys = "is_ios_shenhe = 1", std::string_view moreMain = "") {
+    void Boot(std::string_view platformKeys = "is_ios_shenhe = 1", std::string_view moreMain = "",
+              std::string_view global = "traceback = debug.traceback") {
         mPackage.Write("platform/platform.lua",
                        fmt::format("PlatformTable = {{common = {{config_url = '{0}/config', upload_error_url = "
                                    "'{0}/error', plat_url_device_static = '{0}/record', {1}}}}}",
                                    mServer.Url(), platformKeys));
-        const Bytes scripts = WriteZip({{"lua_source/core/global.lua", ToBytes("traceback = debug.traceback")},
+        const Bytes scripts = WriteZip({{"lua_source/core/global.lua", ToBytes(global)},
                                         {"lua_source/main.lua", ToBytes(kMain + std::string(moreMain))},
                                         {"lua_source/reload.lua", ToBytes("calls = calls .. 'reload '")}});
         mPackage.Write("scriptspak/android/game.pak", AsText(scripts));
@@ -74,6 +81,25 @@ protected:
         Boot(platformKeys);
         ASSERT_TRUE(RunUntilLogged("startLua end"));
         EXPECT_EQ(TakeCalls(), "main start OnCreateUiManager ");
+    }
+
+    /// What a player would upload.
+    static std::string LogFile() { return std::string(AsText(ReadFile(BLog::GetGameLogPath()).value_or(Bytes()))); }
+
+    /// Loads a model file that needs an extension twice, and answers the lines of the game's log that name it.
+    static std::vector<std::string> NamesOfADamagedModel() {
+        const std::string bundle =
+            MakeBundle({{"broken.gltf", R"({"asset": {"version": "2.0"}, "extensionsRequired": ["X_y"]})"}},
+                       "model/npc/broken.ferro3d");
+        const Ref<Bundle> opened = Bundle::FromMemory(ToBytes(bundle));
+        for (int i = 0; i < 2; ++i) EXPECT_FALSE(opened->Load("broken"));
+        const Bytes log = ReadFile(BLog::GetGameLogPath()).value_or(Bytes());
+        std::vector<std::string> lines;
+        for (const std::string_view line : Split(AsText(log), '\n')) {
+            if (line.find("'broken.gltf' of the bundle 'model/npc/broken.ferro3d'") != line.npos)
+                lines.emplace_back(line);
+        }
+        return lines;
     }
 
     static std::string Eval(const std::string& code) { return LuaScriptMgr::DoString(code).value().at(0).ToString(); }
@@ -225,6 +251,15 @@ TEST_F(BootTest, AMissingUpdateFunctionIsLoggedAndEndsTheStart) {
     ASSERT_TRUE(RunUntilLogged("Lua function update not exists"));
     RunFrames(2);
     EXPECT_EQ(TakeCalls(), "main start ");
+    EXPECT_THAT(LogFile(), testing::HasSubstr("Lua function update not exists"));
+}
+
+TEST_F(BootTest, AMissingTracebackIsLoggedAndEndsTheStart) {
+    Boot("is_ios_shenhe = 1", "", "");
+    ASSERT_TRUE(RunUntilLogged("Lua function traceback not exists"));
+    RunFrames(2);
+    EXPECT_FALSE(mLog.Has("Begin to load shader"));
+    EXPECT_THAT(LogFile(), testing::HasSubstr("Lua function traceback not exists"));
 }
 
 TEST_F(BootTest, AMissingReceiveFunctionIsLoggedAndEndsTheStart) {
@@ -243,6 +278,22 @@ TEST_F(BootTest, EngineErrorsAreForwardedOnceAndReported) {
     ASSERT_TRUE(RunUntilLogged("upload error log success"));
     ASSERT_EQ(mServer.Count("/error"), 1);
     EXPECT_THAT(mServer.Requests()[0].params.at("msg"), testing::HasSubstr("Error: a broken mesh\n"));
+}
+
+TEST_F(BootTest, ADamagedModelFileIsNamedWithItsReasonInTheGameLogOnce) {
+    BootToStart();
+    EXPECT_THAT(NamesOfADamagedModel(),
+                ElementsAre(HasSubstr("(Error): Cannot load 'broken.gltf' of the bundle "
+                                      "'model/npc/broken.ferro3d': it needs the extension X_y")));
+}
+
+TEST_F(BootTest, ADamagedModelFileIsNamedAndReportedOnceWhileEngineErrorsAreForwarded) {
+    mPackage.Write("scriptspak/engineconfig.lua", "ConfigTable = {upload_runtime_error = 1, upload_lua_error = 1}");
+    BootToStart();
+    EXPECT_THAT(NamesOfADamagedModel(), ElementsAre(HasSubstr("it needs the extension X_y")));
+    ASSERT_TRUE(RunUntilLogged("upload error log success"));
+    RunFrames(5);
+    EXPECT_EQ(mServer.Count("/error"), 1);
 }
 
 TEST_F(BootTest, WithoutAMainCameraNothingStarts) {

@@ -206,6 +206,26 @@ TEST_F(Models, WhatIsAskedForBeforeTheObjectComesIsAppliedToIt) {
     EXPECT_THAT(ScreenPixel(16, 32), IsColor(kBlue));
 }
 
+TEST_F(Models, AModelOfSeveralRenderersHiddenBeforeItsObjectComesIsHiddenWhole) {
+    AddTestCamera();
+    const Handle<ModelData> model = Request(AddPair());
+    model->SetScriptPosition(0, 0, 0);
+    model->SetBornAnimName("attack");
+    model->SetHideObject(true);
+    FinishLoads();
+    ASSERT_TRUE(model->IsInstanceObjValid());
+    EXPECT_FALSE(model->GetSingleRender());
+    EXPECT_FALSE(model->GetInstanceObj()->IsActiveSelf());
+    EXPECT_THAT(ScreenPixel(24, 32), IsColor(Color::Black()));
+
+    model->SetHideObject(false);
+    RunFrames(1);
+    EXPECT_THAT(ScreenPixel(24, 32), IsColor(kBlue));
+    EXPECT_THAT(ScreenPixel(40, 32), IsColor(kBlue));
+    // What it began to play while hidden goes on.
+    EXPECT_EQ(StateOf(model), "attack");
+}
+
 TEST_F(Models, AChangeOfPartsOnAModelOfOnePieceFailsAndLeavesTheNextFree) {
     for (const auto& vpi : {Prefab(), SingleSkin(), NoSkin()}) {
         const Handle<ModelData> model = Show(vpi);

@@ -73,10 +73,13 @@ void Describe(const std::string& name, std::vector<ZipFile>& files) {
 std::vector<std::string> Check(const fs::path& folder, const std::vector<ZipFile>& files) {
     std::vector<std::string> paths;
     std::set<std::string> seen;
+    uint64_t total = 0;
     for (const ZipFile& file : files) {
         if (!seen.insert(ToLower(file.name)).second) Reject(folder / file.name, "another file differs only in case");
         paths.push_back(file.name);
+        total += file.content.size();
     }
+    Blaming(folder, [&] { BundleFiles::CheckContentSize(total); });
 
     std::vector<bool> wasRead(files.size());
     std::optional<BundleFiles> bundle;

@@ -190,7 +190,7 @@ void HostActivity::ReportLifeCycle() {
 }
 
 HostActivity::WindowFrame HostActivity::GetWindowFrame() {
-    const Json& host = Settings::Get("host");
+    const Settings::Value host = Settings::Get("host");
     return {Screen::GetWidth(), Screen::GetHeight(), host["statusBarHeight"].AsInt(0),
             Screen::GetHeight() - host["keyboardHeight"].AsInt(0)};
 }

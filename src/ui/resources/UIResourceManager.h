@@ -92,8 +92,9 @@ public:
     /// Has the sprite wait for its atlas, unless that is loaded. True when it was waiting already.
     bool CheckDecodingAtlas(Handle<UISprite> sp);
 
-    /// Calls back once: with an array of the names when the atlas is there, with nil when its load fails or ends in the
-    /// stand-by atlas. Never when the stand-by atlas serves the name already.
+    /// Calls back once: with an array of the names when the atlas is there, with nil when the name is empty or its load
+    /// fails or ends in the stand-by atlas; possibly inside the call. Never when the stand-by atlas serves the name
+    /// already.
     void GetSpritesInAtlas(std::string name, LuaFunction callback);
     /// These two keep the atlas until the next reload.
     void PreLoadAtlas(std::string atlasname);

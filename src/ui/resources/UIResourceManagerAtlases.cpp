@@ -202,8 +202,14 @@ void UIResourceManager::GetSpritesInAtlas(std::string name, LuaFunction callback
         if (atlas != mdefaultAtlas) callback(atlas->GetSpriteNames());
         return;
     }
+    if (name.empty()) {
+        // Logged there; no load starts, so nothing would ever answer.
+        GetAtlasInternal({}, name, {}, false);
+        callback(LuaValue());
+        return;
+    }
     // Listed first, since the load may end inside the call.
-    if (!name.empty()) SpritesInAtlasCallback[name].push_back(std::move(callback));
+    SpritesInAtlasCallback[name].push_back(std::move(callback));
     GetAtlasInternal({}, name, {}, false);
 }
 

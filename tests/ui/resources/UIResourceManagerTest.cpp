@@ -254,7 +254,7 @@ TEST_F(UIResourceManagerTest, AScriptAskingForSpriteNamesHearsOnceAndIsLetGoWhat
         manager.GetSpritesInAtlas(atlas, LuaFunction(callback));
     };
     // Twice in one frame, while the atlas loads, and again once it is there or has failed.
-    for (const char* atlas : {"common", "absent", "bare", "empty"}) {
+    for (const char* atlas : {"common", "absent", "bare", "empty", ""}) {
         ask(atlas);
         ask(atlas);
         Settle();
@@ -264,7 +264,7 @@ TEST_F(UIResourceManagerTest, AScriptAskingForSpriteNamesHearsOnceAndIsLetGoWhat
     const auto result = [](const char* chunk) { return UIHelper::doLuaString(chunk).at(0).ToString(); };
     EXPECT_EQ(result("return table.concat(heard, ' ')"),
               "common:names common:names common:names absent:nil absent:nil absent:nil bare:nil bare:nil bare:nil "
-              "empty:nil empty:nil empty:nil");
+              "empty:nil empty:nil empty:nil :nil :nil :nil");
     EXPECT_EQ(result("collectgarbage() local n = 0 for _ in pairs(made) do n = n + 1 end return n"), "0");
 }
 

@@ -95,5 +95,21 @@ TEST_F(ScrollListInWindow, ShowsAndAnswersItsCellsAfterTheWindowHasScaledIn) {
     }
 }
 
+TEST_F(ScrollListInWindow, FollowsTheFingerInAScaledWindow) {
+    // Dragged up by half a cell of the window at 1: the cell below the first comes to the top when it is at 0.5.
+    for (const auto& [scale, top] : {std::pair{1.f, kRed}, {0.5f, kGreen}}) {
+        Make(scale);
+        RunPaintedFrames(10);
+        PressAt({0, -50});
+        for (int step = 1; step <= 10; ++step) DragTo({0, -50 + 5.f * step});
+        RunPaintedFrames(1);
+        EXPECT_NEAR(list->GetTransform().FindDescendant("clipWidget")->GetLocalPosition().y, -50 / scale, 0.5f);
+        EXPECT_THAT(PixelAt(0, ToInteger(200 * scale - 10)), IsColor(top)) << scale;
+        ReleaseAt({0, 0});
+        DestroyImmediate(list->GetGameObject());
+        RunFrames(1);
+    }
+}
+
 }  // namespace
 }  // namespace ferro

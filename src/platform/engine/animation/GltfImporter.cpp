@@ -2,10 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <map>
+#include <set>
+
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/animation/ClipPlayer.h"
 #include "platform/engine/animation/GltfModel.h"
 #include "platform/engine/content/Importer.h"
+#include "platform/engine/render/Image.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/SkinnedMeshRenderer.h"
 #include "platform/engine/render/Texture2D.h"
@@ -16,6 +20,8 @@ namespace {
 
 constexpr int kNone = GltfModel::kNone;
 constexpr std::string_view kSurfaceShader = "Engine/Opaque";
+/// Of all the pictures that one model shows: as many as a picture of 4096x4096 holds.
+constexpr int64_t kMostPixels = int64_t{1} << 24;
 
 /// What bundle.json says about the file.
 struct ModelOptions {
@@ -61,10 +67,44 @@ void SetUpClips(std::vector<ClipData>& clips, const SourceFile& file) {
     }
 }
 
+using Pictures = std::map<int, Image>;
+
+/// The pictures that the template's meshes show. A surface whose material the options replace shows none.
+std::set<int> ShownPictures(const GltfModel& model, const ModelOptions& options) {
+    std::set<int> shown;
+    if (!options.makeTemplate) return shown;
+    for (const GltfModel::Node& node : model.nodes) {
+        if (node.part == kNone) continue;
+        for (const int index : model.parts[node.part].surfaces) {
+            if (index == kNone) continue;
+            const GltfModel::Surface& surface = model.surfaces[index];
+            if (surface.picture != kNone && options.materials[surface.name].IsNull()) shown.insert(surface.picture);
+        }
+    }
+    return shown;
+}
+
+// Their headers are read first, since a small file may stand for a very large picture.
+Pictures DecodeShownPictures(const GltfModel& model, const ModelOptions& options) {
+    const std::set<int> shown = ShownPictures(model, options);
+    int64_t pixels = 0;
+    for (const int picture : shown) {
+        const auto [width, height] = Image::Measure(model.pictures[picture]);
+        pixels += int64_t{width} * height;
+    }
+    if (pixels > kMostPixels) {
+        throw DataError(
+            fmt::format("its pictures hold {} pixels, more than the {} that a model may", pixels, kMostPixels));
+    }
+    Pictures decoded;
+    for (const int picture : shown) decoded.emplace(picture, Image::Decode(model.pictures[picture]));
+    return decoded;
+}
+
 class ModelBuilder {
 public:
-    ModelBuilder(const GltfModel& model, const ModelOptions& options, ImportContext& context)
-        : mModel(model), mOptions(options), mContext(context) {}
+    ModelBuilder(const GltfModel& model, const Pictures& pictures, const ModelOptions& options, ImportContext& context)
+        : mModel(model), mPictures(pictures), mOptions(options), mContext(context) {}
 
     void Build(const std::string& name) {
         for (const GltfModel::Part& part : mModel.parts) {
@@ -121,9 +161,9 @@ private:
         material = MakeAsset<Material>(Shader::Find(kSurfaceShader));
         material->SetName(surface.name);
         material->SetMainColor(surface.color);
-        if (surface.image != kNone) {
-            Ref<Texture2D>& texture = mTextures[surface.image];
-            if (!texture) texture = MakeAsset<Texture2D>(mModel.images[surface.image], Mipmaps::Yes);
+        if (const auto picture = mPictures.find(surface.picture); picture != mPictures.end()) {
+            Ref<Texture2D>& texture = mTextures[surface.picture];
+            if (!texture) texture = MakeAsset<Texture2D>(picture->second, Mipmaps::Yes);
             material->SetMainTexture(texture);
         }
         return material;
@@ -146,6 +186,7 @@ private:
     }
 
     const GltfModel& mModel;
+    const Pictures& mPictures;
     const ModelOptions& mOptions;
     ImportContext& mContext;
     std::vector<GameObject*> mObjects;
@@ -159,9 +200,10 @@ AssetMaker DecodeModel(SourceFile& file) {
     GltfModel model = GltfModel::Decode(file);
     SetUpClips(model.clips, file);
     ModelOptions options = ReadOptions(file.options, model);
-    return [name = file.name, model = std::move(model), options = std::move(options)](ImportContext& context) {
-        ModelBuilder(model, options, context).Build(name);
-    };
+    Pictures pictures = DecodeShownPictures(model, options);
+    model.pictures.clear();
+    return [name = file.name, model = std::move(model), pictures = std::move(pictures), options = std::move(options)](
+               ImportContext& context) { ModelBuilder(model, pictures, options, context).Build(name); };
 }
 
 const Importer kImporter({".gltf", ".glb"}, Asset::StaticType, DecodeModel, Importer::Yield::NamedAssets);

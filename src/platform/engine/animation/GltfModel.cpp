@@ -161,17 +161,17 @@ private:
         const int texture = base.baseColorTexture.index;
         const int image = texture < 0 ? kNone : Referenced(mSource.textures, texture, "texture").source;
         mModel.surfaces.push_back({material.name, FromLinear(ToVector4(base.baseColorFactor, Vector4(1))),
-                                   image < 0 ? kNone : GetImage(image)});
+                                   image < 0 ? kNone : GetPicture(image)});
     }
 
-    int GetImage(int index) {
-        if (const auto known = mImageOf.find(index); known != mImageOf.end()) return known->second;
-        const tinygltf::Image& image = Referenced(mSource.images, index, "image");
-        const ByteView file = image.bufferView >= 0 ? ReadBufferView(mSource, image.bufferView) : image.image;
+    int GetPicture(int image) {
+        const tinygltf::Image& source = Referenced(mSource.images, image, "image");
+        const ByteView file = source.bufferView >= 0 ? ReadBufferView(mSource, source.bufferView) : source.image;
         // A part's textures often travel in another bundle than its mesh.
         if (file.empty()) return kNone;
-        mModel.images.push_back(Image::Decode(file));
-        return mImageOf[index] = static_cast<int>(mModel.images.size()) - 1;
+        const auto [entry, isNew] = mPictureOf.try_emplace(AsText(file), static_cast<int>(mModel.pictures.size()));
+        if (isNew) mModel.pictures.emplace_back(file.begin(), file.end());
+        return entry->second;
     }
 
     int GetPart(int meshIndex, int skinIndex) {
@@ -238,7 +238,7 @@ private:
     GltfModel mModel;
     // From the file's numbers to the model's.
     std::vector<int> mNodeOf;
-    std::map<int, int> mImageOf;
+    std::map<std::string_view, int> mPictureOf;  ///< By content, which the source model holds.
     std::map<std::pair<int, int>, int> mPartOf;
     std::set<std::string> mNames;
     size_t mElements = 0;

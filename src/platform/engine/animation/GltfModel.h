@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/engine/animation/AnimationClip.h"
-#include "platform/engine/render/Image.h"
+#include "platform/engine/base/Bytes.h"
 #include "platform/engine/render/Mesh.h"
 
 namespace ferro {
@@ -35,7 +35,7 @@ struct GltfModel {
     struct Surface {
         std::string name;
         Color color = Color::White();
-        int image = kNone;
+        int picture = kNone;
     };
 
     /// Reads either form of the file. Buffers and images outside it come from its siblings only. Throws DataError.
@@ -44,7 +44,8 @@ struct GltfModel {
     std::vector<Node> nodes;
     std::vector<Part> parts;
     std::vector<Surface> surfaces;
-    std::vector<Image> images;
+    /// The picture files that surfaces show, not yet decoded: each only once, however many images of the file hold it.
+    std::vector<Bytes> pictures;
     std::vector<ClipData> clips;
 };
 

@@ -162,8 +162,13 @@ void AssetStore::Import(size_t file) {
         Keep(file, context.GetAssets());
         state.stage = Stage::Imported;
     } catch (const std::exception& failure) {
-        EngineLog::Error("Cannot load '{}' of the bundle '{}': {}", mFiles->GetFiles()[file].path, mFiles->GetName(),
-                         failure.what());
+        const std::string line = fmt::format("Cannot load '{}' of the bundle '{}': {}", mFiles->GetFiles()[file].path,
+                                             mFiles->GetName(), failure.what());
+        if (const auto report = Bundle::reportDamagedFile) {
+            report(line);
+        } else {
+            EngineLog::Write(LogType::Error, line);
+        }
         state.stage = Stage::Unusable;
     }
     --gNestedImports;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/engine/base/Bytes.h"
@@ -24,6 +25,10 @@ public:
     static std::shared_ptr<BundleRequest> FromMemoryAsync(Bytes content);
     /// `read` runs on the loading worker, and may throw.
     static std::shared_ptr<BundleRequest> FromMemoryAsync(std::function<Bytes()> read);
+
+    /// Hears of each file, of any bundle or of the built-in ones, that cannot be made into assets, with the line that
+    /// names it and says why; on the main thread. While it is set, the engine's log does not get that line as well.
+    static inline std::function<void(const std::string& line)> reportDamagedFile;
 
     /// Oldest first.
     static const std::vector<Ref<Bundle>>& GetAllOpen();

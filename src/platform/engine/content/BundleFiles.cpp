@@ -1,17 +1,32 @@
 #include "platform/engine/content/BundleFiles.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <filesystem>
 
 namespace ferro {
 namespace {
 
+// The archive reads no entry past the size that its directory gives, so these sizes bound what the bundle inflates to.
 std::vector<std::string> EntryNames(const ZipArchive& archive) {
     std::vector<std::string> names;
-    for (const ZipArchive::Entry& entry : archive.GetEntries()) names.push_back(entry.name);
+    uint64_t total = 0;
+    for (const ZipArchive::Entry& entry : archive.GetEntries()) {
+        names.push_back(entry.name);
+        total += std::min(entry.size, BundleFiles::kMostContent + 1);  // So that no sum of claims overflows.
+    }
+    BundleFiles::CheckContentSize(total);
     return names;
 }
 
 }  // namespace
+
+void BundleFiles::CheckContentSize(uint64_t total) {
+    if (total <= kMostContent) return;
+    throw DataError(
+        fmt::format("its files inflate to more than {} bytes, the most that a bundle may hold", kMostContent));
+}
 
 BundleFiles::BundleFiles(std::string name, const std::vector<std::string>& paths, Reader read)
     : mName(std::move(name)), mRead(std::move(read)) {

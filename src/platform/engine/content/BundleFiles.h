@@ -14,6 +14,8 @@ namespace ferro {
 class BundleFiles {
 public:
     static constexpr std::string_view kDescription = "bundle.json";
+    /// The most that the files of one bundle may inflate to together.
+    static constexpr uint64_t kMostContent = uint64_t{256} << 20;
 
     struct File {
         std::string path;
@@ -26,7 +28,11 @@ public:
 
     using Reader = std::function<Bytes(size_t index)>;
 
-    /// `name` serves when bundle.json gives none. Both throw DataError.
+    /// Throws DataError when files of these sizes would hold more than kMostContent.
+    static void CheckContentSize(uint64_t total);
+
+    /// `name` serves when bundle.json gives none. Both throw DataError; the second before it inflates anything when
+    /// the archive's directory claims more than kMostContent.
     BundleFiles(std::string name, const std::vector<std::string>& paths, Reader read);
     BundleFiles(std::string name, ZipArchive archive);
 

@@ -18,10 +18,15 @@ namespace {
 
 constexpr int kBytesPerPixel = sizeof(Color32);
 
-Image Allocate(int64_t width, int64_t height) {
+std::pair<int, int> CheckSize(int64_t width, int64_t height) {
     if (width < 1 || height < 1 || width > Image::kMaxSide || height > Image::kMaxSide) {
         throw DataError(fmt::format("a picture of {}x{} pixels is not supported", width, height));
     }
+    return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+Image Allocate(int64_t width, int64_t height) {
+    CheckSize(width, height);
     return {static_cast<int>(width), static_cast<int>(height), std::vector<Color32>(width * height)};
 }
 
@@ -50,7 +55,9 @@ Image DecodePng(ByteView file) {
     throw DataError(fmt::format("damaged JPEG: {}", message));
 }
 
-Image DecodeJpeg(ByteView file) {
+/// Reads a JPEG file as far as its header, and then hands it on.
+template <class Use>
+auto ReadJpeg(ByteView file, Use&& use) {
     jpeg_error_mgr errors{};
     jpeg_decompress_struct jpeg{};
     jpeg.err = jpeg_std_error(&errors);
@@ -63,6 +70,10 @@ Image DecodeJpeg(ByteView file) {
                                                                                              jpeg_destroy_decompress);
     jpeg_mem_src(&jpeg, file.data(), file.size());
     jpeg_read_header(&jpeg, TRUE);
+    return use(jpeg);
+}
+
+Image DecodeJpegPixels(jpeg_decompress_struct& jpeg) {
     Image image = Allocate(jpeg.image_width, jpeg.image_height);
     jpeg.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&jpeg);
@@ -71,6 +82,10 @@ Image DecodeJpeg(ByteView file) {
         jpeg_read_scanlines(&jpeg, &row, 1);
     }
     return image;
+}
+
+Image DecodeJpeg(ByteView file) {
+    return ReadJpeg(file, DecodeJpegPixels);
 }
 
 Image DecodeWebp(ByteView file) {
@@ -109,6 +124,27 @@ Image Image::Decode(ByteView file) {
     if (start.starts_with("\xFF\xD8")) return DecodeJpeg(file);
     if (start.starts_with("RIFF")) return DecodeWebp(file);
     throw DataError("not a PNG, JPEG or WebP picture");
+}
+
+std::pair<int, int> Image::Measure(ByteView file) {
+    const std::string_view start = AsText(file);
+    if (start.starts_with("\x89PNG")) {
+        png_image png{.version = PNG_IMAGE_VERSION};
+        const std::unique_ptr<png_image, decltype(&png_image_free)> closer(&png, png_image_free);
+        if (!png_image_begin_read_from_memory(&png, file.data(), file.size())) {
+            throw DataError(fmt::format("damaged PNG: {}", png.message));
+        }
+        return CheckSize(png.width, png.height);
+    }
+    if (start.starts_with("\xFF\xD8")) {
+        return ReadJpeg(
+            file, [](const jpeg_decompress_struct& jpeg) { return CheckSize(jpeg.image_width, jpeg.image_height); });
+    }
+    int width = 0, height = 0;
+    if (start.starts_with("RIFF") && WebPGetInfo(file.data(), file.size(), &width, &height)) {
+        return CheckSize(width, height);
+    }
+    throw DataError(start.starts_with("RIFF") ? "damaged WebP" : "not a PNG, JPEG or WebP picture");
 }
 
 Bytes Image::EncodePng() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/engine/base/Bytes.h"
@@ -22,6 +23,9 @@ struct Image {
 
     /// Reads PNG, JPEG or WebP, told apart by their content. Throws DataError.
     static Image Decode(ByteView file);
+    /// The width and height of such a file, read from its header alone. Throws DataError, as for a size that Decode
+    /// would refuse.
+    static std::pair<int, int> Measure(ByteView file);
     /// Throws DataError for an empty picture.
     Bytes EncodePng() const;
     /// Without alpha; the quality runs from 0 to 100.

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/base/Text.h"
@@ -12,6 +12,10 @@
 
 namespace ferro {
 namespace {
+
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
 
 // A red bar from x = 4 to 24 that faces +z. Its one bone stands at x = 4 and turns it upright within a second.
 constexpr std::string_view kArm = R"({
@@ -113,6 +117,87 @@ TEST(Gltf, TheBaseTextureComesFromASibling) {
         {{"arm.gltf", json}, {"arm.bin", ArmBuffer()}, {"paint.png", std::string(AsText(picture.EncodePng()))}});
     const auto renderer = bundle->Load<Template>("arm")->Instantiate()->GetComponentInChildren<SkinnedMeshRenderer>();
     EXPECT_THAT(Cast<Texture2D>(renderer->GetSharedMaterial()->GetMainTexture())->GetPixel(0, 1), IsColor(kBlue));
+}
+
+/// The arm in two halves, "Paint" and "Half", whose materials show these picture files; "Spare" shows the third and is
+/// drawn nowhere.
+std::string ArmShowing(std::string_view paint, std::string_view half, std::string_view spare) {
+    std::string json = ReplaceAll(kArm, R"("indices": 3, "material": 0})",
+                                  R"("indices": 3, "material": 0}, {"attributes": {"POSITION": 0, "JOINTS_0": 1,
+                                      "WEIGHTS_0": 2, "TEXCOORD_0": 7}, "indices": 3, "material": 1})");
+    json = ReplaceAll(json, R"([{"name": "Paint", "pbrMetallicRoughness": {"baseColorFactor": [1, 0, 0, 1]}}])",
+                      R"([{"name": "Paint", "pbrMetallicRoughness": {"baseColorTexture": {"index": 0}}},
+                          {"name": "Half", "pbrMetallicRoughness": {"baseColorTexture": {"index": 1}}},
+                          {"name": "Spare", "pbrMetallicRoughness": {"baseColorTexture": {"index": 2}}}])");
+    return ReplaceAll(json, R"("scene": 0,)",
+                      fmt::format(R"("textures": [{{"source": 0}}, {{"source": 1}}, {{"source": 2}}],
+                                     "images": [{{"uri": "{}"}}, {{"uri": "{}"}}, {{"uri": "{}"}}], "scene": 0,)",
+                                  paint, half, spare));
+}
+
+uint32_t Crc32(std::string_view bytes) {
+    uint32_t crc = ~0u;
+    for (const unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+/// A PNG of one pixel whose header claims another size.
+std::string PngClaiming(uint32_t width, uint32_t height) {
+    constexpr size_t kHeaderStart = 12, kWidthAt = 16, kHeightAt = 20, kChecksumAt = 29;
+    std::string png(AsText(Image{1, 1, {Color32::From(kBlue)}}.EncodePng()));
+    const auto put = [&](size_t at, uint32_t value) {
+        for (size_t i = 0; i < 4; ++i) png[at + i] = static_cast<char>(value >> (24 - 8 * i));
+    };
+    put(kWidthAt, width);
+    put(kHeightAt, height);
+    put(kChecksumAt, Crc32(std::string_view(png).substr(kHeaderStart, kChecksumAt - kHeaderStart)));
+    return png;
+}
+
+TEST(Gltf, PicturesAreDecodedOnceAndOnlyWhereAMeshShowsThem) {
+    const Image picture{1, 2, {Color32::From(kGreen), Color32::From(kBlue)}};
+    const TestFiles shared = {{"arm.bin", ArmBuffer()},
+                              {"paint.png", std::string(AsText(picture.EncodePng()))},
+                              {"broken.png", "no picture at all"},
+                              {"plain.material.json", R"({"shader": "Engine/Opaque"})"}};
+    const std::tuple<std::string, std::string, bool> cases[] = {
+        {ArmShowing("paint.png", "./paint.png", "broken.png"), "{}", true},
+        {ArmShowing("paint.png", "broken.png", "broken.png"), R"({"materials": {"Half": "plain"}})", false},
+    };
+    for (const auto& [json, options, shareTexture] : cases) {
+        const LogCapture log;
+        TestFiles files = shared;
+        files.emplace_back("arm.gltf", json);
+        files.emplace_back("bundle.json", fmt::format(R"({{"files": {{"arm.gltf": {}}}}})", options));
+        const Ref<Template> arm = OpenBundle(files)->Load<Template>("arm");
+        ASSERT_TRUE(arm) << options;
+        const auto materials = arm->Instantiate()->GetComponentInChildren<SkinnedMeshRenderer>()->GetSharedMaterials();
+        ASSERT_EQ(materials.size(), 2u);
+        const auto texture = Cast<Texture2D>(materials[0]->GetMainTexture());
+        EXPECT_THAT(texture->GetPixel(0, 1), IsColor(kBlue));
+        EXPECT_EQ(materials[1]->GetMainTexture() == texture, shareTexture) << options;
+        EXPECT_THAT(log.Errors(), testing::IsEmpty());
+    }
+}
+
+TEST(Gltf, AModelWhosePicturesHoldTooManyPixelsIsRefusedUndecoded) {
+    const std::pair<std::string, std::string> cases[] = {
+        {ArmShowing("large.png", "paint.png", "paint.png"), "16777217 pixels"},
+        {ArmShowing("huge.png", "./huge.png", "paint.png"), "67108864 pixels"},
+    };
+    for (const auto& [json, reason] : cases) {
+        const LogCapture log;
+        const Ref<Bundle> bundle = OpenBundle({{"arm.gltf", json},
+                                               {"arm.bin", ArmBuffer()},
+                                               {"paint.png", PngClaiming(1, 1)},
+                                               {"large.png", PngClaiming(4096, 4096)},
+                                               {"huge.png", PngClaiming(8192, 8192)}});
+        EXPECT_FALSE(bundle->Load("arm")) << reason;
+        EXPECT_THAT(log.Errors(), ElementsAre(AllOf(HasSubstr("arm.gltf"), HasSubstr(reason))));
+    }
 }
 
 TEST(Gltf, DamagedFilesGiveNothingAndOneError) {

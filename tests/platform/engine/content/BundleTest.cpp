@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <cstring>
+
 #include "platform/engine/base/Threads.h"
 #include "platform/engine/base/Time.h"
 #include "platform/engine/content/Bundle.h"
+#include "platform/engine/content/BundleFiles.h"
 #include "platform/engine/content/BundleManifest.h"
 #include "platform/engine/content/Importer.h"
 #include "platform/engine/content/Resources.h"
@@ -20,6 +23,7 @@
 namespace ferro {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -188,6 +192,57 @@ TEST(Bundle, BadDataGivesNoneAndOneErrorLine) {
         EXPECT_THAT(Names(bundle->LoadAll()), ElementsAre("good"));
         EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr(file.first)));
     }
+}
+
+TEST(Bundle, ADamagedFileIsReportedOnceToTheHookInsteadOfTheLog) {
+    std::vector<std::string> reports;
+    Bundle::reportDamagedFile = [&](const std::string& line) { reports.push_back(line); };
+    const LogCapture log;
+    const Ref<Bundle> bundle = OpenBundle({{"a.asset.json", "{"}, {"good.txt", ""}});
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(bundle->Load("a"));
+    EXPECT_THAT(Names(bundle->LoadAll()), ElementsAre("good"));
+    Bundle::reportDamagedFile = nullptr;
+    EXPECT_THAT(reports,
+                ElementsAre(AllOf(HasSubstr("'a.asset.json' of the bundle 'test.ferro3d'"), HasSubstr("parse"))));
+    EXPECT_THAT(log.Errors(), IsEmpty());
+}
+
+/// A bundle of stored files whose directory claims these sizes, though each holds one byte.
+Bytes ClaimingSizes(const std::vector<uint64_t>& sizes) {
+    constexpr size_t kSizeOffset = 24;  // Of the inflated size in a directory record.
+    std::vector<ZipFile> files;
+    for (size_t i = 0; i < sizes.size(); ++i) files.push_back({fmt::format("{}.txt", i), ToBytes("x"), false});
+    Bytes zip = WriteZip(files);
+    size_t next = 0;
+    for (size_t at = 0; at + kSizeOffset + 4 <= zip.size(); ++at) {
+        if (AsText(zip).substr(at, 4) != "PK\1\2") continue;
+        const auto size = static_cast<uint32_t>(sizes.at(next++));
+        std::memcpy(&zip[at + kSizeOffset], &size, sizeof size);
+    }
+    EXPECT_EQ(next, sizes.size());
+    return zip;
+}
+
+TEST(Bundle, OneThatWouldInflatePastTheBoundIsRefusedBeforeItInflates) {
+    constexpr uint64_t kHalf = BundleFiles::kMostContent / 2;
+    const std::pair<std::vector<uint64_t>, bool> cases[] = {
+        {{uint64_t{1} << 30, uint64_t{1} << 30}, false},
+        {{BundleFiles::kMostContent + 1}, false},
+        {{kHalf, kHalf + 1}, false},
+        {{kHalf, kHalf}, true},
+    };
+    for (const auto& [sizes, opens] : cases) {
+        const LogCapture log;
+        EXPECT_EQ(bool(Bundle::FromMemory(ClaimingSizes(sizes))), opens) << sizes.size();
+        EXPECT_EQ(log.Count("more than 268435456 bytes"), opens ? 0 : 1) << sizes.size();
+        EXPECT_EQ(log.Errors().size(), opens ? 0u : 1u) << sizes.size();
+    }
+
+    TempFolder folder;
+    folder.Write("huge.ferro3d", std::string(AsText(ClaimingSizes({uint64_t{1} << 30, uint64_t{1} << 30}))));
+    const LogCapture log;
+    EXPECT_FALSE(Bundle::FromFile(folder / "huge.ferro3d"));
+    EXPECT_THAT(log.Errors(), ElementsAre(AllOf(HasSubstr("huge.ferro3d"), HasSubstr("the most that a bundle may"))));
 }
 
 TEST(Bundle, ReferencesThatLoopOrNeverEndAreCut) {

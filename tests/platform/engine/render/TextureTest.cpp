@@ -4,6 +4,7 @@
 
 #include "platform/engine/base/Application.h"
 #include "platform/engine/base/Files.h"
+#include "platform/engine/base/Json.h"
 #include "platform/engine/render/CommandBuffer.h"
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/render/Screen.h"
@@ -77,6 +78,8 @@ TEST(Textures, PicturesLoadUprightAndDamagedOnesChangeNothing) {
         LogCapture log;
         const auto texture = MakeAsset<Texture2D>();
         ASSERT_TRUE(texture->LoadImage(file));
+        EXPECT_EQ(Image::Measure(file), std::pair(kSide, kSide));
+        EXPECT_THROW(Image::Measure(ByteView(file).first(8)), DataError);
         EXPECT_FALSE(texture->LoadImage(ByteView(file).first(file.size() - 20)));
         EXPECT_THAT(log.Errors(), testing::ElementsAre(testing::HasSubstr("damaged")));
         EXPECT_THAT(texture->GetPixel(0, 0), IsColor(kBlue));
