@@ -108,6 +108,7 @@ TEST_F(DownloadTest, AnOrdinaryFileThatTricklesFailsAfterTheTimeOutOfEachTryAndA
     Offer("/a", {.body = content, .trickle = std::chrono::milliseconds(100)});
     EXPECT_EQ(Download({{"/a", {content, 7}}}), FAILED);
     EXPECT_EQ(server.Count("/main//a") + server.Count("/backup//a"), 4);
+    EXPECT_EQ(log.Count("/a error Request timeout"), 4);
     EXPECT_EQ(Load("/a"), "shipped");
 
     // A loader asks without a size, and a large file must still come through a slow line.
