@@ -200,6 +200,7 @@ TEST_F(ProgramTest, AHostileSavedTableIsRefusedWithinBoundedMemory) {
                                              "96x48", "--frames", "20", "--step", "0.03"});
         EXPECT_EQ(client.AwaitExit(), 0) << client.Output();
         EXPECT_EQ(fs::exists(writable / "cookies/a.cfg"), run == 1);
+        EXPECT_EQ(fs::exists(writable / "cookies/a.cfg.failed"), run != 1);
         return std::pair(client.GetPeakMemory(), client.Output());
     };
     const auto [usual, usualOutput] = play(std::string(AsText(CookieFile::Encode("Cookies.a = {n = 1}"))));

@@ -147,13 +147,16 @@ Cookies["a"]["b"][3][1] = "\009"
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
-TEST_F(Cookies, OnlyBadContentIsDeleted) {
+TEST_F(Cookies, OnlyBadContentIsSetAside) {
     EngineLog::SetConsoleEnabled(false);
     GameRun run;
     const auto loads = [&](ByteView content) {
+        std::filesystem::remove(writable / "cookies/a.cfg.failed");
         writable.Write("cookies/a.cfg", AsText(content));
         const bool loaded = run.cookies.ReadCookie("a", "");
         EXPECT_EQ(writable.Has("cookies/a.cfg"), loaded);
+        const std::optional<Bytes> aside = ReadFile(writable / "cookies/a.cfg.failed");
+        EXPECT_EQ(aside, loaded ? std::nullopt : std::optional(Bytes(content.begin(), content.end())));
         return loaded;
     };
     // So short a text has a stream that is longer than itself.
@@ -198,6 +201,32 @@ TEST_F(Cookies, ATableThatAnOlderClientSavedLoadsIntoWhatIsThere) {
               "");
 }
 
+TEST_F(Cookies, WhatTheClientSavesLoadsHoweverLargeOrDeep) {
+    GameRun run;
+    // Some 9 MiB of text, and tables as deep as a load takes.
+    run.Do(R"(Cookies.big = {rows = {}, deep = {}}
+        for i = 1, 2000 do Cookies.big.rows[i] = {name = 'player' .. i, note = string.rep('n', 4096) .. i} end
+        local t = Cookies.big.deep for i = 2, 500 do t.x = {} t = t.x end t.leaf = 'bottom')");
+    const std::string check = R"(local big, depth = Cookies.big, 1
+        local t = big.deep while t.x do t, depth = t.x, depth + 1 end
+        assert(#big.rows == 2000 and big.rows[2000].note:sub(4097) == '2000' and depth == 500 and t.leaf == 'bottom'))";
+    run.cookies.WriteCookie("big", "big", "");
+    run.cookies.StartEmpty("big");
+    ASSERT_TRUE(run.cookies.ReadCookie("big", ""));
+    EXPECT_EQ(run.Do(check), "");
+    // Into the tables that are there.
+    ASSERT_TRUE(run.cookies.ReadCookie("big", ""));
+    EXPECT_EQ(run.Do(check), "");
+
+    // One more could not be loaded, so it is not saved, and the file keeps the last save.
+    run.Do("local t = Cookies.big.deep while t.x do t = t.x end t.x = {leaf = 'deeper'}");
+    run.cookies.WriteCookie("big", "big", "");
+    run.cookies.StartEmpty("big");
+    ASSERT_TRUE(run.cookies.ReadCookie("big", ""));
+    EXPECT_EQ(run.Do(check), "");
+    EXPECT_EQ(log.Count("Table nests deeper than 500 tables"), 1);
+}
+
 TEST_F(Cookies, ASavedTableIsDataAndNothingElse) {
     EngineLog::SetConsoleEnabled(false);
     GameRun run;
@@ -222,6 +251,7 @@ TEST_F(Cookies, ASavedTableIsDataAndNothingElse) {
         writable.Write("cookies/a.cfg", content);
         EXPECT_FALSE(run.cookies.ReadCookie("a", "")) << reason;
         EXPECT_FALSE(writable.Has("cookies/a.cfg")) << reason;
+        EXPECT_TRUE(writable.Has("cookies/a.cfg.failed")) << reason;
         EXPECT_EQ(log.Count("Read cookie failed"), 1) << reason;
         EXPECT_TRUE(log.Has(reason)) << reason;
     }

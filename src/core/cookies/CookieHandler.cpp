@@ -17,9 +17,17 @@
 namespace ferro {
 namespace {
 
-/// A saved table holds settings and records; these leave room for far more than that.
-constexpr LuaSandbox::Limits kSavedTableLimits{.bytes = 16 << 20, .steps = 5'000'000, .time = std::chrono::seconds(2)};
 constexpr const char* kFailure = "push cookie table to lua failed ";
+constexpr const char* kSetAsideEnding = ".failed";
+
+/// A saved table holds settings and records, for which the floors leave ample room. Past them the limits grow with the
+/// text, so that whatever this client wrote loads: such a text runs each statement once and needs a few times its size.
+LuaSandbox::Limits LimitsFor(std::string_view text) {
+    const auto length = static_cast<int64_t>(text.size());
+    return {.bytes = (int64_t(16) << 20) + 6 * length,
+            .steps = 5'000'000 + length,
+            .time = std::chrono::seconds(2) + std::chrono::milliseconds(length >> 12)};
+}
 
 void LogReadFailure(std::string_view reason) {
     BLog::LogError("Read cookie failed , error : {0}", reason);
@@ -44,6 +52,18 @@ void SaveToFile(const std::string& file, const std::string& text) {
     }
 }
 
+/// A refused file may still be the player's, refused for the time it took on a busy machine, so it is kept where no
+/// load reads it; the next refusal of that table replaces it. Says what became of it.
+std::string SetAside(const std::string& file) {
+    const std::string aside = file + kSetAsideEnding;
+    std::error_code failure;
+    std::filesystem::rename(file, aside, failure);
+    if (!failure) return "set aside as " + aside;
+    // Read again, it would fail every later start.
+    std::filesystem::remove(file, failure);
+    return failure ? "it cannot be removed: " + failure.message() : "deleted";
+}
+
 /// A run that was killed while saving has left the new content beside the file, under a name that no later save takes.
 void RemoveUnfinishedSaves(const std::filesystem::path& file) {
     const std::string prefix = file.filename().string() + ".";
@@ -56,9 +76,10 @@ void RemoveUnfinishedSaves(const std::filesystem::path& file) {
 }
 
 /// Stores the table at `source` of the saved text's state into the game's table at `target` as the text would have done
-/// there: tables that are there already take the new entries, and new keys pass the guard.
+/// there: tables that are there already take the new entries, and new keys pass the guard. `depth` counts the tables
+/// between the entries and the first below `Cookies`, as the writer does.
 void Merge(lua_State* saved, int source, lua_State* L, int target, int depth) {
-    if (depth > LuaSandbox::kDeepestNesting || !lua_checkstack(saved, 3)) luaL_error(L, "tables nest too deeply");
+    if (!lua_checkstack(saved, 3)) luaL_error(L, "tables nest too deeply");
     luaL_checkstack(L, 4, "tables nest too deeply");
     for (lua_pushnil(saved); lua_next(saved, source) != 0; lua_pop(saved, 1)) {
         const int value = lua_gettop(saved);
@@ -68,6 +89,7 @@ void Merge(lua_State* saved, int source, lua_State* L, int target, int depth) {
             continue;
         }
         if (lua_istable(saved, value)) {
+            if (depth > LuaSandbox::kDeepestNesting) luaL_error(L, "tables nest too deeply");
             lua_pushvalue(L, -1);
             lua_gettable(L, target);
             if (lua_istable(L, -1)) {
@@ -120,8 +142,7 @@ bool CookieHandler::ReadCookie(std::string_view name, std::string_view folder) {
         Run(CookieFile::Decode(std::move(*content)), ToLower(name));
         return true;
     } catch (const DataError& failure) {
-        std::filesystem::remove(file, ignored);
-        LogReadFailure(failure.what());
+        LogReadFailure(fmt::format("{}; {}", failure.what(), SetAside(file)));
         return false;
     }
 }
@@ -157,7 +178,7 @@ std::string CookieHandler::FilePath(std::string_view name, std::string_view fold
 
 // The file may have been planted or damaged, so its text runs apart from the game, where it can only make data.
 void CookieHandler::Run(const std::string& text, const std::string& chunkName) {
-    LuaSandbox sandbox(kSavedTableLimits);
+    LuaSandbox sandbox(LimitsFor(text));
     lua_State* const saved = sandbox.GetState();
     lua_newtable(saved);
     lua_setglobal(saved, Define::COOKIE_VAR);
