@@ -203,13 +203,13 @@ TEST_F(Cookies, ATableThatAnOlderClientSavedLoadsIntoWhatIsThere) {
 
 TEST_F(Cookies, WhatTheClientSavesLoadsHoweverLargeOrDeep) {
     GameRun run;
-    // Some 9 MiB of text, and tables as deep as a load takes.
+    // Some 9 MiB of text, more tables than one assignment may bring, and tables as deep as a load takes.
     run.Do(R"(Cookies.big = {rows = {}, deep = {}}
-        for i = 1, 2000 do Cookies.big.rows[i] = {name = 'player' .. i, note = string.rep('n', 4096) .. i} end
+        for i = 1, 12000 do Cookies.big.rows[i] = {name = 'player' .. i, note = string.rep('n', 600) .. i} end
         local t = Cookies.big.deep for i = 2, 500 do t.x = {} t = t.x end t.leaf = 'bottom')");
     const std::string check = R"(local big, depth = Cookies.big, 1
         local t = big.deep while t.x do t, depth = t.x, depth + 1 end
-        assert(#big.rows == 2000 and big.rows[2000].note:sub(4097) == '2000' and depth == 500 and t.leaf == 'bottom'))";
+        assert(#big.rows == 12000 and big.rows[12000].note:sub(601) == '12000' and depth == 500 and t.leaf == 'bottom'))";
     run.cookies.WriteCookie("big", "big", "");
     run.cookies.StartEmpty("big");
     ASSERT_TRUE(run.cookies.ReadCookie("big", ""));
@@ -242,6 +242,8 @@ TEST_F(Cookies, ASavedTableIsDataAndNothingElse) {
         {encoded("Cookies.n = 1 setmetatable(Cookies, nil)"), "attempt to call global 'setmetatable'"},
         {encoded("local s = 'x' for i = 1, 26 do s = s .. s end Cookies.n = s"), "not enough memory"},
         {encoded("local t = Cookies for i = 1, 100000 do t.n = {} t = t.n end"), "tables nest too deeply"},
+        {encoded("local t = {1} for i = 1, 60 do t = {t, t} end Cookies.n = t"), "reaches a table twice"},
+        {encoded("Cookies.n = {[{}] = 1}"), "a key is a table"},
         {encoded(run.Get("return string.dump(function() Cookies.n = 1 end)")), "compiled"},
         {fixture("compiled_chunk"), "compiled"},
         {fixture("endless_loop"), "runs too long"},
