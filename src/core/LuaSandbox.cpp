@@ -49,7 +49,7 @@ void CheckBudget(lua_State* L, lua_Debug* /*where*/) {
 
 class Copier {
 public:
-    Copier(lua_State* from, lua_State* to) : mFrom(from), mTo(to) {}
+    Copier(lua_State* from, lua_State* to, int deepest) : mFrom(from), mTo(to), mDeepest(deepest) {}
 
     /// Leaves the copy alone above the top it found.
     void PushRoot(int index) {
@@ -70,7 +70,7 @@ private:
 
     void PushTable(int index, int depth) {
         constexpr int kSlots = 4;
-        if (depth > LuaSandbox::kDeepestNesting) luaL_error(mTo, "tables nest too deeply");
+        if (depth > mDeepest) luaL_error(mTo, "tables nest too deeply");
         if (!lua_checkstack(mFrom, kSlots)) luaL_error(mTo, "tables nest too deeply");
         luaL_checkstack(mTo, kSlots, "tables nest too deeply");
         if (mCopies == 0) {
@@ -101,6 +101,7 @@ private:
 
     lua_State* mFrom;
     lua_State* mTo;
+    int mDeepest;
     /// Where in `mTo` the copies lie by the address of their original; made with the first table.
     int mCopies = 0;
 };
@@ -133,9 +134,9 @@ void LuaSandbox::Run(std::string_view source, const std::string& chunkName) {
     throw DataError(message);
 }
 
-void LuaSandbox::PushCopy(lua_State* from, int index, lua_State* to) {
+void LuaSandbox::PushCopy(lua_State* from, int index, lua_State* to, int deepest) {
     const bool isRelative = index < 0 && index > LUA_REGISTRYINDEX;
-    Copier(from, to).PushRoot(isRelative ? lua_gettop(from) + index + 1 : index);
+    Copier(from, to, deepest).PushRoot(isRelative ? lua_gettop(from) + index + 1 : index);
 }
 
 }  // namespace ferro
