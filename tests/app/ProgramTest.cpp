@@ -205,11 +205,13 @@ TEST_F(ProgramTest, AHostileSavedTableIsRefusedWithinBoundedMemory) {
     };
     const auto [usual, usualOutput] = play(std::string(AsText(CookieFile::Encode("Cookies.a = {n = 1}"))));
     EXPECT_THAT(usualOutput, HasSubstr("saved table\ttable\t1\n"));
+    ASSERT_GT(usual, int64_t(1) << 20);
 
     const std::string hostile[] = {
         std::string(AsText(ReadFile(TestDataPath("cookies/compiled_chunk.cfg")).value())),
         std::string(AsText(ReadFile(TestDataPath("cookies/endless_loop.cfg")).value())),
         std::string(AsText(CookieFile::Encode("local s = 'x' for i = 1, 40 do s = s .. s end"))),
+        std::string(AsText(CookieFile::Encode("local t = {n = 1} for i = 1, 60 do t = {t, t} end Cookies.a = t"))),
     };
     for (const std::string& content : hostile) {
         const auto [peak, output] = play(content);
