@@ -1,5 +1,7 @@
 #include "core/LuaSandbox.h"
 
+#include <fmt/format.h>
+
 #include <cstdlib>
 #include <lua.hpp>
 
@@ -125,11 +127,15 @@ void LuaSandbox::Run(std::string_view source, const std::string& chunkName) {
     mBudget->steps = mBudget->limits.steps;
     mBudget->deadline = Budget::Clock::now() + mBudget->limits.time;
     mBudget->isEnforced = true;
-    const bool failed =
-        luaL_loadbuffer(L, source.data(), source.size(), chunkName.c_str()) != 0 || lua_pcall(L, 0, 0, 0) != 0;
+    int status = luaL_loadbuffer(L, source.data(), source.size(), chunkName.c_str());
+    if (status == 0) status = lua_pcall(L, 0, 0, 0);
     mBudget->isEnforced = false;
-    if (!failed) return;
+    if (status == 0) return;
     std::string message = lua_isstring(L, -1) ? lua_tostring(L, -1) : "it raised an error that is no text";
+    // Lua's own words would blame the machine.
+    if (status == LUA_ERRMEM) {
+        message = fmt::format("it needs more than the {} KiB that it may have", mBudget->limits.bytes >> 10);
+    }
     lua_pop(L, 1);
     throw DataError(message);
 }
