@@ -176,6 +176,11 @@ TEST_F(Cookies, OnlyBadContentIsSetAside) {
     Settings::Replace(Json::Parse(R"({"keys": {"cookie_seed": 4000000000}})"));
     EXPECT_FALSE(loads(whole));
     EXPECT_TRUE(loads(CookieFile::Encode("Cookies.n = 8")));
+    // The fault of the settings, which end the run, and not of the file.
+    Settings::Replace(Json::Parse(R"({"keys": {"cookie_seed": "4000000000"}})"));
+    EXPECT_THROW(run.cookies.ReadCookie("a", ""), DataError);
+    EXPECT_TRUE(writable.Has("cookies/a.cfg") && !writable.Has("cookies/a.cfg.failed"));
+    Settings::Replace(Json::Parse(R"({"keys": {"cookie_seed": 4000000000}})"));
 
     std::filesystem::remove(writable / "cookies/a.cfg");
     std::filesystem::create_directory(writable / "cookies/a.cfg");

@@ -176,8 +176,10 @@ bool CookieHandler::ReadCookie(std::string_view name, std::string_view folder) {
         LogReadFailure("open cookie file failed");
         return false;
     }
+    // A seed setting of the wrong kind, which ends the run, is no fault of the file.
+    const uint32_t seed = Define::CFGFILE_SEED();
     try {
-        Run(CookieFile::Decode(std::move(*content)), ToLower(name));
+        Run(CookieFile::Decode(std::move(*content), seed), ToLower(name));
         return true;
     } catch (const DataError& failure) {
         LogReadFailure(fmt::format("{}; {}", failure.what(), SetAside(file)));

@@ -21,7 +21,7 @@ public:
     ~CookieHandler() { mSaver.WaitUntilIdle(); }
 
     /// Runs the saved file. One with bad content is logged and set aside, as the name of the file followed by
-    /// ".failed".
+    /// ".failed". Throws DataError, leaving the file alone, when the seed setting is of the wrong kind.
     bool ReadCookie(std::string_view name, std::string_view folder);
     /// Sets `Cookies[name]` to a new, empty table.
     void StartEmpty(std::string_view name);
