@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,7 +67,9 @@ int ChildProcess::AwaitExit() {
     while (ReadMore()) continue;
     if (!mClosed || !mId) return -1;
     int status = 0;
-    waitpid(std::exchange(mId, 0), &status, 0);
+    rusage usage{};
+    wait4(std::exchange(mId, 0), &status, 0, &usage);
+    mPeakMemoryAtExit = int64_t(usage.ru_maxrss) * 1024;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -75,6 +78,8 @@ void ChildProcess::Signal(int signal) const {
 }
 
 int64_t ChildProcess::GetPeakMemory() const {
+    // Once it is gone, its entry in /proc is too.
+    if (!mId) return mPeakMemoryAtExit;
     std::ifstream status("/proc/" + std::to_string(mId) + "/status");
     for (std::string word; status >> word;) {
         if (int64_t kilobytes = 0; word == "VmHWM:" && status >> kilobytes) return kilobytes * 1024;

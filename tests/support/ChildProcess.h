@@ -27,7 +27,7 @@ public:
 
     /// Standard output and standard error, as far as they have been awaited.
     const std::string& Output() const { return mOutput; }
-    /// The most memory it has held so far, in bytes.
+    /// The most memory it has held so far, in bytes; after AwaitExit, the most it held at all.
     int64_t GetPeakMemory() const;
 
 private:
@@ -37,6 +37,7 @@ private:
     int mPipe = -1;
     bool mClosed = false;
     std::string mOutput;
+    int64_t mPeakMemoryAtExit = 0;
 };
 
 }  // namespace ferro
