@@ -224,6 +224,7 @@ TEST_F(ProgramTest, ASettingOfTheWrongKindEndsWithOneLineThatNamesIt) {
         {R"({"host": {"packageName": ["org", "example"]}})", "host.packageName: expected a text, found a list"},
         {R"({"keys": {"script_seed": 7}})", "keys.script_seed: expected a text, found a number"},
         {R"({"keys": [7]})", "keys: expected an object, found a list"},
+        {R"({"host": {"lowMemoryMiB": "lots"}})", "host.lowMemoryMiB: expected a number, found a text"},
     };
     for (const auto& [content, complaint] : cases) {
         const std::string settings = mFolder.Write("settings.json", content);

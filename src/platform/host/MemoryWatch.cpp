@@ -10,6 +10,7 @@
 
 #include "platform/engine/base/Application.h"
 #include "platform/engine/base/EngineLog.h"
+#include "platform/engine/base/Json.h"
 #include "platform/engine/base/Settings.h"
 #include "platform/engine/base/Threads.h"
 #include "platform/host/Machine.h"
@@ -108,7 +109,13 @@ bool MemoryWatch::Wait(bool& pressed) {
 void MemoryWatch::StartForDesktop() {
     static std::unique_ptr<MemoryWatch> watch;
     if (watch) return;
-    const double lowMiB = Settings::Get("host")["lowMemoryMiB"].AsDouble(kDefaultLowMiB);
+    double lowMiB = kDefaultLowMiB;
+    try {
+        lowMiB = Settings::Get("host")["lowMemoryMiB"].AsDouble(kDefaultLowMiB);
+    } catch (const DataError&) {
+        // The settings have made the client quit, and it names the setting as it ends.
+        return;
+    }
     watch = std::make_unique<MemoryWatch>(Limits{.lowBytes = ToBytes(lowMiB)});
     Application::Stopped().SubscribeForever([] { watch.reset(); });
 }
