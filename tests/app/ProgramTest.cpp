@@ -233,6 +233,7 @@ TEST_F(ProgramTest, ASettingOfTheWrongKindEndsWithOneLineThatNamesIt) {
         {R"({"keys": [7]})", "keys: expected an object, found a list"},
         // Read before the first frame, outside any component.
         {R"({"host": {"lowMemoryMiB": [512]}})", "host.lowMemoryMiB: expected a number, found a list"},
+        {R"({"host": {"lowMemoryMiB": "lots"}})", "host.lowMemoryMiB: expected a number, found a text"},
     };
     for (const auto& [content, complaint] : cases) {
         const std::string settings = mFolder.Write("settings.json", content);
