@@ -186,6 +186,8 @@ TEST_F(Cookies, OnlyBadContentIsSetAside) {
     std::filesystem::create_directory(writable / "cookies/a.cfg");
     EXPECT_FALSE(run.cookies.ReadCookie("a", ""));
     EXPECT_TRUE(log.Has("open cookie file failed") && writable.Has("cookies/a.cfg"));
+    // The files of the tests after this one are under the seed of no settings.
+    Settings::Replace(Json::Parse("{}"));
 }
 
 TEST_F(Cookies, ATableThatAnOlderClientSavedLoadsIntoWhatIsThere) {
