@@ -7,6 +7,7 @@
 
 namespace ferro {
 
+class Camera;
 class UIPanel;
 class UIWidget;
 
@@ -83,6 +84,8 @@ private:
     void Release();
 
     void OnWillRender() override;
+    /// To the camera that is about to draw it, or not.
+    void ShowToCurrentCamera();
     void OnDestroy() override;
 
     bool Suits(const UIWidget& widget) const;
@@ -109,6 +112,8 @@ private:
 
     Ref<Mesh> mMesh;
     Handle<MeshRenderer> mRenderer;
+    /// Its panel's owning camera, set at each panel update. Only that one draws it.
+    Handle<Camera> mOnlyCamera;
     int mRenderQueue = Material::kTransparentQueue;
     int mClipCount = 0;
     int mFillCount = 0;
