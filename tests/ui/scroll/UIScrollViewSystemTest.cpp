@@ -22,10 +22,12 @@ protected:
         Settle();
     }
 
-    void Make(float scale) {
+    /// With `panelInCells`, each cell draws its icon with a panel of its own.
+    void Make(float scale, bool panelInCells = false) {
         window->GetTransform().SetLocalScale(Vector3(scale));
         const Handle<GameObject> pattern = UIWidget::Create(window)->GetGameObject();
-        const Handle<UISprite> sprite = UISprite::Create("Icon", pattern, "common", "white");
+        const Handle<GameObject> holder = panelInCells ? UIPanel::Create(pattern)->GetGameObject() : pattern;
+        const Handle<UISprite> sprite = UISprite::Create("Icon", holder, "common", "white");
         sprite->PerfectAfterLoad = false;
         sprite->SetDimensions(300, 100);
         list = UIScrollViewSystem::Create(window, {300, 400}, {300, 100}, 100, UIScrollViewSystem::Movement::Vertical,
@@ -71,7 +73,9 @@ TEST_F(ScrollListInWindow, ShowsAndAnswersItsCellsAfterTheWindowHasScaledIn) {
     for (const float start : {1.f, 0.5f, 0.f}) {
         Make(start);
         RunPaintedFrames(10);
-        if (start == 0) EXPECT_EQ(NameAt({0, 50}), "") << "nothing is shown";
+        if (start == 0) {
+            EXPECT_EQ(NameAt({0, 50}), "") << "nothing is shown";
+        }
         if (start == 0.5f) {
             EXPECT_THAT(PixelAt(0, 75), IsColor(kRed));
             EXPECT_THAT(PixelAt(0, 25), IsColor(kGreen));
@@ -90,6 +94,41 @@ TEST_F(ScrollListInWindow, ShowsAndAnswersItsCellsAfterTheWindowHasScaledIn) {
         if (start == 1) opened = shown.pixels;
         EXPECT_TRUE(shown.pixels == opened) << start;
         SaveShot(fmt::format("list_scaled_in_from_{}", start));
+        DestroyImmediate(list->GetGameObject());
+        RunFrames(1);
+    }
+}
+
+TEST_F(ScrollListInWindow, OnlyItsPictureShowsAndAnswersItsCellsAtEveryScale) {
+    for (const bool panelInCells : {false, true}) {
+        const std::string context = panelInCells ? "with panels in the cells" : "";
+        Make(1, panelInCells);
+        list->rtCacheEnabled = !panelInCells;
+        RunPaintedFrames(10);
+        // The cells lie 2400 units to the left of the window, at the window's scale, and so on the screen below 0.2.
+        // The second is green.
+        for (const float scale : {0.f, 0.05f, 0.1f, 0.125f, 0.5f}) {
+            window->GetTransform().SetLocalScale(Vector3(scale));
+            RunPaintedFrames(2);
+            if (scale == 0.1f) SaveShot(fmt::format("list_in_a_window_at_0.1{}", panelInCells ? "_with_panels" : ""));
+            const Vector2 cells = Vector2(-2400, 50) * scale;
+            if (scale < 0.2f) {
+                EXPECT_EQ(NameAt(cells), "") << scale << context;
+                EXPECT_EQ(NameAt({cells.x, 0}), "") << scale << context;
+                EXPECT_THAT(PixelAt(ToInteger(cells.x), ToInteger(cells.y)), IsColor(Color::Black()))
+                    << scale << context;
+            }
+            if (scale == 0) continue;
+            const Vector2 shown = Vector2(0, 50) * scale;
+            EXPECT_EQ(NameAt(shown), "1") << scale << context;
+            if (scale >= 0.1f) {
+                EXPECT_THAT(PixelAt(0, ToInteger(shown.y)), IsColor(kGreen)) << scale << context;
+            }
+        }
+        window->GetTransform().SetLocalScale(Vector3(1));
+        RunPaintedFrames(10);
+        SaveShot(fmt::format("list_in_a_window_at_1{}", panelInCells ? "_with_panels" : ""));
+        ExpectTheFirstCells("back at 1 " + context);
         DestroyImmediate(list->GetGameObject());
         RunFrames(1);
     }
