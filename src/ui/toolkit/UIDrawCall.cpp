@@ -3,7 +3,6 @@
 #include "assets/ResCommon.h"
 #include "core/BLog.h"
 #include "platform/engine/base/Text.h"
-#include "platform/engine/render/Camera.h"
 #include "platform/engine/scene/Describe.h"
 #include "ui/toolkit/UIPanel.h"
 #include "ui/toolkit/UIWidget.h"
@@ -14,7 +13,6 @@ namespace {
 constexpr std::string_view kHiddenPrefix = "Hidden/";
 constexpr std::string_view kClippedSuffix = " 1";
 constexpr Bounds kEverywhere{{}, Vector3(1e6f)};
-const Ref<Material> kNoMaterial;
 
 struct ClipSlot {
     PropertyId toUnit, arguments;
@@ -112,7 +110,7 @@ void UIDrawCall::Release() {
     mBaseMaterial = mDynamicMaterial = nullptr;
     mTexture = nullptr;
     mShader = nullptr;
-    mOnlyCamera = nullptr;
+    SetOnlyCamera(nullptr);
     mClipCount = 0;
     isDirty = hasSetTrans = BatchHide = mIsFXDC = mIsHudFollow = false;
     EnableMeshRenderer();
@@ -242,7 +240,6 @@ void UIDrawCall::AddThisToCommandBuffer() {
 }
 
 void UIDrawCall::OnWillRender() {
-    ShowToCurrentCamera();
     for (size_t i = 0; i < mRenderListeners.size(); ++i) {
         const UIWidget* widget = mRenderListeners[i].Get();
         const Ref<Material> material = mDynamicMaterial;
@@ -250,12 +247,9 @@ void UIDrawCall::OnWillRender() {
     }
 }
 
-// The cameras draw one after another, and each sees the material that the one before left.
-void UIDrawCall::ShowToCurrentCamera() {
-    if (!mRenderer) return;
-    const bool shown = !mOnlyCamera || mOnlyCamera == Camera::GetCurrent();
-    const Ref<Material>& material = shown ? mDynamicMaterial : kNoMaterial;
-    if (mRenderer->GetSharedMaterial() != material) mRenderer->SetSharedMaterial(material);
+void UIDrawCall::SetOnlyCamera(Handle<Camera> camera) {
+    mOnlyCamera = camera;
+    if (mRenderer) mRenderer->SetOnlyCamera(camera);
 }
 
 bool UIDrawCall::UpdateGeometry() {

@@ -58,6 +58,9 @@ public:
     void SetRenderQueue(int queue);
     /// How many panels clip it.
     int GetClipCount() const { return mClipCount; }
+    /// The camera that alone draws it, that of its panel (UIPanel::FindOwningCamera); none for every camera. It is
+    /// set at every panel update, before onRenderQueueChanged, so that renderers that a widget draws itself can follow.
+    Handle<Camera> GetOnlyCamera() const { return mOnlyCamera; }
 
     const Mesh& GetMesh() const { return *mMesh; }
     Handle<MeshRenderer> GetRenderer() const { return mRenderer; }
@@ -84,8 +87,7 @@ private:
     void Release();
 
     void OnWillRender() override;
-    /// To the camera that is about to draw it, or not.
-    void ShowToCurrentCamera();
+    void SetOnlyCamera(Handle<Camera> camera);
     void OnDestroy() override;
 
     bool Suits(const UIWidget& widget) const;
@@ -112,7 +114,6 @@ private:
 
     Ref<Mesh> mMesh;
     Handle<MeshRenderer> mRenderer;
-    /// Its panel's owning camera, set at each panel update. Only that one draws it.
     Handle<Camera> mOnlyCamera;
     int mRenderQueue = Material::kTransparentQueue;
     int mClipCount = 0;

@@ -265,7 +265,7 @@ void UIPanel::UpdateDrawCalls() {
         UIDrawCall& drawCall = *mDrawCalls[i];
         // The picture's texture is its own, and so is its draw call.
         const bool showsPicture = picture && !drawCall.widgets.empty() && drawCall.widgets.front() == picture;
-        drawCall.mOnlyCamera = showsPicture ? pictureOwner : owner;
+        drawCall.SetOnlyCamera(showsPicture ? pictureOwner : owner);
         if (!std::exchange(drawCall.hasSetTrans, true) || moved || clipCount != drawCall.mClipCount)
             PlaceDrawCall(drawCall);
         drawCall.SetRenderQueue(ToInteger(startingRenderQueue + step * i));

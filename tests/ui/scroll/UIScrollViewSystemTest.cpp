@@ -7,6 +7,8 @@
 #include "ui/toolkit/UIPanel.h"
 #include "ui/toolkit/UISprite.h"
 #include "ui/toolkit/WexoTools.h"
+#include "ui/widgets/UIDepthHelper.h"
+#include "ui/widgets/UIPolygon.h"
 
 namespace ferro {
 namespace {
@@ -22,14 +24,15 @@ protected:
         Settle();
     }
 
-    /// With `panelInCells`, each cell draws its icon with a panel of its own.
-    void Make(float scale, bool panelInCells = false) {
+    /// With `panelInCells`, each cell draws its icon with a panel of its own. `dress` adds to the cells' pattern.
+    void Make(float scale, bool panelInCells = false, const std::function<void(Handle<GameObject>)>& dress = {}) {
         window->GetTransform().SetLocalScale(Vector3(scale));
         const Handle<GameObject> pattern = UIWidget::Create(window)->GetGameObject();
         const Handle<GameObject> holder = panelInCells ? UIPanel::Create(pattern)->GetGameObject() : pattern;
         const Handle<UISprite> sprite = UISprite::Create("Icon", holder, "common", "white");
         sprite->PerfectAfterLoad = false;
         sprite->SetDimensions(300, 100);
+        if (dress) dress(pattern);
         list = UIScrollViewSystem::Create(window, {300, 400}, {300, 100}, 100, UIScrollViewSystem::Movement::Vertical,
                                           pattern, {}, "", 1);
     }
@@ -131,6 +134,36 @@ TEST_F(ScrollListInWindow, OnlyItsPictureShowsAndAnswersItsCellsAtEveryScale) {
         ExpectTheFirstCells("back at 1 " + context);
         DestroyImmediate(list->GetGameObject());
         RunFrames(1);
+    }
+}
+
+TEST_F(ScrollListInWindow, WhatItsCellsDrawThemselvesShowsOnlyInItsPicture) {
+    // Both 40 wide, white, and to the left in each cell: an effect through a depth helper, and a polygon.
+    constexpr float kEffectX = -120, kPolygonX = -60;
+    Make(1, false, [](Handle<GameObject> pattern) {
+        const Handle<GameObject> effect = WexoTools::AddChild(pattern, "Effect");
+        AddQuad(MakeMaterial(Color::White()), {kEffectX, 0, 0}, 40)
+            ->GetTransform()
+            .SetParent(effect->GetTransform(), false);
+        UIDepthHelper::Begin(*effect, false)->SetDepth(5);
+        const Handle<UIPolygon> polygon =
+            UIPolygon::Create(pattern, {{-80, -20}, {-40, 20}, {-40, -20}, {-40, 20}, {-80, -20}, {-80, 20}});
+        polygon->SetFillColor(Color::White());
+        polygon->SetDepth(5);
+    });
+    for (const float scale : {1.f, 0.1f, 1.f}) {
+        window->GetTransform().SetLocalScale(Vector3(scale));
+        RunPaintedFrames(4);
+        SaveShot(fmt::format("list_with_effects_in_a_window_at_{}", scale));
+        for (const float x : {kEffectX, kPolygonX}) {
+            // In the second cell; as in the test above, the cells themselves lie 2400 units to the left.
+            const Vector2 shown = Vector2(x, 50) * scale, cells = Vector2(x - 2400, 50) * scale;
+            if (scale == 1) {
+                EXPECT_THAT(PixelAt(ToInteger(shown.x), ToInteger(shown.y)), IsColor(Color::White())) << x;
+            } else {
+                EXPECT_THAT(PixelAt(ToInteger(cells.x), ToInteger(cells.y)), IsColor(Color::Black())) << x;
+            }
+        }
     }
 }
 
