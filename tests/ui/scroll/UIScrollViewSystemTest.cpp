@@ -167,6 +167,17 @@ TEST_F(ScrollListInWindow, WhatItsCellsDrawThemselvesShowsOnlyInItsPicture) {
     }
 }
 
+TEST_F(ScrollListInWindow, APanelTakenOutOfACellIsDrawnWhereItComesToLieAtOnce) {
+    Make(1, true);
+    RunPaintedFrames(10);
+    Transform& panel = *list->GetTransform().FindDescendant("1")->GetChildren().at(0);
+    ASSERT_TRUE(panel.GetComponent<UIPanel>());
+    panel.SetParent(window->GetTransform(), false);
+    panel.SetLocalPosition({300, 0, 0});
+    RunFrames(1);
+    EXPECT_THAT(PixelAt(250, 0), IsColor(kGreen));
+}
+
 TEST_F(ScrollListInWindow, FollowsTheFingerInAScaledWindow) {
     // Dragged up by half a cell of the window at 1: the cell below the first comes to the top when it is at 0.5.
     for (const auto& [scale, top] : {std::pair{1.f, kRed}, {0.5f, kGreen}}) {
