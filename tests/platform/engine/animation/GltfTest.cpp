@@ -248,6 +248,17 @@ TEST(Gltf, PicturesThatNoMeshShowsCostNoMemory) {
     EXPECT_THAT(log.Errors(), testing::IsEmpty());
 }
 
+TEST(Gltf, AFileThatReadsItsSiblingsOverAndOverIsRefused) {
+    constexpr size_t kSize = size_t{1} << 20;
+    std::string buffers;
+    for (int i = 0; i < 300; ++i) buffers += fmt::format(R"(, {{"uri": "big.bin", "byteLength": {}}})", kSize);
+    const std::string json = ReplaceAll(kArm, R"("byteLength": 176}])", R"("byteLength": 176})" + buffers + "]");
+    const LogCapture log;
+    EXPECT_FALSE(
+        OpenBundle({{"arm.gltf", json}, {"arm.bin", ArmBuffer()}, {"big.bin", std::string(kSize, 'x')}})->Load("arm"));
+    EXPECT_THAT(log.Errors(), ElementsAre(AllOf(HasSubstr("arm.gltf"), HasSubstr("more than 268435456 bytes"))));
+}
+
 TEST(Gltf, DamagedFilesGiveNothingAndOneError) {
     const std::pair<std::string, std::string> damages[] = {
         {R"("children": [2])", R"("children": [1])"},
