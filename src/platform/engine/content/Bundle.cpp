@@ -29,8 +29,13 @@ struct Attempt {
     }
 
     std::shared_ptr<const BundleFiles> Report() const {
-        if (!files) EngineLog::Write(LogType::Error, problem);
-        return files;
+        if (files) return files;
+        if (const auto report = Bundle::reportDamagedFile) {
+            report(problem);
+        } else {
+            EngineLog::Write(LogType::Error, problem);
+        }
+        return {};
     }
 
     std::shared_ptr<const BundleFiles> files;

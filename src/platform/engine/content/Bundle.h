@@ -26,8 +26,9 @@ public:
     /// `read` runs on the loading worker, and may throw.
     static std::shared_ptr<BundleRequest> FromMemoryAsync(std::function<Bytes()> read);
 
-    /// Hears of each file, of any bundle or of the built-in ones, that cannot be made into assets, with the line that
-    /// names it and says why; on the main thread. While it is set, the engine's log does not get that line as well.
+    /// Hears of each bundle that cannot be opened, and of each file, of any bundle or of the built-in ones, that cannot
+    /// be made into assets, with the line that names it and says why; on the main thread. While it is set, the
+    /// engine's log does not get that line as well.
     static inline std::function<void(const std::string& line)> reportDamagedFile;
 
     /// Oldest first.

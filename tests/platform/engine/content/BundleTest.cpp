@@ -194,19 +194,6 @@ TEST(Bundle, BadDataGivesNoneAndOneErrorLine) {
     }
 }
 
-TEST(Bundle, ADamagedFileIsReportedOnceToTheHookInsteadOfTheLog) {
-    std::vector<std::string> reports;
-    Bundle::reportDamagedFile = [&](const std::string& line) { reports.push_back(line); };
-    const LogCapture log;
-    const Ref<Bundle> bundle = OpenBundle({{"a.asset.json", "{"}, {"good.txt", ""}});
-    for (int i = 0; i < 2; ++i) EXPECT_FALSE(bundle->Load("a"));
-    EXPECT_THAT(Names(bundle->LoadAll()), ElementsAre("good"));
-    Bundle::reportDamagedFile = nullptr;
-    EXPECT_THAT(reports,
-                ElementsAre(AllOf(HasSubstr("'a.asset.json' of the bundle 'test.ferro3d'"), HasSubstr("parse"))));
-    EXPECT_THAT(log.Errors(), IsEmpty());
-}
-
 /// A bundle of stored files whose directory claims these sizes, though each holds one byte.
 Bytes ClaimingSizes(const std::vector<uint64_t>& sizes) {
     constexpr size_t kSizeOffset = 24;  // Of the inflated size in a directory record.
@@ -221,6 +208,23 @@ Bytes ClaimingSizes(const std::vector<uint64_t>& sizes) {
     }
     EXPECT_EQ(next, sizes.size());
     return zip;
+}
+
+TEST(Bundle, ADamagedFileIsReportedOnceToTheHookInsteadOfTheLog) {
+    std::vector<std::string> reports;
+    Bundle::reportDamagedFile = [&](const std::string& line) { reports.push_back(line); };
+    const LogCapture log;
+    const Ref<Bundle> bundle = OpenBundle({{"a.asset.json", "{"}, {"good.txt", ""}});
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(bundle->Load("a"));
+    EXPECT_THAT(Names(bundle->LoadAll()), ElementsAre("good"));
+    TempFolder folder;
+    folder.Write("huge.ferro3d", std::string(AsText(ClaimingSizes({BundleFiles::kMostContent + 1}))));
+    EXPECT_FALSE(Bundle::FromFile(folder / "huge.ferro3d"));
+    Bundle::reportDamagedFile = nullptr;
+    EXPECT_THAT(reports,
+                ElementsAre(AllOf(HasSubstr("'a.asset.json' of the bundle 'test.ferro3d'"), HasSubstr("parse")),
+                            AllOf(HasSubstr("huge.ferro3d"), HasSubstr("more than 268435456 bytes"))));
+    EXPECT_THAT(log.Errors(), IsEmpty());
 }
 
 TEST(Bundle, OneThatWouldInflatePastTheBoundIsRefusedBeforeItInflates) {
