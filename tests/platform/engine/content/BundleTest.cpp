@@ -194,11 +194,13 @@ TEST(Bundle, BadDataGivesNoneAndOneErrorLine) {
     }
 }
 
-/// A bundle of stored files whose directory claims these sizes, though each holds one byte.
-Bytes ClaimingSizes(const std::vector<uint64_t>& sizes) {
+/// A bundle whose directory claims these sizes for files that each hold `content`, stored as it is when it is one byte.
+Bytes ClaimingSizes(const std::vector<uint64_t>& sizes, const std::string& content = "x") {
     constexpr size_t kSizeOffset = 24;  // Of the inflated size in a directory record.
     std::vector<ZipFile> files;
-    for (size_t i = 0; i < sizes.size(); ++i) files.push_back({fmt::format("{}.txt", i), ToBytes("x"), false});
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        files.push_back({fmt::format("{}.txt", i), ToBytes(content), content.size() > 1});
+    }
     Bytes zip = WriteZip(files);
     size_t next = 0;
     for (size_t at = 0; at + kSizeOffset + 4 <= zip.size(); ++at) {
@@ -247,6 +249,14 @@ TEST(Bundle, OneThatWouldInflatePastTheBoundIsRefusedBeforeItInflates) {
     const LogCapture log;
     EXPECT_FALSE(Bundle::FromFile(folder / "huge.ferro3d"));
     EXPECT_THAT(log.Errors(), ElementsAre(AllOf(HasSubstr("huge.ferro3d"), HasSubstr("the most that a bundle may"))));
+}
+
+TEST(Bundle, AFileIsReadNoFurtherThanTheDirectorySays) {
+    const Ref<Bundle> bundle = Bundle::FromMemory(ClaimingSizes({10}, std::string(size_t{1} << 20, 'x')));
+    ASSERT_TRUE(bundle);
+    const LogCapture log;
+    EXPECT_FALSE(bundle->Load("0"));
+    EXPECT_THAT(log.Errors(), ElementsAre(AllOf(HasSubstr("'0.txt'"), HasSubstr("longer than the directory says"))));
 }
 
 TEST(Bundle, ReferencesThatLoopOrNeverEndAreCut) {
