@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/FirstScene.h"
+#include "core/BLog.h"
 #include "core/WebGL_Confing.h"
 #include "platform/engine/base/Settings.h"
 #include "platform/engine/base/Time.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/scene/FrameLoop.h"
 #include "platform/host/HostActivity.h"
 #include "platform/host/Machine.h"
+#include "platform/host/MemoryWatch.h"
 #include "platform/host/PackagedFiles.h"
 
 namespace ferro {
@@ -85,6 +87,7 @@ int Play(const CommandLine& line) {
     if (!Window::Open()) return kFailed;
     BuildFirstScene();
     HostActivity::ReportLifeCycle();
+    MemoryWatch::StartForDesktop();
     const int status = FrameLoop::Run(line.frames);
     return line.screenshotFile.empty() || Screen::SaveScreenshot(line.screenshotFile) ? status : kFailed;
 }
@@ -108,7 +111,10 @@ int RunClient(int argc, char** argv) {
 
     HandleSignals();
     const int status = Play(*line);
+    const std::optional<std::string> complaint = Settings::GetComplaint();
+    if (complaint) BLog::LogWarningOrError("[keypath] The client ends for its settings: {0}", *complaint);
     FrameLoop::Shutdown();
+    if (complaint) return Complain(*complaint, kBadUsage);
     if (!HostActivity::IsRestartRequested()) return status;
 
     execv("/proc/self/exe", argv);

@@ -57,6 +57,16 @@ FERRO_DESCRIBE(tClientProxy) {
     }
 }
 
+bool tClientProxy::RunStartStep(const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception& failure) {
+        BLog::LogError("[keypath] The start ends here: {0}", failure.what());
+        return false;
+    }
+}
+
 void tClientProxy::OnFixedStep() {
     if (mAwakeInitOver) LuaScriptMgr::FixedUpdate();
 }

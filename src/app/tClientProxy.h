@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "core/ClientRoot.h"
@@ -16,7 +17,7 @@ class tClientProxy final : public FerroBehaviour, public ClientRoot {
 
 public:
     /// The resources are up to date: opens the script packages and starts the scripts, or after a reconnect reloads
-    /// them. Throws when the scripts lack a function that the runtime cannot do without.
+    /// them. A failure, such as a function that the scripts lack and the runtime cannot do without, ends the start.
     static void Reload();
     /// Empties the caches, and makes them keep less for the rest of the run.
     static void ImmediateClearCache();
@@ -33,6 +34,10 @@ private:
     void OnFrame() override;
     void OnLateFrame() override;
 
+    /// Runs a step of the start. A failure ends the start there, and is written to the log file, which players upload.
+    static bool RunStartStep(const std::function<void()>& step);
+
+    void StartBooting();
     void BootFromTheWeb();
     Routine Boot();
     void Setting();
@@ -41,8 +46,10 @@ private:
     void FirstInit();
     void Init();
 
+    static void ReloadScripts();
     static void Reconnect();
     static Routine StartScripts();
+    static void StartLua();
 
     static void OnLowMemory();
     static void HandleLog(std::string_view message, std::string_view stackTrace, LogType type);

@@ -94,6 +94,10 @@ void tClientProxy::OnCreate() {
     UIResourceManager::InitDelegate();
 
     WebGL_Confing::Init();
+    RunStartStep([this] { StartBooting(); });
+}
+
+void tClientProxy::StartBooting() {
     Guarded("mini-game host", WXHelper::Init);
     BLog::Log("[timeLog] tClientProxy startTime = {0}", mGameStartTime);
     BLog::Log("[keypath] PackageName : {0}", TDevice::GetInstance().GetPackageName());
@@ -130,11 +134,13 @@ void tClientProxy::OnWebResourcesArrived() {
 }
 
 Routine tClientProxy::Boot() {
-    Setting();
+    if (!RunStartStep([this] { Setting(); })) co_return;
     co_await NextFrame();
-    CreateManagers();
-    FirstInit();
-    Init();
+    RunStartStep([this] {
+        CreateManagers();
+        FirstInit();
+        Init();
+    });
 }
 
 void tClientProxy::Setting() {

@@ -35,6 +35,10 @@ void LogObfuscationSwitches() {
 }  // namespace
 
 void tClientProxy::Reload() {
+    RunStartStep(ReloadScripts);
+}
+
+void tClientProxy::ReloadScripts() {
     BLog::Log("[keypath] tClientProxy_Reload_begin at Time: {0}", Time::GetRealTime());
     if (!LuaLoader::GetInstance().ReloadPak()) BLog::Log("[keypath] LuaLoad reload pak error");
     ResService::GetInstance().ClearList();
@@ -72,7 +76,10 @@ Routine tClientProxy::StartScripts() {
         co_await NextFrame();
     }
     co_await NextFrame();
+    RunStartStep(StartLua);
+}
 
+void tClientProxy::StartLua() {
     const float startTime = Time::GetRealTime();
     BLog::Log("[timeLog] end to load shader!! 耗时 = {0} ms", MillisecondsSince(ShaderManager::StartLoadShaderTime));
     BLog::Log("[timeLog] tClientProxy startLua. startTime = {0}", startTime);

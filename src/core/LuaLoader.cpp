@@ -148,9 +148,27 @@ bool LuaLoader::ParsePackage(const std::string& path) {
     const auto& locate = GetHooks().getFilePathWithVersion;
     const std::string file = locate ? locate(path) : "";
     BLog::Log("Load pak pakPath[{0}] wholePakPath[{1}]", path, file);
+    if (ParsePackageFile(file)) return true;
+    // The copy that the first start made of a shipped package can be lost or cut off later, and the first start
+    // never comes again.
+    if (file.empty() || file != Paths::GetWritablePath(ExportedPath(path))) return false;
+    BLog::LogWarning("The copy {0} of a shipped script package cannot be read; it is exported again", file);
+    if (ExportShippedPackage(Paths::StripFirstSplash(path)) && ParsePackageFile(file)) return true;
+    BLog::LogWarning("The shipped script package {0} is read from the package", path);
+    return ParsePackageFile(Paths::GetReadOnlyPath(path));
+}
+
+bool LuaLoader::ParsePackageFile(const std::string& file) {
     if (mPackageAnalyserInstance.ParsePackageFile(file)) return true;
     const std::string recoded = ToGbk(file);
     return recoded != file && mPackageAnalyserInstance.ParsePackageFile(recoded);
+}
+
+bool LuaLoader::ExportShippedPackage(const std::string& source) const {
+    const auto& copy = GetHooks().exportResourceFile;
+    if (copy && copy(source, ExportedPath(source), true)) return true;
+    BLog::LogWarning("ExportLuaPak could not copy {0}", source);
+    return false;
 }
 
 void LuaLoader::Start() {
@@ -167,6 +185,10 @@ std::optional<Bytes> LuaLoader::GetFileBuff(std::string_view path) const {
     return content;
 }
 
+std::string LuaLoader::ExportedPath(std::string_view path) {
+    return ReplaceAll(path, "scriptspak", "scriptspak_source");
+}
+
 bool LuaLoader::ExportLuaPak(std::string_view path) const {
     if (!path.empty()) {
         const std::string copy = Paths::GetWritablePath(path);
@@ -176,12 +198,7 @@ bool LuaLoader::ExportLuaPak(std::string_view path) const {
     bool complete = true;
     for (const std::string& name : pak_files) {
         BLog::Log("ExportLuaPak file {0}", name);
-        const std::string source = Paths::StripFirstSplash(PackagePath(name));
-        const auto& copy = GetHooks().exportResourceFile;
-        if (!copy || !copy(source, ReplaceAll(source, "scriptspak", "scriptspak_source"), true)) {
-            BLog::LogWarning("ExportLuaPak could not copy {0}", source);
-            complete = false;
-        }
+        complete = ExportShippedPackage(Paths::StripFirstSplash(PackagePath(name))) && complete;
     }
     return complete;
 }

@@ -49,10 +49,15 @@ public:
     /// Copies one packaged file to the writable area, unless it is there. Without a path, copies every listed package
     /// to "scriptspak_source". False when a copy failed.
     bool ExportLuaPak(std::string_view path = {}) const;
+    /// Where a shipped package is copied to: the same path under "scriptspak_source".
+    static std::string ExportedPath(std::string_view path);
 
 private:
     void ListDownloadedPackages();
+    /// A shipped package whose copy cannot be read is copied again, or else read where it was shipped.
     bool ParsePackage(const std::string& path);
+    bool ParsePackageFile(const std::string& file);
+    bool ExportShippedPackage(const std::string& source) const;
 
     PackageAnalyser mPackageAnalyserInstance;
     /// File names, in the order of parsing. None is ever removed.

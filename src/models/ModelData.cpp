@@ -145,6 +145,11 @@ void ModelData::ChangeElement(const VisualPropertyInfo* vpi, LuaFunction callBac
         return BLog::LogWarning("ChangeElement with the same vpi info with old model, no need to do ChangeElement.");
     }
 
+    // Only a model of several parts can take others; any other would wait for ever.
+    if (!dynamic_cast<const MultiSkinObjectSpawn*>(mObjectSpawn.get())) {
+        return LogChangeElementFailure("the model is not made of parts");
+    }
+
     const Handle<ModelData> self = this;
     const std::shared_ptr<ObjectSpawn> spawn = mObjectSpawn;
     try {
@@ -153,10 +158,13 @@ void ModelData::ChangeElement(const VisualPropertyInfo* vpi, LuaFunction callBac
         spawn->RegisterPartCompleteEvent([this] { OnChangeElementComplete(); }, [this] { OnChangeElementFailed(); });
         spawn->ChangeElement(*vpi);
     } catch (const std::exception& failure) {
-        BLog::LogWarning("Error: ModelData ChangeElement failed: error = {0}, info={1}", failure.what(),
-                         GetVisualInfo());
+        LogChangeElementFailure(failure.what());
         if (self) OnChangeElementFailed();
     }
+}
+
+void ModelData::LogChangeElementFailure(std::string_view error) const {
+    BLog::LogWarning("Error: ModelData ChangeElement failed: error = {0}, info={1}", error, GetVisualInfo());
 }
 
 void ModelData::OnChangeElementComplete() {

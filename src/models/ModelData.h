@@ -37,7 +37,7 @@ public:
     /// Lets a model that shows a dummy fetch its real object.
     void UseBackNormalRes(LuaFunction callBack);
     /// Replaces parts of a multi-part model, and with them its object. One change at a time. `callBack` may be called
-    /// inside this call, and is not called when the parts cannot be loaded.
+    /// inside this call, and is not called when the parts cannot be loaded or the model is not made of parts.
     void ChangeElement(const VisualPropertyInfo* vpi, LuaFunction callBack);
 
     int GetId() const { return mId; }
@@ -185,7 +185,7 @@ private:
         bool mHaveChangedFashion = false;
         bool mCanCacheInstance = true;
         bool mIsHided = false;
-        bool mWasMoved = false;  ///< An object of it has been given a position, if only the origin.
+        bool mWasMoved = false;  ///< It has been given a position, if only the origin.
         bool mOpenOutline = !CommonConst::CloseModelOutLine;
         bool mIsTakenApart = false;  ///< Destroyed, and at most waiting for the end of the registry's walk.
     };
@@ -218,6 +218,7 @@ private:
     void ReportPlacedObject();
     void DoSucCallBack();
     bool MayChangeElement(const VisualPropertyInfo* vpi) const;
+    void LogChangeElementFailure(std::string_view error) const;
     void OnChangeElementComplete();
     void OnChangeElementFailed();
     void Update();

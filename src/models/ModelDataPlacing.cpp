@@ -53,7 +53,12 @@ bool ModelData::SetInstanceObject(bool notFromTemplate) {
     AddBoxColliderComponent();
     mAnimationManager.OnInit(*this);
     if (mSkin) mSkin->SetBonesPerVertex(mRegistry->GetSkinQuality(mEntityType));
-    if (const Handle<Renderer> renderer = FindSingleRender()) renderer->SetEnabled(!mFlags.mIsHided);
+    // Hidden as SetHideObject hides it. Deactivated before its first animation starts, it keeps that animation.
+    if (const Handle<Renderer> renderer = FindSingleRender()) {
+        renderer->SetEnabled(!mFlags.mIsHided);
+    } else if (mFlags.mIsHided) {
+        object->SetActive(false);
+    }
     if (old) RetireOldObject(*old);
     if (isDummy) return true;
 

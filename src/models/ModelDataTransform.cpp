@@ -17,7 +17,7 @@ constexpr float kFullTurn = 360;
 
 void ModelData::SetPosition(Vector3 position) {
     mPosition = position;
-    mFlags.mWasMoved |= !mInstance.Empty();
+    mFlags.mWasMoved = true;
     mBindToMount ? mCarrier->SetPosition(position) : mInstance.SetPos(position);
 }
 
@@ -161,7 +161,8 @@ void ModelData::SetLayer(int layer) {
 }
 
 void ModelData::SetHideObject(bool hide) {
-    if (mInstance.Empty() || std::exchange(mFlags.mIsHided, hide) == hide) return;
+    // An object that is placed later takes the flag over.
+    if (std::exchange(mFlags.mIsHided, hide) == hide || mInstance.Empty()) return;
     if (const Handle<Renderer> renderer = FindSingleRender()) {
         renderer->SetEnabled(!hide);
         HideAllAttachedFx(hide);

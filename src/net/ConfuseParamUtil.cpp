@@ -85,6 +85,20 @@ Bytes ConfuseParamUtil::EncryptLinkParametersPost(std::string_view link) {
     return AESEncrypt(text, myKey(), myIV());
 }
 
+std::string ConfuseParamUtil::HideQueryValues(std::string_view link) {
+    const std::string_view address = GetAddress(link);
+    if (address.size() == link.size()) return std::string(link);
+    std::string hidden(address);
+    char separator = '?';
+    for (const std::string_view piece : Split(link.substr(address.size() + 1), '&')) {
+        hidden += std::exchange(separator, '&');
+        const size_t equals = piece.find('=');
+        hidden += equals == piece.npos ? std::string(kHiddenValue)
+                                       : fmt::format("{}={}", piece.substr(0, equals), kHiddenValue);
+    }
+    return hidden;
+}
+
 std::string ConfuseParamUtil::ReplaceLinkInterfaceName(std::string_view link) {
     constexpr std::string_view kSchemeEnd = "://";
     const std::string_view address = GetAddress(link);

@@ -23,6 +23,8 @@ public:
 
     /// The part before the first "?".
     static std::string_view GetAddress(std::string_view link) { return link.substr(0, link.find('?')); }
+    /// The link for the log: each value of its query, which the cipher would hide, becomes "***".
+    static std::string HideQueryValues(std::string_view link);
     /// The script's name: the last segment, without ".php".
     static std::string GetTsModel(std::string_view address);
     static int32_t GetCurrentTimeStamp();

@@ -56,6 +56,7 @@ int HttpAccessor::StartRequestPostEx(std::string url, HttpCallback callback, int
 int HttpAccessor::Start(HttpRequest request, HttpCallback callback, int timeout,
                         std::optional<EncryptedForm> encryptedForm) {
     request.timeout = std::chrono::milliseconds(timeout);
+    request.maxBodySize = kMaxHttpReplySize;
     if (encryptedForm) request.body = std::move(encryptedForm->needSendOutData);
     const int id = GetRequestId();
     ClientRoot::StartCoroutineFunc(RunRequest({id, std::move(request), std::move(callback)}));

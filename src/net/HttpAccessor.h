@@ -30,7 +30,8 @@ struct HttpRequestResult {
 using HttpCallback = std::function<void(const HttpRequestResult&)>;
 
 /// Runs HTTP requests as routines of the client root. Each is tried once, whatever its retry count says, and calls
-/// back once, in a later frame. Time-outs are milliseconds, 0 for none. Main thread only.
+/// back once, in a later frame. Time-outs are milliseconds, 0 for none. A reply longer than kMaxHttpReplySize fails
+/// as if it had been cut off. Main thread only.
 class HttpAccessor {
 public:
     /// The stack size that the configuration gives the threads of the resource update.

@@ -1,5 +1,7 @@
 #include "net/HttpManager.h"
 
+#include <utf8.h>
+
 #include <algorithm>
 
 #include "core/BLog.h"
@@ -11,6 +13,20 @@
 
 namespace ferro {
 namespace {
+
+/// What ToUtf16(text).size() gives, without the copy, which for a long reply would be twice its size.
+size_t CountUtf16Units(std::string_view text) {
+    constexpr uint32_t kFirstSupplementary = 0x10000;
+    size_t count = 0;
+    for (auto next = text.begin(); next != text.end();) {
+        const auto invalid = utf8::find_invalid(next, text.end());
+        while (next != invalid) count += utf8::unchecked::next(next) >= kFirstSupplementary ? 2 : 1;
+        if (invalid == text.end()) break;
+        ++count;  // Each invalid byte stands for one replacement character.
+        next = invalid + 1;
+    }
+    return count;
+}
 
 /// What a request needs of its manager when the result comes.
 struct Responder {
@@ -45,7 +61,7 @@ Routine FailNextFrame(Responder responder, std::string error) {
 }  // namespace
 
 void HttpManager::Answer(const LuaFunction& callback, bool succeeded, std::string_view text) {
-    callback(succeeded ? 1 : -1, text, static_cast<int>(ToUtf16(text).size()), true);
+    callback(succeeded ? 1 : -1, text, static_cast<int>(CountUtf16Units(text)), true);
 }
 
 void HttpManager::SetParams(std::string key, std::string value) {
@@ -64,8 +80,8 @@ void HttpManager::SetConnectTimeOut(int seconds) {
 }
 
 void HttpManager::SetCallBackFunc(LuaFunction callback) {
-    if (*call_back) call_back = std::make_shared<LuaFunction>();
-    *call_back = std::move(callback);
+    // Requests that are running keep the callback they were sent with, or none.
+    call_back = std::make_shared<LuaFunction>(std::move(callback));
 }
 
 std::string HttpManager::BuildUrlWithQuery() const {

@@ -26,7 +26,7 @@ public:
     void SetConnectTimeOut(int seconds);
     void SetRetryCount(int count) { m_retry_conut = count; }
     void SetIsPost(bool isPost) { m_is_post = isPost; }
-    /// Also serves the running requests that were sent without a callback.
+    /// Serves the requests sent from now on.
     void SetCallBackFunc(LuaFunction callback);
     /// Requests have no priorities.
     void SetLoadPriority(int /*priority*/) {}

@@ -2,6 +2,10 @@
 
 #include "update/ResService.h"
 
+#include <filesystem>
+#include <mutex>
+#include <set>
+
 #include "core/BLog.h"
 #include "core/ClientInfo.h"
 #include "core/FileHelperEx.h"
@@ -57,8 +61,18 @@ int ReadInfo(sqlite3* db, std::string_view key) {
 
 int ReadPackageNumber(std::string_view file) {
     const auto number = ParseInt(FileHelperEx::ReadAllTextInShippedAsset(file));
-    if (!number) BLog::LogError("The package has no number in {0}", file);
-    return number.value_or(0);
+    if (number) return *number;
+    // It is read again and again, and the package does not change while the game runs.
+    static std::mutex reportedLock;
+    static std::set<std::string, std::less<>> reported;
+    const std::scoped_lock lock(reportedLock);
+    if (reported.emplace(file).second) BLog::LogError("The package's {0} holds no number; 0 is taken for it", file);
+    return 0;
+}
+
+/// The data database is downloaded under a name of its own.
+std::string RecordedFilePath(std::string_view path) {
+    return Paths::GetWritablePath(path.ends_with("bvdb") ? ResService::GetDataDBPath() : path);
 }
 
 }  // namespace
@@ -153,9 +167,20 @@ bool ResService::VerifyDataDB() const {
 ResService::Versions ResService::GetVersions(std::string_view path) const {
     const std::shared_lock lock(mStoreLock);
     const auto shipped = local_res_list.find(path);
-    return {.info = GetLocalDBResVersion(m_info_db, path),
+    return {.info = GetRecordedVersion(path),
             .net = GetLocalDBResVersion(m_data_db_from_net, path),
             .shipped = shipped == local_res_list.end() ? 0 : shipped->second.version};
+}
+
+int ResService::GetRecordedVersion(std::string_view path) const {
+    const int version = GetLocalDBResVersion(m_info_db, path);
+    std::error_code error;
+    if (version == 0 || std::filesystem::is_regular_file(RecordedFilePath(path), error)) return version;
+    // Cleared by the user, or lost in a crash: the file counts as never downloaded, so that the next update fetches
+    // it. A newer record, of a download that has just ended, stays.
+    BLog::LogWarning("[KeyPath] The downloaded file {0} is gone; it is taken as not downloaded", path);
+    SQLTools::ExecuteChange(m_info_db, "DELETE FROM update_file_info WHERE path=? AND version=?", {path, version});
+    return 0;
 }
 
 std::optional<Bytes> ResService::GetDataFromNetDB(std::string_view path) const {

@@ -28,7 +28,8 @@ class WWWDownloader2;
 ///
 /// Its sources are the info database (a record for each file that an update wrote), the downloaded data database
 /// (whole resources as blobs), the package's list of its resources and the server's list. A file is recorded only
-/// while it is whole. Without a database every record reads as 0 and nothing is written.
+/// while it is whole, and a record whose file has gone is dropped when it is read. Without a database every record
+/// reads as 0 and nothing is written.
 ///
 /// The records, the versions and the remote list may be used from any thread; the rest is for the main thread.
 class ResService {
@@ -190,6 +191,8 @@ private:
     ResService();
 
     Versions GetVersions(std::string_view path) const;
+    /// The info database's version of a path, whose record is dropped when its file is gone. Under the store lock.
+    int GetRecordedVersion(std::string_view path) const;
     std::optional<ResInfo> FindRemote(std::string_view path) const;
 
     uint64_t CombineLoadPriority(int priority);

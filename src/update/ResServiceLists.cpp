@@ -51,6 +51,17 @@ std::vector<std::string> ToPaths(const Json& json) {
     return paths;
 }
 
+/// A version below 0 would rank below a resource that was never downloaded.
+void DropNegativeVersions(ResList& list) {
+    std::erase_if(list, [](const auto& entry) {
+        const auto& [path, info] = entry;
+        if (info.version >= 0) return false;
+        BLog::LogError("The list {0} gives {1} the version {2}, which is below 0; the entry is ignored", kPackageList,
+                       path, info.version);
+        return true;
+    });
+}
+
 }  // namespace
 
 std::string ResService::GetRemoteListPath() {
@@ -64,6 +75,7 @@ std::string ResService::GetRemainListPath() {
 void ResService::InitLocalVersionJson() {
     if (!local_res_list.empty()) return;
     auto list = ParseList(kPackageList, FileHelperEx::ReadAllTextInShippedAsset(kPackageList), ToResList);
+    if (list) DropNegativeVersions(*list);
     const std::unique_lock lock(mStoreLock);
     if (list) local_res_list = std::move(*list);
 }

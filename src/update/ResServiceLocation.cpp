@@ -4,6 +4,7 @@
 
 #include "core/BLog.h"
 #include "core/FileHelperEx.h"
+#include "core/LuaLoader.h"
 #include "core/Paths.h"
 #include "core/WebGL_Confing.h"
 #include "update/ResService.h"
@@ -16,7 +17,7 @@ using enum LocalResourceStatus;
 /// The package's script packages are opened from the copies that the first start exports.
 std::optional<std::string> ExportedScriptPath(std::string_view path) {
     if (!path.starts_with("/scriptspak")) return std::nullopt;
-    return ReplaceAll(path, "scriptspak", "scriptspak_source");
+    return LuaLoader::ExportedPath(path);
 }
 
 /// Logs, in the name of `caller`, why a resource has no file.

@@ -59,12 +59,13 @@ protected:
         Settings::Replace(Json::Parse(R"({"host": {"network": "wifi"}})"));
     }
 
-    void Boot(std::string_view platformKeys = "is_ios_shenhe = 1", std::string_view moreMain = "") {
+    void Boot(std::string_view platformKeys = "is_ios_shenhe = 1", std::string_view moreMain = "",
+              std::string_view global = "traceback = debug.traceback") {
         mPackage.Write("platform/platform.lua",
                        fmt::format("PlatformTable = {{common = {{config_url = '{0}/config', upload_error_url = "
                                    "'{0}/error', plat_url_device_static = '{0}/record', {1}}}}}",
                                    mServer.Url(), platformKeys));
-        const Bytes scripts = WriteZip({{"lua_source/core/global.lua", ToBytes("traceback = debug.traceback")},
+        const Bytes scripts = WriteZip({{"lua_source/core/global.lua", ToBytes(global)},
                                         {"lua_source/main.lua", ToBytes(kMain + std::string(moreMain))},
                                         {"lua_source/reload.lua", ToBytes("calls = calls .. 'reload '")}});
         mPackage.Write("scriptspak/android/game.pak", AsText(scripts));
@@ -81,6 +82,9 @@ protected:
         ASSERT_TRUE(RunUntilLogged("startLua end"));
         EXPECT_EQ(TakeCalls(), "main start OnCreateUiManager ");
     }
+
+    /// What a player would upload.
+    static std::string LogFile() { return std::string(AsText(ReadFile(BLog::GetGameLogPath()).value_or(Bytes()))); }
 
     /// Loads a model file that needs an extension twice, and answers the lines of the game's log that name it.
     static std::vector<std::string> NamesOfADamagedModel() {
@@ -247,6 +251,15 @@ TEST_F(BootTest, AMissingUpdateFunctionIsLoggedAndEndsTheStart) {
     ASSERT_TRUE(RunUntilLogged("Lua function update not exists"));
     RunFrames(2);
     EXPECT_EQ(TakeCalls(), "main start ");
+    EXPECT_THAT(LogFile(), testing::HasSubstr("Lua function update not exists"));
+}
+
+TEST_F(BootTest, AMissingTracebackIsLoggedAndEndsTheStart) {
+    Boot("is_ios_shenhe = 1", "", "");
+    ASSERT_TRUE(RunUntilLogged("Lua function traceback not exists"));
+    RunFrames(2);
+    EXPECT_FALSE(mLog.Has("Begin to load shader"));
+    EXPECT_THAT(LogFile(), testing::HasSubstr("Lua function traceback not exists"));
 }
 
 TEST_F(BootTest, AMissingReceiveFunctionIsLoggedAndEndsTheStart) {

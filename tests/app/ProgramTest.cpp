@@ -1,12 +1,21 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <memory>
+#include <thread>
 
+#include "core/WebGL_Confing.h"
+#include "core/cookies/CookieFile.h"
+#include "platform/engine/base/Application.h"
 #include "platform/engine/base/Files.h"
+#include "platform/engine/content/ZipArchive.h"
 #include "platform/engine/render/Image.h"
 #include "support/ChildProcess.h"
 #include "support/Pixels.h"
 #include "support/TempFolder.h"
+#include "support/TestData.h"
+#include "update/store/SQLTools.h"
 
 namespace ferro {
 namespace {
@@ -54,6 +63,34 @@ TEST_F(ProgramTest, WithItsServerTheSampleUpdatesItselfOnce) {
     EXPECT_EQ(server.AwaitExit(), 0);
 }
 
+TEST_F(ProgramTest, APlayedGameStillStartsWhenItsScriptPackagesAreGone) {
+    ChildProcess server("ferro-sample-server", {BuildPath("sample/update"), "--port", "0"});
+    ASSERT_TRUE(server.AwaitOutput("/config\n")) << server.Output();
+    setenv("FERRO_SAMPLE_SERVER", server.Output().substr(0, server.Output().find('\n')).c_str(), 1);
+    const auto expectTheGameToStart = [&] {
+        ChildProcess client = StartSample({});
+        EXPECT_TRUE(client.AwaitOutput("These scripts have been updated."));
+        client.Signal(SIGTERM);
+        EXPECT_EQ(client.AwaitExit(), 0);
+        EXPECT_THAT(client.Output(), Not(HasSubstr("(Error)")));
+    };
+    expectTheGameToStart();
+
+    std::filesystem::remove_all(mFolder / "writable/scriptspak_source");
+    expectTheGameToStart();
+
+    // As if an update had brought a newer package of that name, whose file was then lost.
+    Application::Options.writablePath = mFolder / "writable";
+    WebGL_Confing::Init();
+    sqlite3* db = nullptr;
+    ASSERT_TRUE(SQLTools::OpenOrCreateDB(db, "pack/rawpack/update_res.bvdb", false));
+    EXPECT_TRUE(SQLTools::ExecuteChange(db, "INSERT INTO update_file_info(path,version,md5) VALUES(?,?,'')",
+                                        {"/scriptspak/android/game.pak", 99}));
+    SQLTools::CloseDB(db);
+    expectTheGameToStart();
+    server.Signal(SIGTERM);
+}
+
 TEST_F(ProgramTest, EverySceneOfTheSamplePlaysWithoutAnError) {
     for (const auto& script : std::filesystem::directory_iterator(FERRO_SAMPLE_SCENES)) {
         const std::string scene = script.path().stem();
@@ -78,6 +115,46 @@ TEST_F(ProgramTest, SignalsRunTheQuitSequence) {
     }
 }
 
+TEST_F(ProgramTest, AMachineShortOfMemoryIsReportedToTheScriptsOnce) {
+    const TempFolder package;
+    std::filesystem::copy(BuildPath("sample/package"), package.Path(), std::filesystem::copy_options::recursive);
+    package.Write("platform/platform.lua", "PlatformTable = {common = {is_ios_shenhe = 1}}");
+    constexpr const char* kMain = R"(
+        function update() end
+        OnNetRecv = update
+        function OnLowMemory() print("OnLowMemory", CommonConst.TemplateFactoryCacheTime, CommonConst.ModelResCacheTime) end)";
+    package.Write("scriptspak/android/game.pak",
+                  AsText(WriteZip({{"lua_source/core/global.lua", ToBytes("traceback = debug.traceback")},
+                                   {"lua_source/main.lua", ToBytes(kMain)}})));
+
+    // Above what any machine has, and below.
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    for (const char* lowMemoryMiB : {"1e12", "1"}) {
+        const std::string settings = package.Write(fmt::format("settings-{}.json", lowMemoryMiB),
+                                                   fmt::format(R"({{"host": {{"lowMemoryMiB": {}}}}})", lowMemoryMiB));
+        clients.push_back(std::make_unique<ChildProcess>(
+            "ferro-client", std::vector<std::string>{"--package", package.Path(), "--writable", package / "writable",
+                                                     "--settings", settings, "--headless", "--size", "96x48"}));
+    }
+    ASSERT_TRUE(clients[0]->AwaitOutput(": OnLowMemory\t30\t30\n")) << clients[0]->Output();
+    ASSERT_TRUE(clients[1]->AwaitOutput("startLua end")) << clients[1]->Output();
+    // Long enough for the watch to look several times more.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const auto count = [](const std::string& output, std::string_view text) {
+        int found = 0;
+        for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++found;
+        return found;
+    };
+    for (size_t i = 0; i < clients.size(); ++i) {
+        const int expected = i == 0 ? 1 : 0;
+        clients[i]->Signal(SIGTERM);
+        EXPECT_EQ(clients[i]->AwaitExit(), 0);
+        EXPECT_EQ(count(clients[i]->Output(), ": OnLowMemory"), expected) << clients[i]->Output();
+        // The client's own two warnings, each time.
+        EXPECT_EQ(count(clients[i]->Output(), "Get Application.lowMemory callback"), 2 * expected);
+    }
+}
+
 TEST_F(ProgramTest, BadOptionsEndWithOneLine) {
     const std::vector<std::string> cases[] = {
         {"--package", mFolder.Path()},
@@ -96,6 +173,71 @@ TEST_F(ProgramTest, BadOptionsEndWithOneLine) {
         EXPECT_EQ(client.AwaitExit(), 2) << options[0];
         EXPECT_THAT(client.Output(), testing::MatchesRegex("ferro-client: [^\n]+\n"));
     }
+}
+
+TEST_F(ProgramTest, AHostileSavedTableIsRefusedWithinBoundedMemory) {
+    namespace fs = std::filesystem;
+    const fs::path package = mFolder / "package";
+    fs::copy(BuildPath("sample/package"), package, fs::copy_options::recursive);
+    for (const auto& pak : fs::directory_iterator(package / "scriptspak/android")) fs::remove(pak.path());
+    constexpr std::string_view kMain = R"(
+        function start()
+            CookieManagerSpace.CookieManager.sharedCookieManager():CreateCookie("a", "")
+            print("saved table", type(Cookies.a), Cookies.a.n)
+        end
+        function update() end
+        function OnNetRecv() end)";
+    ReplaceFile(package / "scriptspak/android/game.pak",
+                WriteZip({{"lua_source/core/global.lua", ToBytes("traceback = debug.traceback")},
+                          {"lua_source/main.lua", ToBytes(kMain)}}));
+
+    int run = 0;
+    const auto play = [&](const std::string& content) {
+        const fs::path writable = mFolder / fmt::format("writable{}", ++run);
+        fs::create_directories(writable / "cookies");
+        ReplaceFile(writable / "cookies/a.cfg", AsBytes(content));
+        ChildProcess client("ferro-client", {"--package", package, "--writable", writable, "--headless", "--size",
+                                             "96x48", "--frames", "20", "--step", "0.03"});
+        EXPECT_EQ(client.AwaitExit(), 0) << client.Output();
+        EXPECT_EQ(fs::exists(writable / "cookies/a.cfg"), run == 1);
+        return std::pair(client.GetPeakMemory(), client.Output());
+    };
+    const auto [usual, usualOutput] = play(std::string(AsText(CookieFile::Encode("Cookies.a = {n = 1}"))));
+    EXPECT_THAT(usualOutput, HasSubstr("saved table\ttable\t1\n"));
+
+    const std::string hostile[] = {
+        std::string(AsText(ReadFile(TestDataPath("cookies/compiled_chunk.cfg")).value())),
+        std::string(AsText(ReadFile(TestDataPath("cookies/endless_loop.cfg")).value())),
+        std::string(AsText(CookieFile::Encode("local s = 'x' for i = 1, 40 do s = s .. s end"))),
+    };
+    for (const std::string& content : hostile) {
+        const auto [peak, output] = play(content);
+        EXPECT_THAT(output, HasSubstr("saved table\ttable\tnil\n"));
+        const size_t failure = output.find("Read cookie failed");
+        EXPECT_TRUE(failure != output.npos && output.find("Read cookie failed", failure + 1) == output.npos);
+        EXPECT_LT(peak - usual, int64_t(64) << 20);
+    }
+}
+
+TEST_F(ProgramTest, ASettingOfTheWrongKindEndsWithOneLineThatNamesIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"host": {"packageName": ["org", "example"]}})", "host.packageName: expected a text, found a list"},
+        {R"({"keys": {"script_seed": 7}})", "keys.script_seed: expected a text, found a number"},
+        {R"({"keys": [7]})", "keys: expected an object, found a list"},
+    };
+    for (const auto& [content, complaint] : cases) {
+        const std::string settings = mFolder.Write("settings.json", content);
+        ChildProcess client = StartSample({"--settings", settings});
+        EXPECT_EQ(client.AwaitExit(), 2) << content;
+        const std::string& output = client.Output();
+        const size_t lastLine = output.size() < 2 ? 0 : output.rfind('\n', output.size() - 2) + 1;
+        EXPECT_EQ(output.substr(lastLine), fmt::format("ferro-client: {}: {}\n", settings, complaint));
+    }
+    std::string logs;
+    for (const auto& file : std::filesystem::directory_iterator(mFolder / "writable")) {
+        if (file.path().extension() == ".log") logs += AsText(ReadFile(file.path()).value());
+    }
+    EXPECT_THAT(logs, HasSubstr("keys.script_seed: expected a text, found a number"));
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include "core/cookies/CookieFile.h"
 #include "core/cookies/CookieHandler.h"
 #include "core/cookies/CookieText.h"
+#include "platform/engine/base/Files.h"
 #include "platform/engine/base/Settings.h"
 #include "support/ClientFolders.h"
 #include "support/LogCapture.h"
+#include "support/TestData.h"
 
 namespace ferro {
 namespace {
@@ -21,6 +23,14 @@ struct GameRun {
     /// The script's error, or nothing.
     std::string Do(const std::string& script) const {
         return luaL_dostring(state.get(), script.c_str()) ? lua_tostring(state.get(), -1) : "";
+    }
+
+    /// The first result of the script.
+    std::string Get(const std::string& script) const {
+        luaL_dostring(state.get(), script.c_str());
+        std::string result(lua_tostring(state.get(), -1), lua_objlen(state.get(), -1));
+        lua_pop(state.get(), 1);
+        return result;
     }
 
     std::unique_ptr<lua_State, decltype(&lua_close)> state{luaL_newstate(), lua_close};
@@ -168,6 +178,55 @@ TEST_F(Cookies, OnlyBadContentIsDeleted) {
     std::filesystem::create_directory(writable / "cookies/a.cfg");
     EXPECT_FALSE(run.cookies.ReadCookie("a", ""));
     EXPECT_TRUE(log.Has("open cookie file failed") && writable.Has("cookies/a.cfg"));
+}
+
+TEST_F(Cookies, ATableThatAnOlderClientSavedLoadsIntoWhatIsThere) {
+    GameRun run;
+    run.Do("Cookies.common = {kept = true, level = 1}");
+    std::filesystem::create_directories(writable / "cookies");
+    std::filesystem::copy_file(TestDataPath("cookies/older_save.cfg"), writable / "cookies/older_save.cfg");
+    ASSERT_TRUE(run.cookies.ReadCookie("older_save", ""));
+    EXPECT_EQ(run.Do(R"(
+        local common = Cookies.common
+        assert(common.kept and common.level == 42 and common.ratio == 0.1 and common.big == 2^53)
+        assert(common.tiny == 5e-324 and common.off == false and common.on and common[-2.5] == 'minus')
+        assert(common.nan ~= common.nan and common.inf == 1/0 and common.ninf == -1/0 and 1/common.minusZero < 0)
+        assert(common.name == 'Ann "the\\quick"\n\r\0end')
+        assert(common.list[2] == 20 and common.list[3].deep.deeper == 'x' and common.list[3].deep[true] == 'boolean key')
+        common.list[3].f = print
+        assert(common.list[3].f == nil))"),
+              "");
+}
+
+TEST_F(Cookies, ASavedTableIsDataAndNothingElse) {
+    EngineLog::SetConsoleEnabled(false);
+    GameRun run;
+    run.Do("Cookies.kept = {1}");
+    const auto encoded = [](std::string_view text) { return std::string(AsText(CookieFile::Encode(text))); };
+    const auto fixture = [](std::string_view name) {
+        return std::string(AsText(ReadFile(TestDataPath(fmt::format("cookies/{}.cfg", name))).value()));
+    };
+    const std::string ran = writable / "ran";
+    const std::pair<std::string, const char*> files[] = {
+        {encoded(fmt::format("os.execute('touch {}')", ran)), "attempt to index global 'os'"},
+        {encoded(fmt::format("Cookies.n = 1 io.open('{}', 'w')", ran)), "attempt to index global 'io'"},
+        {encoded("Cookies.n = 1 setmetatable(Cookies, nil)"), "attempt to call global 'setmetatable'"},
+        {encoded("local s = 'x' for i = 1, 26 do s = s .. s end Cookies.n = s"), "not enough memory"},
+        {encoded("local t = Cookies for i = 1, 100000 do t.n = {} t = t.n end"), "tables nest too deeply"},
+        {encoded(run.Get("return string.dump(function() Cookies.n = 1 end)")), "compiled"},
+        {fixture("compiled_chunk"), "compiled"},
+        {fixture("endless_loop"), "runs too long"},
+    };
+    for (const auto& [content, reason] : files) {
+        log.Clear();
+        writable.Write("cookies/a.cfg", content);
+        EXPECT_FALSE(run.cookies.ReadCookie("a", "")) << reason;
+        EXPECT_FALSE(writable.Has("cookies/a.cfg")) << reason;
+        EXPECT_EQ(log.Count("Read cookie failed"), 1) << reason;
+        EXPECT_TRUE(log.Has(reason)) << reason;
+    }
+    EXPECT_FALSE(std::filesystem::exists(ran));
+    EXPECT_EQ(run.Do("assert(Cookies.n == nil and Cookies.kept[1] == 1 and getmetatable(Cookies))"), "");
 }
 
 }  // namespace

@@ -197,6 +197,44 @@ TEST_F(ScriptHost, ExportingOneFileOverwritesNothing) {
     EXPECT_FALSE(writable.Has("absent.pak"));
 }
 
+TEST_F(ScriptHost, AShippedPackageWhoseCopyIsLostOrDamagedIsExportedAgainOrReadFromThePackage) {
+    // Where the resource service sends a shipped package: to its copy in the writable area.
+    LuaLoader::GetHooks().getFilePathWithVersion = [this](const std::string& path) {
+        return writable / ReplaceAll(path.substr(1), "scriptspak", "scriptspak_source");
+    };
+    bool canExport = true;
+    LuaLoader::GetHooks().exportResourceFile = [&](const std::string& source, const std::string& destination,
+                                                   bool overwrite) {
+        return canExport && PackagedFiles(package.Path()).Export(source, destination, overwrite);
+    };
+    Put(package, "game.pak", {{"main.lua", "return 'shipped'"}});
+    loader.Init();
+    ASSERT_TRUE(loader.ExportLuaPak());
+
+    const std::string copy = "scriptspak_source/android/game.pak";
+    const std::string whole = package.Read("scriptspak/android/game.pak");
+    struct Case {
+        const char* what;
+        std::string content;  ///< Of the copy; none when it is gone.
+        bool canExport;
+    };
+    for (const Case& each : {Case{"lost", "", true}, Case{"cut off", whole.substr(0, whole.size() / 2), true},
+                             Case{"emptied", " ", true}, Case{"lost, on a full disk", "", false}}) {
+        SCOPED_TRACE(each.what);
+        std::filesystem::remove(writable / copy);
+        if (!each.content.empty()) writable.Write(copy, each.content);
+        canExport = each.canExport;
+        log.Clear();
+
+        EXPECT_TRUE(loader.ReloadPak());
+        const std::optional<Bytes> main = loader.GetFileBuff("lua_source/main.lua");
+        EXPECT_EQ(main ? AsText(*main) : "missing", "return 'shipped'");
+        EXPECT_EQ(writable.Read(copy), each.canExport ? whole : each.content);
+        EXPECT_THAT(log.Errors(), IsEmpty());
+        EXPECT_EQ(log.Count("is exported again"), 1);
+    }
+}
+
 TEST_F(ScriptHost, TheKeyFileIsTheSeed) {
     Put(package, "core.pak", kGlobal, "sesame\n");
     package.Write("misc/key", "sesame\n");

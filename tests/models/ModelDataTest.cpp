@@ -186,6 +186,62 @@ TEST_F(Models, AModelThatWasPutAtTheOriginStaysThereWithItsNextObject) {
     EXPECT_THAT(model->GetTransform()->GetPosition(), IsNear(0, 0, 0));
 }
 
+TEST_F(Models, WhatIsAskedForBeforeTheObjectComesIsAppliedToIt) {
+    AddTestCamera();
+    // Both get their objects from the pool, where they wait far out of sight.
+    for (const Handle<ModelData>& shown : {Show(Prefab()), Show(Prefab())}) shown->Destroy();
+    const Handle<ModelData> atOrigin = Request(Prefab()), hidden = Request(Prefab());
+    atOrigin->SetScriptPosition(0, 0, 0);
+    hidden->SetScriptPosition(-16, 0, 0);
+    hidden->SetHideObject(true);
+    FinishLoads();
+    ASSERT_TRUE(atOrigin->IsInstanceObjValid() && hidden->IsInstanceObjValid());
+    EXPECT_THAT(atOrigin->GetTransform()->GetPosition(), IsNear(0, 0, 0));
+    EXPECT_THAT(ScreenPixel(32, 32), IsColor(kBlue));
+    EXPECT_FALSE(hidden->GetSingleRender()->IsEnabled());
+    EXPECT_THAT(ScreenPixel(16, 32), IsColor(Color::Black()));
+
+    hidden->SetHideObject(false);
+    RunFrames(1);
+    EXPECT_THAT(ScreenPixel(16, 32), IsColor(kBlue));
+}
+
+TEST_F(Models, AModelOfSeveralRenderersHiddenBeforeItsObjectComesIsHiddenWhole) {
+    AddTestCamera();
+    const Handle<ModelData> model = Request(AddPair());
+    model->SetScriptPosition(0, 0, 0);
+    model->SetBornAnimName("attack");
+    model->SetHideObject(true);
+    FinishLoads();
+    ASSERT_TRUE(model->IsInstanceObjValid());
+    EXPECT_FALSE(model->GetSingleRender());
+    EXPECT_FALSE(model->GetInstanceObj()->IsActiveSelf());
+    EXPECT_THAT(ScreenPixel(24, 32), IsColor(Color::Black()));
+
+    model->SetHideObject(false);
+    RunFrames(1);
+    EXPECT_THAT(ScreenPixel(24, 32), IsColor(kBlue));
+    EXPECT_THAT(ScreenPixel(40, 32), IsColor(kBlue));
+    // What it began to play while hidden goes on.
+    EXPECT_EQ(StateOf(model), "attack");
+}
+
+TEST_F(Models, AChangeOfPartsOnAModelOfOnePieceFailsAndLeavesTheNextFree) {
+    for (const auto& vpi : {Prefab(), SingleSkin(), NoSkin()}) {
+        const Handle<ModelData> model = Show(vpi);
+        ASSERT_TRUE(model->IsInstanceObjValid());
+        const Handle<GameObject> object = model->GetInstanceObj();
+        log.Clear();
+        for (int attempt = 0; attempt < 2; ++attempt) Change(model, Part("head", "hat", "blue_mat"));
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(log.Count("ModelData ChangeElement failed"), 2) << vpi->GetInfo();
+        EXPECT_FALSE(log.Has("previous changeElement not finish yet"));
+        EXPECT_EQ(model->GetInstanceObj(), object);
+        EXPECT_FALSE(model->HaveChangedFashion());
+        model->Destroy();
+    }
+}
+
 TEST_F(Models, APooledObjectIsNotHandedOnPaused) {
     const Handle<ModelData> paused = Show(SingleSkin());
     paused->PauseAnimation();

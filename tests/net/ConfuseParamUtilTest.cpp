@@ -52,6 +52,12 @@ TEST_F(ConfuseParamUtilTest, ReplacesTheScriptNameInThePathOnly) {
     for (const char* link : {"", "http://api", "http://api/"}) EXPECT_EQ(Confuse::ReplaceLinkInterfaceName(link), link);
 }
 
+TEST_F(ConfuseParamUtilTest, HidesEveryValueOfTheQueryForTheLog) {
+    EXPECT_EQ(ConfuseParamUtil::HideQueryValues("https://h/a.php?x=1&y=2=3&token&z="),
+              "https://h/a.php?x=***&y=***&***&z=***");
+    EXPECT_EQ(ConfuseParamUtil::HideQueryValues("https://h/a.php"), "https://h/a.php");
+}
+
 TEST_F(ConfuseParamUtilTest, TellsClearComplaintsFromCipherText) {
     EXPECT_EQ(Confuse::GetResultFromBinaryEncryptData(AsBytes("Error: Busy")), "error: busy");
     EXPECT_TRUE(log.Has("ConfuseParamUtil decryption error:error: busy"));

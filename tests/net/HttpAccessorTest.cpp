@@ -50,6 +50,27 @@ TEST(HttpAccessor, GivesEachRequestOneResult) {
     EXPECT_EQ(server.Count("/absent"), 1);
 }
 
+TEST(HttpAccessor, RefusesAReplyLongerThanItHolds) {
+    HttpServer server;
+    const std::string longest(kMaxHttpReplySize, 'x');
+    server.Serve("/longest", {longest});
+    server.Serve("/longer", {longest + 'x'});
+    server.Serve("/endless", {.body = std::string(1 << 16, 'm'), .endless = true});
+    std::map<std::string, HttpRequestResult> results;
+    for (const char* path : {"/longest", "/longer", "/endless"}) {
+        HttpAccessor::GetInstance().StartRequestGetEx(
+            server.Url(path), [&, path](const HttpRequestResult& result) { results[path] = result; }, 0, 3);
+    }
+    ASSERT_TRUE(RunUntil([&] { return results.size() == 3; }));
+    EXPECT_EQ(results["/longest"].Status, 200);
+    EXPECT_EQ(results["/longest"].Content.size(), kMaxHttpReplySize);
+    for (const char* path : {"/longer", "/endless"}) {
+        EXPECT_EQ(results[path].Status, 0) << path;
+        EXPECT_TRUE(results[path].Content.empty()) << path;
+        EXPECT_EQ(results[path].Error, fmt::format("The reply is longer than {} bytes", kMaxHttpReplySize)) << path;
+    }
+}
+
 TEST(HTTPParser, CutsOutMarkedSections) {
     const char* reply = "xbrisova_json_start:{}brisova_json_end brisova_lua_start:a=1brisova_lua_endx";
     EXPECT_EQ(HTTPParser::ParseBrisovaJson(reply), "{}");

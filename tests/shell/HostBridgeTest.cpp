@@ -6,6 +6,7 @@
 #include "shell/bridge/PlatformMsgHandler.h"
 #include "shell/bridge/PlatformSDK.h"
 #include "shell/bridge/SoundRecorder.h"
+#include "support/HttpServer.h"
 
 namespace ferro {
 namespace {
@@ -82,6 +83,24 @@ TEST_F(HostBridgeTest, MessagesReachTheirCallbacks) {
     NotesAfter("QuitGame", "");
     EXPECT_EQ(Application::GetExitCode(), 0);
     EXPECT_THAT(mLog.Errors(), testing::IsEmpty());
+}
+
+TEST_F(HostBridgeTest, EachRequestThroughTheHostGetsItsOwnAnswer) {
+    HttpServer server;
+    server.Serve("/slow", {.body = "slow", .hold = true});
+    server.Serve("/quick", {"quick"});
+    LuaScriptMgr::DoString("function first(...) note('first', ...) end function second(...) note('second', ...) end");
+    PlatformMsgHandler::RequestThroughHost(server.Url("/slow"), LuaScriptMgr::GetLuaFunction("first"));
+    PlatformMsgHandler::RequestThroughHost(server.Url("/quick"), LuaScriptMgr::GetLuaFunction("second"));
+
+    std::string notes;
+    const auto heard = [&] { return !(notes += TakeNotes()).empty(); };
+    ASSERT_TRUE(RunUntil(heard));
+    EXPECT_EQ(std::exchange(notes, ""), "second,1,quick,5,true");
+    server.Release();
+    ASSERT_TRUE(RunUntil(heard));
+    RunFrames(2);
+    EXPECT_EQ(notes + TakeNotes(), "first,1,slow,4,true");
 }
 
 TEST_F(HostBridgeTest, APaymentIsSentAsTextsInAFixedOrder) {

@@ -53,6 +53,7 @@ public:
     }
 
     ~Impl() {
+        mStopping = true;
         Release();
         mServer->stop();
     }
@@ -91,6 +92,12 @@ private:
         response.status = reply.status;
         for (const auto& [name, value] : reply.headers) response.set_header(name, value);
         if (reply.body.empty()) return;
+        if (reply.endless) {
+            return response.set_chunked_content_provider(
+                "application/octet-stream", [this, body = std::move(reply.body)](size_t, httplib::DataSink& sink) {
+                    return !mStopping && sink.write(body.data(), body.size());
+                });
+        }
         const size_t size = reply.body.size();
         response.set_content_provider(size, "application/octet-stream",
                                       [this, reply = std::move(reply)](size_t offset, size_t, httplib::DataSink& sink) {
@@ -101,6 +108,11 @@ private:
     bool Provide(const Reply& reply, size_t offset, httplib::DataSink& sink) {
         if (offset == reply.cutAfter) return false;
         if (offset == reply.stallAfter) mReleased.wait(false);
+        if (mStopping) return false;
+        if (reply.trickle.count() > 0) {
+            std::this_thread::sleep_for(reply.trickle);
+            return sink.write(reply.body.data() + offset, 1);
+        }
         size_t end = reply.body.size();
         for (const auto& stop : {reply.cutAfter, reply.stallAfter}) {
             if (stop > offset) end = std::min(end, *stop);
@@ -109,6 +121,7 @@ private:
     }
 
     std::atomic<bool> mReleased = false;
+    std::atomic<bool> mStopping = false;
     std::unique_ptr<httplib::Server> mServer;
     std::jthread mThread;
 };

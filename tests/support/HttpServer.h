@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -40,6 +41,10 @@ public:
         std::optional<size_t> stallAfter;
         /// Nothing at all is sent until Release.
         bool hold = false;
+        /// When set, the body goes out one byte after each such pause.
+        std::chrono::milliseconds trickle{0};
+        /// The body goes out again and again, chunked, until the client leaves.
+        bool endless = false;
     };
 
     /// Runs on the server's threads, several at once.

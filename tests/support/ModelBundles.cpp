@@ -117,6 +117,27 @@ void ModelBundles::AddPrefab(std::string_view resName, std::string_view color, b
     AddBundle(resName, files);
 }
 
+std::shared_ptr<VisualPropertyInfo> ModelBundles::AddPair() {
+    constexpr const char* kResName = "model/prefab/pair.ferro3d";
+    constexpr const char* kSquare =
+        R"({"type": "MeshFilter", "mesh": "Square"}, {"type": "MeshRenderer", "materials": ["paint"]})";
+    TestFiles files = SquareFiles({}, 0, 8);
+    std::ranges::copy(WholeAnimations(), std::back_inserter(files));
+    files.emplace_back("pair.template.json",
+                       fmt::format(R"({{"components": [{{"type": "Animator", "controller": "hero"}}],
+        "children": [{{"name": "Left", "position": [-8, 0, 0], "components": [{0}]}},
+                     {{"name": "Right", "position": [8, 0, 0], "components": [{0}]}}]}})",
+                                   kSquare));
+    files.emplace_back("paint.material.json",
+                       fmt::format(R"({{"shader": "{}", "colors": {{"_Color": "#0000FF"}}}})", mShader));
+    files.emplace_back("bundle.json",
+                       R"({"main": "pair.template.json", "files": {"square.glb": {"template": false}}})");
+    AddBundle(kResName, files);
+    const auto vpi = std::make_shared<VisualPropertyInfo>();
+    vpi->setPrefabName(kResName);
+    return vpi;
+}
+
 void ModelBundles::OfferNewerPrefab(HttpServer& server) {
     ClientInfo::resRoot = ClientInfo::resRootBak = server.Url("/res");
     const std::string path = Paths::GetAssetPath(kPrefab);

@@ -45,6 +45,10 @@ public:
     /// "<name>_png".
     std::string AddTexture(std::string_view name, Color32 color);
 
+    /// Adds "model/prefab/pair.ferro3d", two blue squares of side 8 at x = -8 and 8 with a renderer each, under a root
+    /// that plays the hero's animations, and answers a description of it.
+    std::shared_ptr<VisualPropertyInfo> AddPair();
+
     /// Starts the resource service with a list by which kPrefab must be downloaded. The newer one has a child "Lid".
     void OfferNewerPrefab(HttpServer& server);
 

@@ -1,5 +1,7 @@
 #include "support/Pixels.h"
 
+#include <cstdlib>
+
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/render/Texture2D.h"
 #include "platform/engine/scene/GameObject.h"
@@ -24,6 +26,11 @@ Handle<Camera> AddTestCamera(int width, int height) {
     camera->orthographic = true;
     camera->orthographicSize = static_cast<float>(height) / 2;
     return camera;
+}
+
+void SaveShot(std::string_view name) {
+    if (const char* folder = std::getenv("FERRO_TEST_SHOTS"))
+        Screen::SaveScreenshot(fmt::format("{}/{}.png", folder, name));
 }
 
 Ref<Material> MakeMaterial(Color color, std::string_view shader) {

@@ -31,6 +31,10 @@ Color TexturePixel(const Ref<Texture>& texture, int x, int y);
 /// How many pixels are that colour, alpha included.
 int CountPixels(const Image& image, Color color, float tolerance = 0.02f);
 
+/// Saves what the screen shows as "NAME.png" in the folder that FERRO_TEST_SHOTS names, when it names one, so that a
+/// person can look at it.
+void SaveShot(std::string_view name);
+
 /// Every channel within the tolerance.
 testing::Matcher<Color> IsColor(Color expected, float tolerance = 0.02f);
 void PrintTo(const Color& color, std::ostream* stream);

@@ -91,14 +91,59 @@ TEST_F(DownloadTest, AFailingFileIsTriedOnceAtTheMainRootAndThreeTimesAtTheBacku
     EXPECT_EQ(server.Count("/backup//a"), 3);
 
     ClientInfo::resRootBak = "";
-    Offer("/a", {"other"});
+    Offer("/a", {"odd"});
     EXPECT_EQ(Download({{"/a", {"new", 7}}}), MD5_NOT_MATCH);
     EXPECT_EQ(server.Count("/main//a"), 5);
     EXPECT_EQ(Load("/a"), "shipped");
 
     service.BCheckMd5 = false;
     EXPECT_EQ(Download({{"/a", {"new", 7}}}), SUCCESS);
-    EXPECT_EQ(Load("/a"), "other");
+    EXPECT_EQ(Load("/a"), "odd");
+}
+
+TEST_F(DownloadTest, AnOrdinaryFileThatTricklesFailsAfterTheTimeOutOfEachTry) {
+    service.ResDownloadTimeoutSecond = 1;
+    // Never a second without a byte, yet four seconds for the whole.
+    const std::string content(40, 'x');
+    Offer("/a", {.body = content, .trickle = std::chrono::milliseconds(100)});
+    EXPECT_EQ(Download({{"/a", {content, 7}}}), FAILED);
+    EXPECT_EQ(server.Count("/main//a") + server.Count("/backup//a"), 4);
+    EXPECT_EQ(Load("/a"), "shipped");
+}
+
+TEST_F(DownloadTest, ABodyLongerThanItsListedSizeFailsAsSoonAsItPassesIt) {
+    service.BCheckMd5 = false;
+    const std::string small = "0123456789", large = Noise(kLarge);
+    const struct {
+        const char* path;
+        std::string listed;
+        HttpServer::Reply served;
+    } cases[] = {
+        {"/small", small, {small + "and more"}},
+        {"/big", large, {large + Noise(1 << 20, 2)}},
+        {"/endless", small, {.body = small, .endless = true}},
+        {"/big-endless", large, {.body = Noise(1 << 20, 3), .endless = true}},
+        {"/refused-endless", small, {.body = Noise(1 << 16, 4), .status = 500, .endless = true}},
+    };
+    for (const auto& [path, listed, served] : cases) {
+        SCOPED_TRACE(path);
+        Offer(path, served);
+        EXPECT_EQ(Download({{path, {listed, 7}}}), FAILED);
+        EXPECT_TRUE(Load(path) == "missing");
+        std::error_code error;
+        const auto kept = std::filesystem::file_size(folders.writable / std::string(path + 1), error);
+        EXPECT_LE(error ? 0 : kept, listed.size());
+    }
+    EXPECT_TRUE(log.Has(fmt::format("the body is longer than its listed size of {} bytes", small.size())));
+
+    // A loader asks without a size: the server's list has it.
+    Publish({{"/small", {small, 7}}});
+    Offer("/small", {small + "and more"});
+    DownloadResult result = UNHANDLE;
+    service.CreateNewLoadQuest("/small", 4, [&](const DownResInfo& done) { result = done.Result; });
+    ASSERT_TRUE(TickUntil([&] { return result != UNHANDLE; }));
+    EXPECT_EQ(result, FAILED);
+    EXPECT_EQ(Load("/small"), "missing");
 }
 
 TEST_F(DownloadTest, EachKindOfFileGoesToItsPlaceAndNoneLeavesTheWritableArea) {
@@ -254,6 +299,15 @@ TEST_F(DownloadTest, ExtractionWritesWhatIsNewerAndRightAndReportsTheLastFailure
     folders.writable.Write("d", "a file where a folder is needed");
     EXPECT_EQ(Unzip({{{"d/e", ToBytes("E")}, {"f", ToBytes("F")}}, {{"c", ToBytes("C")}}}), UnzipResult::ResWriteError);
     EXPECT_EQ(Load("/f") + Load("/c"), "missingC");
+}
+
+TEST_F(DownloadTest, APackMemberLongerThanItsListedSizeIsNotWritten) {
+    service.BCheckMd5 = false;
+    Publish({{"/b", {"B", 7}}, {"/c", {"C", 7}}});
+    EXPECT_EQ(Unzip({{{"b", ToBytes(std::string(1 << 20, 'B'))}, {"c", ToBytes("C")}}}), UnzipResult::ResMd5Error);
+    EXPECT_TRUE(Load("/b") + Load("/c") == "missingC");
+    EXPECT_FALSE(folders.writable.Has("b") || folders.writable.Has("b.incoming"));
+    EXPECT_TRUE(log.Has("ZipLoader res_size_error\tres[/b]\tremote_size[1]"));
 }
 
 class BackgroundDownloadTest : public DownloadTest {

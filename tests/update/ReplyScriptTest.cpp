@@ -49,5 +49,16 @@ TEST(ReplyScriptTest, ASectionThatFailsOrOverreachesPublishesNothing) {
     }
 }
 
+TEST(ReplyScriptTest, ANumberThatNoIntegerHoldsIsRefused) {
+    const ReplyScript script(
+        "MobileTable = { fine = 2147483647, rounded = 6.5, text = '-7', huge = 1e300, low = -2147483649, "
+        "nan = 0/0, endless = '1e999' }");
+    EXPECT_EQ(script.GetNumber("fine"), 2147483647);
+    EXPECT_EQ(script.GetNumber("rounded"), 6);
+    EXPECT_EQ(script.GetNumber("text"), -7);
+    EXPECT_EQ(script.GetNumber("absent"), 0);
+    for (const char* key : {"huge", "low", "nan", "endless"}) EXPECT_THROW(script.GetNumber(key), DataError) << key;
+}
+
 }  // namespace
 }  // namespace ferro

@@ -9,7 +9,9 @@ namespace ferro {
 namespace {
 
 using enum LocalResourceStatus;
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 constexpr const char* kInfoDatabase = "pack/rawpack/update_res.bvdb";
 
@@ -92,6 +94,59 @@ TEST_F(ResServiceTest, ALoaderGetsAPathForFilesAndBytesForTheRest) {
 
     CommonConst::OpenOBB = true;
     EXPECT_FALSE(service.GetResLoadInfo("/a").CanLoadWithPath());
+}
+
+TEST_F(ResServiceTest, ARecordOfAFileThatIsGoneIsDroppedAndThePackageAnswersUntilTheNextUpdate) {
+    const std::string scripts = "/scriptspak/android/game.pak";
+    WriteDataDatabase({});
+    Install({{"/a", {"package", 5}}, {scripts, {"scripts", 5}}});
+    for (const std::string& path : {std::string("/a"), scripts}) {
+        service.UpdateResData(path, 6, "", AsBytes("newer"));
+        std::filesystem::remove(folders.writable / path.substr(1));
+    }
+    // Its file is the data database.
+    service.UpdateRes("/data.bvdb", 6, "");
+
+    EXPECT_TRUE(service.CheckIsNeedUpdate(scripts, 6));
+    EXPECT_EQ(service.GetFilePathWithVersion(scripts), folders.writable / "scriptspak_source/android/game.pak");
+    for (int lookup = 0; lookup < 2; ++lookup) {
+        EXPECT_EQ(service.GetLocalResourceStatus("/a"), READ_SHIPPEDASSETS);
+        EXPECT_EQ(Load("/a"), "package");
+    }
+    EXPECT_TRUE(service.CheckIsNeedUpdate("/a", 6));
+    EXPECT_EQ(service.GetLocalResVersion("/data.bvdb"), 6);
+    EXPECT_EQ(log.Count("is gone"), 2);
+
+    // The record is dropped, not just passed over: a file that comes back unrecorded is not trusted.
+    folders.writable.Write("a", "stray");
+    service.Reset();
+    EXPECT_EQ(Load("/a"), "package");
+
+    service.CloseDataNetDB();
+    std::filesystem::remove(folders.writable / ResService::GetDataDBPath());
+    EXPECT_EQ(service.GetLocalResVersion("/data.bvdb"), 0);
+}
+
+TEST_F(ResServiceTest, ANegativeVersionInThePackagesListIsRefused) {
+    Install({{"/a", {"package", 5}}, {"/b", {"package", -1}}});
+    EXPECT_EQ(service.GetLocalResourceStatus("/b"), RESOURCE_NOT_FOUND);
+    EXPECT_EQ(service.GetLocalResourceStatus("/a"), READ_SHIPPEDASSETS);
+    EXPECT_THAT(log.Errors(), ElementsAre(AllOf(HasSubstr("pack/rawpack/local_res.json"), HasSubstr("/b"))));
+}
+
+TEST_F(ResServiceTest, APackageVersionOrLevelThatHoldsNoNumberIsReportedOnceAndReadsAsZero) {
+    Install();
+    folders.package.Write("version/version.txt", "seven");
+    folders.package.Write("version/level.txt", "");
+    for (int read = 0; read < 3; ++read) {
+        EXPECT_EQ(service.GetGlobalVersion(), 0);
+        EXPECT_EQ(ResService::GetPackageLevel(), 0);
+    }
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("version/version.txt"), HasSubstr("version/level.txt")));
+
+    folders.package.Write("version/version.txt", " 8\n");
+    EXPECT_EQ(service.GetGlobalVersion(), 8);
+    EXPECT_EQ(log.Errors().size(), 2);
 }
 
 TEST_F(ResServiceTest, OnlyWhatTheServerListsAsNewerNeedsAnUpdate) {

@@ -154,7 +154,8 @@ TEST_F(UpdateFlowTest, MalformedRepliesAreWaitedOutAndTwoMissingPagesAreNot) {
 
     const std::string good = Prepare({.files = files});
     for (const std::string& reply : {std::string("<html>"), ReplaceAll(good, "zip_mode", "mode"),
-                                     ReplaceAll(good, "MobileTable =", "MobileTable = fail()")}) {
+                                     ReplaceAll(good, "MobileTable =", "MobileTable = fail()"),
+                                     ReplaceAll(good, "remote_version = 7", "remote_version = 1e300")}) {
         log.Clear();
         server.Serve("/config", {reply});
         controller.ToShowPanel();
@@ -176,6 +177,8 @@ TEST_F(UpdateFlowTest, AnObfuscatedRequestGoesToTheGateway) {
     ExpectUpdated(Start());
     EXPECT_THAT(ConfuseParamUtil::AESDecrypt(AsBytes(server.Requests()[0].body), key, vector),
                 HasSubstr(R"("local_res_version":"5")"));
+    EXPECT_FALSE(log.Has("local_res_version=5"));
+    EXPECT_TRUE(log.Has("local_res_version=***"));
 }
 
 TEST_F(UpdateFlowTest, ACheckpointIsResumedUnlessItIsDamagedOrFromBeforeAReinstall) {

@@ -6,11 +6,22 @@
 @depthTest Always
 @depthWrite Off
 
+// The tiling picks the region of the source that is read.
+VARYING vec2 vUv;
+
+@vertex
+void main() {
+    vUv = Tile(aUv, _MainTex_Tiling);
+    gl_Position = ObjectToClip(aPosition);
+}
+
 @fragment
-// Clamped, or a repeating source would bleed in from its other side.
+// Clamped to the region, or a repeating source would bleed in from its other side, and a packed one from its
+// neighbours.
 vec4 Tap(vec2 uv) {
     vec2 margin = 0.5 * _MainTex_Texel.xy;
-    return texture(_MainTex, clamp(uv, margin, 1.0 - margin));
+    vec2 low = _MainTex_Tiling.zw, high = _MainTex_Tiling.zw + _MainTex_Tiling.xy;
+    return texture(_MainTex, clamp(uv, low + margin, high - margin));
 }
 
 #ifdef SHRINK

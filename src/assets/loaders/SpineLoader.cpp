@@ -10,6 +10,7 @@
 #include "core/WebGL_Confing.h"
 #include "platform/binding/Convert.h"
 #include "platform/engine/base/Immortal.h"
+#include "platform/engine/base/Text.h"
 #include "platform/engine/base/Time.h"
 #include "platform/engine/content/BundleManifest.h"
 #include "platform/engine/scene/Template.h"
@@ -35,6 +36,8 @@ struct Skeletons {
     Ref<BundleManifest> manifest;
     bool spineShaderLoadered = false;
     std::vector<SpineResInfo> spineCache;  ///< In the order of loading.
+    /// By path. Each is opened once and kept for good, whatever later manifests say.
+    TextMap<Ref<Bundle>> shaderBundles;
 };
 
 Skeletons& State() {
@@ -52,9 +55,17 @@ Handle<WWWLoaderBatch> CreateBatch(std::string_view batchName, WWWLoaderBatch::B
     return batch;
 }
 
+std::string FullPathOf(std::string_view asset) {
+    return SpineLoader::NormalizePath(Paths::GetAssetPath(asset));
+}
+
 void AddDependToBatch(Handle<WWWLoaderBatch> batch, std::string_view asset, AssetPRI pri) {
-    BatchManager::instance().AddDependentLoaderToBatch(batch, SpineLoader::NormalizePath(Paths::GetAssetPath(asset)),
-                                                       pri);
+    BatchManager::instance().AddDependentLoaderToBatch(batch, FullPathOf(asset), pri);
+}
+
+bool IsShaderBundleOpen(const std::string& path) {
+    const auto kept = State().shaderBundles.find(path);
+    return kept != State().shaderBundles.end() && kept->second;
 }
 
 void OnShadersLoaded(Handle<WWWLoaderBatch> batch) {
@@ -67,6 +78,7 @@ void OnShadersLoaded(Handle<WWWLoaderBatch> batch) {
         const Ref<Bundle> bundle = loader->assetBundle();
         loader->ClearWithoutUnLoadBundle();
         if (!bundle) continue;
+        State().shaderBundles[loader->url()] = bundle;
         for (const Ref<Shader>& shader : bundle->LoadAll<Shader>()) ShaderManager::GetInstance().AddShader(shader);
     }
 }
@@ -79,15 +91,21 @@ void OnManifestLoaded(Handle<WWWLoaderBatch> batch) {
     const Ref<BundleManifest> manifest = State().manifest = loader->Load<BundleManifest>("AssetBundleManifest");
 
     const Handle<WWWLoaderBatch> shaders = CreateBatch("Spine Shader", OnShadersLoaded);
+    bool listsShaders = false;
     for (const std::string& name : manifest ? manifest->GetAllBundles() : std::vector<std::string>()) {
         if (ToLower(name).find(kShaderMark) == std::string::npos) continue;
-        AddDependToBatch(shaders, kFolder + ReplaceAll(name, "shadernotpackage/spine", "ShaderNotPackage/Spine"),
-                         AssetPRI::DownloadPRI_Necessary);
+        listsShaders = true;
+        const std::string asset = kFolder + ReplaceAll(name, "shadernotpackage/spine", "ShaderNotPackage/Spine");
+        // Its shaders are registered already; opening it again would only leave another copy open.
+        if (!IsShaderBundleOpen(FullPathOf(asset))) AddDependToBatch(shaders, asset, AssetPRI::DownloadPRI_Necessary);
     }
     if (shaders->totalDependentAssetNumInQueue() > 0) return shaders->CmpInsertElementToBatch();
-    BLog::LogWarningOrError("[CSKeyPath] Load Spine Shader error, no shader info in Manifest. res = {0}",
-                            loader->url());
+    if (!listsShaders) {
+        BLog::LogWarningOrError("[CSKeyPath] Load Spine Shader error, no shader info in Manifest. res = {0}",
+                                loader->url());
+    }
     WWWLoaderBatch::ClearBatch(shaders);
+    State().spineShaderLoadered = listsShaders;
 }
 
 /// Each after those that it needs itself, and without the shaders, which are open already.

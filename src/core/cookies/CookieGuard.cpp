@@ -88,7 +88,7 @@ void CookieGuard::Install(lua_State* L) {
     lua_rawset(L, LUA_GLOBALSINDEX);
 }
 
-int CookieGuard::RunSavedText(lua_State* L) {
+int CookieGuard::CallWhileLoading(lua_State* L) {
     const bool wasLoading = std::exchange(gLoading, true);
     const int status = lua_pcall(L, 0, 0, 0);
     gLoading = wasLoading;

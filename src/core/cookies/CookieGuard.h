@@ -10,8 +10,9 @@ public:
     /// Makes the global `Cookies` a new, guarded table.
     static void Install(lua_State* L);
 
-    /// Calls the chunk of a saved table, which lies on top of the stack, as `lua_pcall` does.
-    static int RunSavedText(lua_State* L);
+    /// Calls the function on top of the stack, which stores a saved table, as `lua_pcall` does. Meanwhile the guard
+    /// also lets in the boolean keys that inner tables may hold.
+    static int CallWhileLoading(lua_State* L);
 
 private:
     /// The `__newindex` of every guarded table.

@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include "core/BLog.h"
+#include "core/LuaSandbox.h"
 #include "core/Paths.h"
 #include "core/WebGL_Confing.h"
 #include "core/cookies/CookieFile.h"
@@ -15,6 +16,10 @@
 
 namespace ferro {
 namespace {
+
+/// A saved table holds settings and records; these leave room for far more than that.
+constexpr LuaSandbox::Limits kSavedTableLimits{.bytes = 16 << 20, .steps = 5'000'000, .time = std::chrono::seconds(2)};
+constexpr const char* kFailure = "push cookie table to lua failed ";
 
 void LogReadFailure(std::string_view reason) {
     BLog::LogError("Read cookie failed , error : {0}", reason);
@@ -48,6 +53,43 @@ void RemoveUnfinishedSaves(const std::filesystem::path& file) {
         const std::string name = entry->path().filename();
         if (name.starts_with(prefix) && name.ends_with(".part")) std::filesystem::remove(entry->path(), ignored);
     }
+}
+
+/// Stores the table at `source` of the saved text's state into the game's table at `target` as the text would have done
+/// there: tables that are there already take the new entries, and new keys pass the guard.
+void Merge(lua_State* saved, int source, lua_State* L, int target, int depth) {
+    if (depth > LuaSandbox::kDeepestNesting || !lua_checkstack(saved, 3)) luaL_error(L, "tables nest too deeply");
+    luaL_checkstack(L, 4, "tables nest too deeply");
+    for (lua_pushnil(saved); lua_next(saved, source) != 0; lua_pop(saved, 1)) {
+        const int value = lua_gettop(saved);
+        LuaSandbox::PushCopy(saved, value - 1, L);
+        if (lua_isnil(L, -1)) {
+            lua_pop(L, 1);
+            continue;
+        }
+        if (lua_istable(saved, value)) {
+            lua_pushvalue(L, -1);
+            lua_gettable(L, target);
+            if (lua_istable(L, -1)) {
+                Merge(saved, value, L, lua_gettop(L), depth + 1);
+                lua_pop(L, 2);
+                continue;
+            }
+            lua_pop(L, 1);
+        }
+        LuaSandbox::PushCopy(saved, value, L);
+        lua_settable(L, target);
+    }
+}
+
+/// Takes the saved text's state as its upvalue, and its `Cookies` on top of that state's stack.
+int StoreSavedTable(lua_State* L) {
+    auto* const saved = static_cast<lua_State*>(lua_touserdata(L, lua_upvalueindex(1)));
+    lua_pushstring(L, Define::COOKIE_VAR);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    if (!lua_istable(L, -1)) luaL_error(L, "the game has no table %s", Define::COOKIE_VAR);
+    Merge(saved, lua_gettop(saved), L, lua_gettop(L), 0);
+    return 0;
 }
 
 }  // namespace
@@ -113,14 +155,29 @@ std::string CookieHandler::FilePath(std::string_view name, std::string_view fold
     return tidy.empty() ? "" : fmt::format("{}{}{}.cfg", tidy, tidy.ends_with('/') ? "" : "/", ToLower(name));
 }
 
+// The file may have been planted or damaged, so its text runs apart from the game, where it can only make data.
 void CookieHandler::Run(const std::string& text, const std::string& chunkName) {
-    lua_State* const L = m_lua_state;
-    if (luaL_loadbuffer(L, text.data(), text.size(), chunkName.c_str()) == 0 && CookieGuard::RunSavedText(L) == 0) {
-        return;
+    LuaSandbox sandbox(kSavedTableLimits);
+    lua_State* const saved = sandbox.GetState();
+    lua_newtable(saved);
+    lua_setglobal(saved, Define::COOKIE_VAR);
+    try {
+        sandbox.Run(text, chunkName);
+    } catch (const DataError& failure) {
+        throw DataError(kFailure + std::string(failure.what()));
     }
+    lua_getglobal(saved, Define::COOKIE_VAR);
+    if (!lua_istable(saved, -1)) {
+        throw DataError(fmt::format("{}the text leaves no table {}", kFailure, Define::COOKIE_VAR));
+    }
+
+    lua_State* const L = m_lua_state;
+    lua_pushlightuserdata(L, saved);
+    lua_pushcclosure(L, StoreSavedTable, 1);
+    if (CookieGuard::CallWhileLoading(L) == 0) return;
     const std::string message = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
     lua_pop(L, 1);
-    throw DataError("push cookie table to lua failed " + message);
+    throw DataError(kFailure + message);
 }
 
 }  // namespace ferro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "fx/effects/FxOptions.h"
@@ -47,7 +48,7 @@ enum class TAttachedFxType : int32_t {
 
 /// What an attached effect is made from. Times are in seconds of game time.
 struct AttachFxBuildInfo {
-    std::string PSName;
+    std::optional<std::string> PSName;  ///< None in a new record, and empty after Reset.
     /// Scripts change it in place, and may take it away.
     std::shared_ptr<FxStickMode> StickMode = std::make_shared<FxStickMode>();
     TAttachedFxType FxType = TAttachedFxType::AnimFx;
@@ -62,7 +63,8 @@ struct AttachFxBuildInfo {
     /// Its values are not those of a new record.
     void Reset() {
         if (StickMode) StickMode->Reset();
-        *this = {.StickMode = StickMode,
+        *this = {.PSName = "",
+                 .StickMode = StickMode,
                  .FxType = TAttachedFxType::None,
                  .FxWeight = ferro::FxWeight::DestroyOnLoad,
                  .HideFxStrategy = FxHideStrategy::HideMiddleLevel};

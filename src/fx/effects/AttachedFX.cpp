@@ -16,7 +16,7 @@ CAttachedFxManager& CAttachedFxManager::GetInstance() {
 
 bool AttachedFX::Create(FxCarrier& parent, const AttachFxBuildInfo& buildInfo) {
     if (!buildInfo.StickMode) {
-        BLog::LogError("AttachedFX: the effect {0} has no stick mode", buildInfo.PSName);
+        BLog::LogError("AttachedFX: the effect {0} has no stick mode", buildInfo.PSName.value_or(""));
         return false;
     }
     mModelParent = parent;
@@ -77,7 +77,7 @@ bool AttachedFX::CreateOnBone(Instance& model, const AttachFxBuildInfo& buildInf
 }
 
 bool AttachedFX::CreateFX(Vector3 position, const AttachFxBuildInfo& buildInfo) {
-    FX = FxManager::GetInstance().CreateParticleInstance(buildInfo.PSName, position, buildInfo.FxWeight,
+    FX = FxManager::GetInstance().CreateParticleInstance(buildInfo.PSName.value_or(""), position, buildInfo.FxWeight,
                                                          buildInfo.SucCallBack, buildInfo.ForceCreate,
                                                          buildInfo.HideFxStrategy);
     return static_cast<bool>(FX);

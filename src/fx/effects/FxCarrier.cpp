@@ -6,7 +6,7 @@
 namespace ferro {
 
 Handle<AttachedFX> FxCarrier::AttachFx(const AttachFxBuildInfo* buildInfo) {
-    if (!buildInfo || buildInfo->PSName.empty() || StatHelper::GetHideAllEffect()) return {};
+    if (!buildInfo || buildInfo->PSName.value_or("").empty() || StatHelper::GetHideAllEffect()) return {};
     const Handle<AttachedFX> fx = CAttachedFxManager::GetInstance().CreateAttachedFx();
     if (!fx) return {};
     if (!fx->Create(*this, *buildInfo)) {
@@ -19,7 +19,7 @@ Handle<AttachedFX> FxCarrier::AttachFx(const AttachFxBuildInfo* buildInfo) {
         case TAttachedFxType::PlayOnceFx: mPlayOnceFx.push_back(fx); break;
         case TAttachedFxType::StaticFx:
         case TAttachedFxType::None: mStaticFx.push_back(fx); break;
-        default: BLog::LogWarning("Unknown FxType to Attach, fxName={0}", buildInfo->PSName);
+        default: BLog::LogWarning("Unknown FxType to Attach, fxName={0}", *buildInfo->PSName);
     }
     return fx;
 }

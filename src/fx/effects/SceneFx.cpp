@@ -32,8 +32,8 @@ void SceneFx::Create(const SceneFxBuildInfo& info) {
     FxType = info.fxType;
 
     FxManager& manager = FxManager::GetInstance();
-    FX = manager.CreateParticleInstance(info.fxName, info.spawnPos, info.fxWeight, info.sucCallBack, info.forceCreate,
-                                        info.hideFxStrategy);
+    FX = manager.CreateParticleInstance(info.fxName.value_or(""), info.spawnPos, info.fxWeight, info.sucCallBack,
+                                        info.forceCreate, info.hideFxStrategy);
     if (!FX) return;
     FX->SetLayer(CommonConst::SceneEffectLayer);
     FX->SetForceLoop(FxType == SceneFxType::PlayLoop);

@@ -53,7 +53,7 @@ private:
 
 /// What a scene effect is made from.
 struct SceneFxBuildInfo {
-    std::string fxName;
+    std::optional<std::string> fxName;  ///< None in a new record, and empty after Reset.
     Vector3 spawnPos;
     SceneFx::SceneFxType fxType = SceneFx::SceneFxType::PlayOnceDestroy;
     FxWeight fxWeight = FxWeight::DontDestroyOnLoad;
@@ -70,7 +70,8 @@ struct SceneFxBuildInfo {
 
     /// Its values are not those of a new record.
     void Reset() {
-        *this = {.fxType = SceneFx::SceneFxType::None,
+        *this = {.fxName = "",
+                 .fxType = SceneFx::SceneFxType::None,
                  .fxWeight = FxWeight::DestroyOnLoad,
                  .hideFxStrategy = FxHideStrategy::HideMiddleLevel};
     }

@@ -114,6 +114,7 @@ void soundManager::PlaySound(std::string name, bool loop, float volume, int sour
                 "cache.",
                 name);
         }
+        if (IsIn(cached->second, AudioLoadState::Failed)) MarkSoundBroken(Paths::sound_path, name);
         mSoundCacheList.erase(cached);
         SubWWWLoaderBatchCache(name);
     }

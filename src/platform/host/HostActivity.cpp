@@ -88,6 +88,7 @@ const TextMap<std::string (*)(Data)> kQuestions = {
     {"IsOpenObb", [](Data) { return std::string(Setting("expansionPath").empty() ? "0" : "1"); }},
     {"GetPakFiles", ListScriptPackages},
     {"ExportResourceFile2OtherPath", ExportPackagedFile},
+    {"DoGetRequest", HostErrands::Fetch},
 };
 
 void Restart(Data) {
@@ -124,7 +125,6 @@ const TextMap<void (*)(Data)> kOrders = {
     {"CloseProgress", [](Data) { Desktop::SetBusyCursor(false); }},
     {"SetLight", [](Data light) { Desktop::SetBrightness(ParseInt(light).value_or(0) / kFullLight); }},
     {"ResetLight", [](Data) { Desktop::SetBrightness(1); }},
-    {"DoGetRequest", HostErrands::Fetch},
     {"ScheduleNotification", HostErrands::ScheduleNotification},
     {"OpenPhotoLibrary", HostErrands::PickPhoto},
     {"OpenCamera", HostErrands::PickPhoto},
@@ -190,7 +190,7 @@ void HostActivity::ReportLifeCycle() {
 }
 
 HostActivity::WindowFrame HostActivity::GetWindowFrame() {
-    const Json& host = Settings::Get("host");
+    const Settings::Value host = Settings::Get("host");
     return {Screen::GetWidth(), Screen::GetHeight(), host["statusBarHeight"].AsInt(0),
             Screen::GetHeight() - host["keyboardHeight"].AsInt(0)};
 }

@@ -29,11 +29,12 @@ int WholeNumber(const Json& request, std::string_view name) {
     throw DataError(fmt::format("\"{}\" is not a whole number", name));
 }
 
-Routine FetchAndAnswer(std::string url) {
-    HttpOperation transfer(HttpRequest{.url = url, .timeout = kFetchTimeout});
+Routine FetchAndAnswer(std::string ticket, std::string url) {
+    HttpOperation transfer(HttpRequest{.url = url, .timeout = kFetchTimeout, .maxBodySize = kMaxHttpReplySize});
     while (!transfer.IsDone()) co_await NextFrame();
     const HttpResponse& response = transfer.GetResponse();
-    HostActivity::SendMessage("HttpGetResponse", std::string(response.Succeeded() ? AsText(response.body) : "error"));
+    const std::string_view body = response.Succeeded() ? AsText(response.body) : "error";
+    HostActivity::SendMessage("HttpGetResponseFor", fmt::format("{}\n{}", ticket, body));
 }
 
 Routine Remind(std::string title, std::string text, int delayMinutes, int periodMinutes) {
@@ -62,8 +63,11 @@ void CopyIntoWritable(const fs::path& file, std::string_view folder) {
 
 }  // namespace
 
-void HostErrands::Fetch(const std::string& url) {
-    RoutineScheduler::Start(FetchAndAnswer(url));
+std::string HostErrands::Fetch(const std::string& url) {
+    static int lastTicket = 0;
+    std::string ticket = std::to_string(++lastTicket);
+    RoutineScheduler::Start(FetchAndAnswer(ticket, url));
+    return ticket;
 }
 
 void HostErrands::ScheduleNotification(const std::string& json) {

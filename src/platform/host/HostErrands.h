@@ -7,8 +7,9 @@ namespace ferro {
 /// The host's requests that are more than one step. Each takes the request's data, and throws when it is malformed.
 class HostErrands {
 public:
-    /// Answers with the message "HttpGetResponse".
-    static void Fetch(const std::string& url);
+    /// Returns the request's ticket, and answers with the message "HttpGetResponseFor": the ticket, a line feed, and
+    /// the body or "error". Requests run side by side, so their answers can come in any order.
+    static std::string Fetch(const std::string& url);
     /// Replaces the notification with the same "idx". It lasts while the game runs.
     static void ScheduleNotification(const std::string& json);
 

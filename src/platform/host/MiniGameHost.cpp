@@ -19,7 +19,7 @@ constexpr float kMenuWidth = 88, kMenuHeight = 32, kMenuMargin = 8;
 int gKeyboardSession = 0;
 int gLastTimer = 0;
 
-const Json& Setting(std::string_view name) {
+Settings::Value Setting(std::string_view name) {
     return Settings::Get("minigame")[name];
 }
 

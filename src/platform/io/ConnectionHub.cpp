@@ -27,9 +27,8 @@ using ErrorCode = boost::system::error_code;
 using Id = ConnectionHub::Id;
 
 constexpr size_t kReadSize = 64 << 10;
-/// Reading pauses while this much waits for Update, which slows the peers down instead of filling the memory.
-constexpr size_t kMaxInboxBytes = 4 << 20;
-/// How long a connection that we close may take to get its last bytes out.
+/// How long a connection that we close may take to get its last bytes out. A peer that has not taken them by then
+/// loses the rest, which is logged.
 constexpr auto kLinger = 5s;
 constexpr auto kAcceptRetryDelay = 100ms;
 constexpr std::chrono::milliseconds kLongestTimeout = 24h;
@@ -385,6 +384,10 @@ private:
     void Close(const ConnectionPtr& connection, std::string_view reason) {
         const State before = std::exchange(connection->state, State::Closed);
         if (before == State::Open) mInbox.Add(EventType::Disconnected, connection->id, AsBytes(reason));
+        if (before == State::Lingering && !connection->unsent.empty()) {
+            EngineLog::Warning("Connection {} was closed ({}) with {} bytes that its peer had not taken",
+                               connection->id, reason, connection->unsent.size());
+        }
         if (before == State::Connecting) {
             connection->error = reason;
             ReportConnect(*connection, EventType::ConnectFailed);

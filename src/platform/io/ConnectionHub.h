@@ -38,6 +38,9 @@ public:
     static constexpr size_t kMaxMessageSize = 131072;
     /// A connection whose peer leaves more than this unread is closed.
     static constexpr size_t kMaxUnsentBytes = 8 << 20;
+    /// Reading pauses while this much has arrived and waits for Update, which slows the peers down instead of filling
+    /// the memory.
+    static constexpr size_t kMaxInboxBytes = 4 << 20;
 
     /// They run inside Update and may call anything here. A message's bytes last for the call.
     struct Callbacks {
@@ -67,7 +70,8 @@ public:
 
     /// From any thread; never waits. False when the connection is not open.
     bool Send(Id id, ByteView message);
-    /// What was sent still goes out, but nothing more is received. A connect under way is reported as failed first.
+    /// What was sent still goes out, for 5 seconds at most (a warning tells what the peer did not take by then), but
+    /// nothing more is received. A connect under way is reported as failed first.
     void Disconnect(Id id);
 
     /// Why the last failed call failed or the last reported connection ended.

@@ -225,6 +225,10 @@ private:
             if (piece.empty()) return;
             if (mSink) return mSink(AsBytes(piece));
         }
+        const uint64_t bound = mRequest.maxBodySize;
+        if (bound > 0 && mResponse.body.size() + piece.size() > bound) {
+            return End(HttpOutcome::ConnectionError, fmt::format("The reply is longer than {} bytes", bound));
+        }
         const ByteView bytes = AsBytes(piece);
         mResponse.body.insert(mResponse.body.end(), bytes.begin(), bytes.end());
     }

@@ -30,6 +30,10 @@ struct HttpForm {
     std::vector<Field> fields;
 };
 
+/// The most of a reply that a caller who holds it in memory takes. Real replies are a few KB; a file that is written as
+/// it arrives is bounded by its own size instead.
+inline constexpr uint64_t kMaxHttpReplySize = 16 << 20;
+
 struct HttpRequest {
     /// Sent as given, except that bytes which no URL may hold are escaped.
     std::string url;
@@ -39,6 +43,9 @@ struct HttpRequest {
     std::chrono::milliseconds timeout{0};
     /// The longest wait for the next byte, the first included; 0 for none. It suits downloads of any size.
     std::chrono::milliseconds idleTimeout{0};
+    /// The most of a body that the response may hold, or 0 for no bound; a longer one ends the transfer as a
+    /// ConnectionError. What a sink takes does not count.
+    uint64_t maxBodySize = 0;
     /// The body that is handed over begins at this byte of the resource, even if the server ignores ranges.
     uint64_t rangeStart = 0;
     /// If set, the body from a server that ignores the range is handed over whole instead, after a call of this.

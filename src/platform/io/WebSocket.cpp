@@ -31,8 +31,13 @@ using Socket = asio::basic_stream_socket<Tcp, asio::io_context::executor_type>;
 using TlsSocket = asio::ssl::stream<Socket>;
 
 constexpr auto kConnectLimit = 30s;
+/// How long the server may take to hang up once either side has begun to close.
 constexpr auto kCloseLimit = 5s;
+/// How often an open session looks whether the library has begun to close it, as it does on a protocol error.
+constexpr auto kClosingCheck = 250ms;
 constexpr size_t kReadSize = 64 << 10;
+/// What a message that waits for the main thread costs beside its bytes.
+constexpr size_t kMessageCost = 128;
 
 /// The one thread behind all web sockets.
 class SocketThread {
@@ -108,6 +113,19 @@ public:
         if (mOutbox.empty()) SendClose();
     }
 
+    /// The server's close frame, or a protocol error, has started the closing handshake: nothing more goes out, and the
+    /// server gets a while to hang up.
+    void OnClosing() {
+        if (mClosing || std::exchange(mPeerClosing, true)) return;
+        open = false;
+        mTimer.expires_after(kCloseLimit);
+        mTimer.async_wait([self = shared_from_this()](ErrorCode cancelled) {
+            if (cancelled) return;
+            const int code = self->GetCloseCode();
+            code ? self->End(code) : self->Fail("The server did not end the connection");
+        });
+    }
+
     void Fail(const std::string& error) {
         if (mEnded) return;
         Report([error](const Events& events) { events.failed(error); });
@@ -122,6 +140,7 @@ public:
         mTimer.cancel();
         open = true;
         Report([](const Events& events) { events.opened(); });
+        WatchForClosing();
         Read();
     }
 
@@ -130,10 +149,12 @@ public:
         if (mSkipping) mBuffer.clear();
         if (IsMessageDone() && !std::exchange(mSkipping, false)) {
             const auto* data = static_cast<const uint8_t*>(mBuffer.data().data());
-            Report([message = Bytes(data, data + mBuffer.size())](const Events& events) { events.received(message); });
+            Deliver(Bytes(data, data + mBuffer.size()));
             mBuffer.clear();
         }
-        Read();
+        // Otherwise a main thread that is busy for a while would find the whole flood in its queue.
+        mReadPaused = *mWaiting > ConnectionHub::kMaxInboxBytes;
+        if (!mReadPaused) Read();
     }
 
     void OnWritten() {
@@ -173,6 +194,7 @@ protected:
     virtual bool GotBinary() const = 0;
     virtual bool IsMessageDone() const = 0;
     virtual int GetCloseCode() const = 0;
+    virtual bool IsStreamOpen() const = 0;
 
     UrlParts mUrl;
     beast::flat_buffer mBuffer;
@@ -185,6 +207,35 @@ private:
             Fail(error.message());
         }
         return !mEnded;
+    }
+
+    /// The main thread hands each message over, and reading goes on when enough has been.
+    void Deliver(Bytes message) {
+        const size_t cost = message.size() + kMessageCost;
+        *mWaiting += cost;
+        MainThread::Post(
+            [events = mEvents, session = weak_from_this(), waiting = mWaiting, message = std::move(message), cost] {
+                if (const auto alive = events.lock()) alive->received(message);
+                const size_t before = waiting->fetch_sub(cost);
+                if (before > ConnectionHub::kMaxInboxBytes && before - cost <= ConnectionHub::kMaxInboxBytes) {
+                    asio::post(Context(), [session] {
+                        if (const auto self = session.lock()) self->ResumeReading();
+                    });
+                }
+            });
+    }
+
+    void ResumeReading() {
+        if (!std::exchange(mReadPaused, false) || mEnded) return;
+        Read();
+    }
+
+    void WatchForClosing() {
+        mClosingCheck.expires_after(kClosingCheck);
+        mClosingCheck.async_wait([self = shared_from_this()](ErrorCode cancelled) {
+            if (cancelled || self->mEnded) return;
+            self->IsStreamOpen() ? self->WatchForClosing() : self->OnClosing();
+        });
     }
 
     void FailAfter(std::chrono::seconds limit) {
@@ -201,6 +252,7 @@ private:
         GetSocket().close(ignored);
         mResolver.cancel();
         mTimer.cancel();
+        mClosingCheck.cancel();
         Report([code](const Events& events) { events.closed(code); });
     }
 
@@ -214,10 +266,16 @@ private:
     std::weak_ptr<const Events> mEvents;
     Tcp::resolver mResolver{Context()};
     asio::steady_timer mTimer{Context()};
+    asio::steady_timer mClosingCheck{Context()};
     std::deque<Bytes> mOutbox;
+    /// The bytes, and their cost, of the messages that wait for the main thread.
+    std::shared_ptr<std::atomic<size_t>> mWaiting = std::make_shared<std::atomic<size_t>>(0);
+    bool mReadPaused = false;
     /// The message that is coming in will not be delivered.
     bool mSkipping = false;
+    /// This side has begun to close.
     bool mClosing = false;
+    bool mPeerClosing = false;
     bool mEnded = false;
 };
 
@@ -233,6 +291,10 @@ public:
         mStream.auto_fragment(false);
         // Beyond its own limit the library would close the connection.
         mStream.read_message_max(0);
+        // The library answers a close frame inside a read, and then waits for the server to hang up.
+        mStream.control_callback([this](beast::websocket::frame_type kind, beast::string_view) {
+            if (kind == beast::websocket::frame_type::close) OnClosing();
+        });
     }
 
 private:
@@ -256,6 +318,7 @@ private:
     bool GotBinary() const override { return mStream.got_binary(); }
     bool IsMessageDone() const override { return mStream.is_message_done(); }
     int GetCloseCode() const override { return mStream.reason().code; }
+    bool IsStreamOpen() const override { return mStream.is_open(); }
 
     beast::websocket::stream<Transport, /*deflateSupported=*/false> mStream;
 };

@@ -28,6 +28,7 @@ FERRO_DESCRIBE(PlatformMsgHandler) {
     type.Message<&Self::SoundRecorderHelper_OnRecordFinish>("SoundRecorderHelper_OnRecordFinish");
     type.Message<&Self::SoundRecorderHelper_VolumeChanged>("SoundRecorderHelper_VolumeChanged");
     type.Message<&Self::HttpGetResponse>("HttpGetResponse");
+    type.Message<&Self::HttpGetResponseFor>("HttpGetResponseFor");
     type.Message<&Self::CallScriptFunc>("CallScriptFunc");
     type.Message<&Self::DYJBHS>("DYJBHS");
     type.Message<&Self::QuitGame>("QuitGame");
@@ -107,14 +108,29 @@ void PlatformMsgHandler::SoundRecorderHelper_VolumeChanged(const std::string& vo
 }
 
 void PlatformMsgHandler::RequestThroughHost(std::string_view url, LuaFunction callback) {
-    GetInstance().call_back = std::move(callback);
-    CallHost("DoGetRequest", url);
+    PlatformMsgHandler& self = GetInstance();
+    if (std::string ticket = CallHost("DoGetRequest", url); !ticket.empty()) {
+        self.mHostRequests[std::move(ticket)] = std::move(callback);
+    } else {
+        self.call_back = std::move(callback);
+    }
 }
 
 void PlatformMsgHandler::HttpGetResponse(const std::string& response) {
+    AnswerHostRequest(call_back, response);
+}
+
+void PlatformMsgHandler::HttpGetResponseFor(const std::string& message) {
+    const size_t end = message.find('\n');
+    auto waiting = mHostRequests.extract(message.substr(0, end));
+    if (!waiting) return BLog::LogWarning("HttpGetResponseFor: no request has the ticket {0}", message.substr(0, end));
+    AnswerHostRequest(waiting.mapped(), end == message.npos ? "" : message.substr(end + 1));
+}
+
+void PlatformMsgHandler::AnswerHostRequest(const LuaFunction& callback, const std::string& response) {
     BLog::Log("HttpGetResponse callback response = {0}", response);
     const bool failed = response.empty() || response == "error";
-    HttpManager::Answer(call_back, !failed, failed ? "" : response);
+    HttpManager::Answer(callback, !failed, failed ? "" : response);
 }
 
 void PlatformMsgHandler::CallScriptFunc(const std::string& message) {

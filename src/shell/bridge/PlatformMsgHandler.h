@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,8 @@ public:
     /// Makes the object too, if need be.
     static PlatformMsgHandler& GetInstance();
 
-    /// Has the host fetch the URL. All such requests share one callback, which is the latest one's.
+    /// Has the host fetch the URL. A host that gives each request a ticket (the desktop's does) answers each request's
+    /// own callback; for one that does not, all such requests share one callback, which is the latest one's.
     static void RequestThroughHost(std::string_view url, LuaFunction callback);
 
     /// Sends the launch record of one milestone, except in review mode. `errcode` is not sent.
@@ -56,6 +58,8 @@ private:
     void SoundRecorderHelper_OnRecordFinish(const std::string& result);
     void SoundRecorderHelper_VolumeChanged(const std::string& volume);
     void HttpGetResponse(const std::string& response);
+    void HttpGetResponseFor(const std::string& message);
+    static void AnswerHostRequest(const LuaFunction& callback, const std::string& response);
     void CallScriptFunc(const std::string& message);
     void DYJBHS(const std::string& message);
     void QuitGame();
@@ -69,6 +73,8 @@ private:
     static inline bool is_upload_logcat = false;
 
     LuaFunction call_back;
+    /// The callbacks of requests that the host gave a ticket, by ticket.
+    std::map<std::string, LuaFunction> mHostRequests;
     bool isPause = false;
     bool isFocus = false;
     std::vector<Subscription> mSubscriptions;

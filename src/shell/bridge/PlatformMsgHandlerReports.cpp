@@ -146,6 +146,7 @@ void PlatformMsgHandler::StartPostLogcat(std::string_view platUserName) {
 
 Routine PlatformMsgHandler::PostData(std::string request_url, HttpForm form) {
     HttpRequest request{std::move(request_url), std::move(form)};
+    request.maxBodySize = kMaxHttpReplySize;
     HttpOperation transfer(std::move(request));
     BLog::Log("PlatformMsgHandler PostData");
     while (!transfer.IsDone()) co_await NextFrame();

@@ -92,7 +92,9 @@ public:
     /// Has the sprite wait for its atlas, unless that is loaded. True when it was waiting already.
     bool CheckDecodingAtlas(Handle<UISprite> sp);
 
-    /// Calls back with an array of the names, once the atlas is there.
+    /// Calls back once: with an array of the names when the atlas is there, with nil when the name is empty or its load
+    /// fails or ends in the stand-by atlas; possibly inside the call. Never when the stand-by atlas serves the name
+    /// already.
     void GetSpritesInAtlas(std::string name, LuaFunction callback);
     /// These two keep the atlas until the next reload.
     void PreLoadAtlas(std::string atlasname);
@@ -177,6 +179,7 @@ private:
     Handle<UIAtlas> CloneAtlas(const WWWLoader& loader, const std::string& name);
     void DecodeResByWebTexTool(UIAtlas& atlas, const Ref<Bundle>& bundle);
     void DecodeUIAtlasCallback(const std::string& name);
+    void AnswerSpriteNames(const std::string& name, Handle<UIAtlas> atlas);
     void ProcessSyncRequest(const std::string& atlas);
     Handle<UIAtlas> PinAtlas(const std::string& name);
     bool MakeWayForDefaultAtlas(std::string_view name);

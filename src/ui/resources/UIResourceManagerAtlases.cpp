@@ -68,8 +68,10 @@ Handle<UIAtlas> UIResourceManager::GetAtlasInternal(Handle<GameObject> obj, cons
         return atlas;
     }
     LoadAtlasBundle(GetAtlasPath(name, frameEffect), AssetPRI::DownloadPRI_High, [name, fun = std::move(fun)] {
-        // Sprites are still waiting only if the load has failed.
-        instance().ProcessSyncRequest(name);
+        // Sprites and scripts are still waiting only if the load has failed.
+        UIResourceManager& self = instance();
+        self.ProcessSyncRequest(name);
+        if (!self.FindAtlas(name)) self.AnswerSpriteNames(name, {});
         if (fun) fun();
     });
     return {};
@@ -157,12 +159,16 @@ void UIResourceManager::DecodeUIAtlasCallback(const std::string& name) {
     // The record may date from the time when the stand-by atlas served this name.
     RemoveResInfoMap[name].resourceType = type;
 
-    if (const auto waiting = SpritesInAtlasCallback.extract(name)) {
-        const bool standsIn = atlas == mdefaultAtlas;
-        const std::vector<std::string> names = atlas->GetSpriteNames();
-        for (const LuaFunction& callback : waiting.mapped()) standsIn ? callback(LuaValue()) : callback(names);
-    }
+    AnswerSpriteNames(name, atlas == mdefaultAtlas ? nullptr : atlas);
     ProcessSyncRequest(name);
+}
+
+// Nil without an atlas. Each callback is let go once it has been called.
+void UIResourceManager::AnswerSpriteNames(const std::string& name, Handle<UIAtlas> atlas) {
+    const auto waiting = SpritesInAtlasCallback.extract(name);
+    if (!waiting) return;
+    const std::vector<std::string> names = atlas ? atlas->GetSpriteNames() : std::vector<std::string>();
+    for (const LuaFunction& callback : waiting.mapped()) atlas ? callback(names) : callback(LuaValue());
 }
 
 bool UIResourceManager::CheckDecodingAtlas(Handle<UISprite> sp) {
@@ -196,8 +202,14 @@ void UIResourceManager::GetSpritesInAtlas(std::string name, LuaFunction callback
         if (atlas != mdefaultAtlas) callback(atlas->GetSpriteNames());
         return;
     }
+    if (name.empty()) {
+        // Logged there; no load starts, so nothing would ever answer.
+        GetAtlasInternal({}, name, {}, false);
+        callback(LuaValue());
+        return;
+    }
     // Listed first, since the load may end inside the call.
-    if (!name.empty()) SpritesInAtlasCallback[name].push_back(std::move(callback));
+    SpritesInAtlasCallback[name].push_back(std::move(callback));
     GetAtlasInternal({}, name, {}, false);
 }
 

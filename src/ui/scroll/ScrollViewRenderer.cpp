@@ -23,6 +23,8 @@ constexpr float kTouchCameraDepth = -20;
 /// More pixels than this to a unit add nothing.
 constexpr int kMostPixelsPerUnit = 2;
 constexpr int kAntiAliasingSamples = 2;
+/// A screen rectangle that holds no point.
+constexpr Vector4 kNowhere{0, 0, -1, -1};
 
 struct Slots {
     Slots() {
@@ -69,19 +71,34 @@ void ScrollViewRenderer::SetUp(UIWidget& clip, UIRoot& root, Camera& mainCamera,
     touchRaycastCam->depth = kTouchCameraDepth;
     touchRaycastCam->GetGameObject().SetActive(false);
 
-    const Vector4 window = GetWindowInViewport();
-    const Vector2 share(window.z - window.x, window.w - window.y);
-    mCamera = CreateCamera("renderUICamera", root, clip, share.y * cameraOrthographicSize);
+    mRoot = root;
+    mCameraOrthographicSize = cameraOrthographicSize;
+    mCamera = CreateCamera("renderUICamera", root, clip, cameraOrthographicSize);
     mCamera->cullingMask = Layers::MaskOf({"UI"});
     mCamera->depth = kRenderCameraDepth;
     mCamera->backgroundColor = Color(0, 0, 0, 0);
-    // The texture's own proportions are off by its rounding.
-    if (share.x > 0 && share.y > 0) mCamera->SetAspect(share.x / share.y * mainCamera.GetAspect());
-    ChooseTexture(share, root.GetActiveHeight());
+    FitWindow();
 
     uiCamera = mCamera->GetGameObject().AddComponent<UICamera>();
     uiCamera->inputCamera = touchRaycastCam;
     MapTouches();
+}
+
+// The camera sees, and the texture holds, as much as the window covers of the screen.
+void ScrollViewRenderer::FitWindow() {
+    const Vector2 share = GetWindowShare();
+    mCamera->orthographicSize = share.y * mCameraOrthographicSize;
+    // The texture's own proportions are off by its rounding.
+    if (share.x > 0 && share.y > 0) mCamera->SetAspect(share.x / share.y * mMainCamera->GetAspect());
+    const TextureChoice choice = ChooseTexture(share);
+    rtWidth = choice.width;
+    rtHeight = choice.height;
+    rtFilter = choice.filter;
+}
+
+Vector2 ScrollViewRenderer::GetWindowShare() const {
+    const Vector4 window = GetWindowInViewport();
+    return {window.z - window.x, window.w - window.y};
 }
 
 void ScrollViewRenderer::MoveToSlot(Transform& list) {
@@ -102,11 +119,12 @@ void ScrollViewRenderer::CreateShownTexture(const UIWidget& clip) {
     targetTexture->SetShader(ResCommon::instance().findShader("Unlit/CameraRender"));
 }
 
-// It keeps the root's scale, so that its own space counts the root's units.
+// Its own space is the clip's, so that it counts the list's units, and stays in line with the clip, whatever the
+// window's scale is or becomes. A window of scale 0 has no space to keep a pose in.
 Handle<Camera> ScrollViewRenderer::CreateCamera(std::string name, UIRoot& root, UIWidget& clip, float size) const {
     const Handle<GameObject> object = WexoTools::AddChild(root.GetGameObject(), std::move(name));
-    object->GetTransform().SetParent(clip.GetTransform());
-    object->GetTransform().SetLocalPosition({});
+    object->GetTransform().SetParent(clip.GetTransform(), false);
+    object->GetTransform().SetLocalPose({}, {}, Vector3(1));
 
     const Handle<Camera> camera = object->AddComponent<Camera>();
     camera->SetEnabled(false);
@@ -128,12 +146,12 @@ Vector4 ScrollViewRenderer::GetWindowInViewport() const {
     return edges * Vector4(scale, scale) + 0.5f;
 }
 
-void ScrollViewRenderer::ChooseTexture(Vector2 screenShare, int activeHeight) {
+ScrollViewRenderer::TextureChoice ScrollViewRenderer::ChooseTexture(Vector2 screenShare) const {
     const int64_t screenWidth = ToInteger(mScreenSize.x), screenHeight = ToInteger(mScreenSize.y);
-    const int64_t fullHeight = std::min(int64_t{kMostPixelsPerUnit} * activeHeight, screenHeight);
-    rtWidth = ToEvenSize(screenShare.x * (fullHeight * screenWidth / screenHeight));
-    rtHeight = ToEvenSize(screenShare.y * fullHeight);
-    rtFilter = fullHeight < screenHeight ? FilterMode::Bilinear : FilterMode::Point;
+    const int64_t fullHeight = std::min(int64_t{kMostPixelsPerUnit} * mRoot->GetActiveHeight(), screenHeight);
+    return {ToEvenSize(screenShare.x * (fullHeight * screenWidth / screenHeight)),
+            ToEvenSize(screenShare.y * fullHeight),
+            fullHeight < screenHeight ? FilterMode::Bilinear : FilterMode::Point};
 }
 
 void ScrollViewRenderer::TearDown() {
@@ -199,7 +217,15 @@ void ScrollViewRenderer::OpenBorderTransparent(Borders borders) {
 }
 
 void ScrollViewRenderer::FollowWindow() {
-    if (!targetTexture || !mMainCamera || !touchRaycastCam || !uiCamera) return;
+    if (!targetTexture || !mMainCamera || !touchRaycastCam || !uiCamera || !mCamera || !mRoot) return;
+    // A window that scales as it opens was set up at another size.
+    const TextureChoice now = ChooseTexture(GetWindowShare());
+    if (now.width != rtWidth || now.height != rtHeight) {
+        ReleaseTexture();
+        FitWindow();
+        CreateTexture();
+        MapTouches();
+    }
     const Transform& window = targetTexture->GetTransform();
     const Matrix4x4 placement = WexoMath::GetRelativeMatrix(&mMainCamera->GetTransform(), &window);
     if (placement != mMappedPlacement) MapTouches();
@@ -208,7 +234,9 @@ void ScrollViewRenderer::FollowWindow() {
 void ScrollViewRenderer::MapTouches() {
     mMappedPlacement = WexoMath::GetRelativeMatrix(&mMainCamera->GetTransform(), &targetTexture->GetTransform());
     touchRaycastCam->GetTransform().SetLocalPosition({Vector2(mMappedPlacement[3]), 0});
-    uiCamera->raycastRect = glm::max(GetWindowInViewport() * Vector4(mScreenSize, mScreenSize), 0.f);
+    // What is not shown takes no touch.
+    const bool shown = rtWidth > 0 && rtHeight > 0;
+    uiCamera->raycastRect = shown ? glm::max(GetWindowInViewport() * Vector4(mScreenSize, mScreenSize), 0.f) : kNowhere;
 }
 
 Vector2 ScrollViewRenderer::GetTouchPoint() const {

@@ -52,23 +52,35 @@ public:
     /// Ignored while it is not set up.
     void OpenBorderTransparent(Borders borders);
 
-    /// Keeps touches in line with a window that has moved.
+    /// Keeps touches in line with a window that has moved, and camera and texture in size with one that has been
+    /// scaled.
     void FollowWindow();
-    /// Where the running event's pointer is, from the middle of the clip, in the root's units.
+    /// Where the running event's pointer is, from the middle of the clip, in the list's units.
     Vector2 GetTouchPoint() const;
 
 private:
+    struct TextureChoice {
+        int width = 0;
+        int height = 0;
+        FilterMode filter = FilterMode::Bilinear;
+    };
+
     void FreeSlot();
     void MoveToSlot(Transform& list);
     void CreateShownTexture(const UIWidget& clip);
     Handle<Camera> CreateCamera(std::string name, UIRoot& root, UIWidget& clip, float size) const;
     /// The window's edges on the screen, from 0 to 1: left, bottom, right, top.
     Vector4 GetWindowInViewport() const;
-    void ChooseTexture(Vector2 screenShare, int activeHeight);
+    /// Its width and height, from 0 to 1.
+    Vector2 GetWindowShare() const;
+    void FitWindow();
+    TextureChoice ChooseTexture(Vector2 screenShare) const;
     void MapTouches();
 
     std::optional<int> scrollIndex;
     std::optional<Borders> mBorders;
+    Handle<UIRoot> mRoot;
+    float mCameraOrthographicSize = 1;
     Handle<Camera> mMainCamera;
     Handle<Camera> mCamera;
     Handle<Camera> touchRaycastCam;

@@ -13,6 +13,7 @@
 #include "ui/toolkit/UIPanel.h"
 #include "ui/toolkit/UIRoot.h"
 #include "ui/toolkit/UIWidget.h"
+#include "ui/toolkit/WexoMath.h"
 #include "ui/toolkit/WexoTools.h"
 #include "ui/widgets/UIDepthHelper.h"
 
@@ -38,6 +39,17 @@ void ForEachList(void (UIScrollViewSystem::*step)()) {
     for (const Handle<UIScrollViewSystem>& list : lists.walked) {
         if (list && list->IsActiveAndEnabled()) Guarded("scroll list", [&] { std::invoke(step, *list); });
     }
+}
+
+/// The child keeps its place relative to the new parent. The way through the world loses it under a window of scale
+/// 0; the way through the common ancestor does not.
+void MoveUnderKeepingPose(Transform& child, Transform& parent) {
+    const Matrix4x4 relative = WexoMath::GetRelativeMatrix(&child, &parent);
+    // The world rotation that this keeps needs no scale.
+    child.SetParent(parent);
+    const Quaternion rotation = child.GetLocalRotation();
+    const glm::mat3 unrotated = glm::mat3_cast(glm::conjugate(rotation)) * glm::mat3(relative);
+    child.SetLocalPose(Vector3(relative[3]), rotation, {unrotated[0][0], unrotated[1][1], unrotated[2][2]});
 }
 
 }  // namespace
@@ -134,7 +146,11 @@ void UIScrollViewSystem::Init() {
 
     // A template that lies nowhere has no size on the screen to keep.
     Transform& pattern = mTemplateObj->GetTransform();
-    pattern.SetParent(GetTransform(), pattern.GetParent().Get() != nullptr);
+    if (!pattern.GetParent()) {
+        pattern.SetParent(GetTransform(), false);
+    } else if (pattern.GetParent() != &GetTransform()) {
+        MoveUnderKeepingPose(pattern, GetTransform());
+    }
     CreateClip(*mPanel);
     mRenderer.SetUp(*mClipWidget, *root, *events->GetCamera(), cameraOrthographicSize);
     if (IsActiveAndEnabled()) mRenderer.CreateTexture();

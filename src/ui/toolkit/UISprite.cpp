@@ -112,7 +112,7 @@ void UISprite::RequestAtlas(bool frameEffect) {
         // Nobody would ever complete it.
         if (!locator.checkDecodingAtlas) return LeaveWindowGroup();
         if (locator.checkDecodingAtlas(self)) return;
-        atlas = locator.getAtlas(GetGameObject(), name, {}, false);
+        atlas = locator.getAtlas(GetGameObject(), name, {}, frameEffect);
     } else {
         const auto onArrival = [=] {
             if (stillWanted()) self->OnAtlasArrived(frameEffect);

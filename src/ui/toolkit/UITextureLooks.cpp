@@ -3,6 +3,7 @@
 #include "assets/ResCommon.h"
 #include "assets/shaders/ShaderManager.h"
 #include "platform/engine/render/Graphics.h"
+#include "ui/atlas/UIDynamicAtlas.h"
 #include "ui/toolkit/UIDrawCall.h"
 #include "ui/toolkit/UITexture.h"
 
@@ -12,6 +13,7 @@ namespace {
 const PropertyId kBlurParameterId = "_Parameter";
 const PropertyId kShrinkKeyword = "SHRINK";
 const PropertyId kAlphaOffsetId = "_AlphaOffset";
+constexpr Rect kWholeTexture{0, 0, 1, 1};
 
 /// More than any texture can be halved, and more rounds than show.
 constexpr int kMostHalvings = 16;
@@ -29,19 +31,27 @@ bool NameContains(const Object* object, std::string_view part) {
     return object && object->GetName().find(part) != std::string::npos;
 }
 
-Ref<RenderTexture> Shrink(const Ref<Texture>& source, const Ref<Material>& blur, int power, float radius) {
-    const Ref<RenderTexture> copy = MakeAsset<RenderTexture>(
-        RenderTextureDescription{std::max(source->GetWidth() >> power, 1), std::max(source->GetHeight() >> power, 1)});
-    if (power == 0) {
+/// Only the region of the source is copied, given in texture coordinates: a packed texture holds many pictures.
+Ref<RenderTexture> Shrink(const Ref<Texture>& source, Rect region, const Ref<Material>& blur, int power, float radius) {
+    const int width = RoundToInt(source->GetWidth() * region.width);
+    const int height = RoundToInt(source->GetHeight() * region.height);
+    const Ref<RenderTexture> copy =
+        MakeAsset<RenderTexture>(RenderTextureDescription{std::max(width >> power, 1), std::max(height >> power, 1)});
+    if (power == 0 && region == kWholeTexture) {
         Graphics::Blit(source, copy);
         return copy;
     }
-    source->SetFilter(FilterMode::Bilinear);
-    const float spread = radius / (1 << power);
+    // Without halvings, the four taps fall on one point and copy it.
+    if (power > 0) source->SetFilter(FilterMode::Bilinear);
+    const float spread = power > 0 ? radius / (1 << power) : 0;
     blur->SetVector(kBlurParameterId, {spread, -spread, 0, 0});
+    blur->SetTextureScale(kMainTextureId, {region.width, region.height});
+    blur->SetTextureOffset(kMainTextureId, {region.x, region.y});
     blur->SetKeyword(kShrinkKeyword, true);
     Graphics::Blit(source, copy, blur, 0);
     blur->SetKeyword(kShrinkKeyword, false);
+    blur->SetTextureScale(kMainTextureId, {1, 1});
+    blur->SetTextureOffset(kMainTextureId, {0, 0});
     return copy;
 }
 
@@ -133,11 +143,13 @@ void UITexture::InitGray() {
 }
 
 Ref<Material> UITexture::MakeGrayMaterial() const {
-    const bool ownTexture = mTexture && !NameContains(mTexture.Get(), "engine_default_");
+    // The blur has let go of the picture that it was made from.
+    const Ref<Texture> own = mBlur && blurTexture ? blurTexture : mTexture;
+    const bool ownTexture = own && !NameContains(own.Get(), "engine_default_");
     if (!ownTexture && !mMaterial) return {};
 
     const Ref<Material> gray = MakeAsset<Material>(ownTexture ? GetShader() : FindGrayVariant(mMaterial->GetShader()));
-    gray->SetMainTexture(ownTexture ? mTexture : mMaterial->GetMainTexture());
+    gray->SetMainTexture(ownTexture ? own : mMaterial->GetMainTexture());
     if (mMaterial && NameContains(gray->GetShader().Get(), "Transparent_Colored_ETC_Alpha_using_R_channel")) {
         for (const PropertyId alpha : {ShaderManager::AlphaTexId, ShaderManager::AlphaTex2Id}) {
             gray->SetTexture(alpha, mMaterial->GetTexture(alpha));
@@ -149,6 +161,8 @@ Ref<Material> UITexture::MakeGrayMaterial() const {
 void UITexture::SetBlur(bool blur) {
     mBlur = blur;
     if (blur) return InitBlur();
+    // Else the gray copy of the blur would count as the icon, which would never be fetched again.
+    if (grayMaterial && blurTexture && grayMaterial->GetMainTexture() == blurTexture) grayMaterial = nullptr;
     blurTexture = nullptr;
     dirty = true;
     RebindPanel();
@@ -159,12 +173,15 @@ void UITexture::InitBlur() {
     const Ref<Texture> source = GetSource();
     if (!shader || !source) return;
 
+    // The rest of a packed texture belongs to other icons.
+    Rect region = kWholeTexture, inner;
+    if (useDynamicAtlas && dynamicAtlas) dynamicAtlas->GetouterAndInner(*this, region, inner);
     const Ref<Material> blur = MakeAsset<Material>(shader);
-    const Ref<RenderTexture> copy = Shrink(source, blur, std::clamp(power, 0, kMostHalvings), radius);
+    const Ref<RenderTexture> copy = Shrink(source, region, blur, std::clamp(power, 0, kMostHalvings), radius);
     if (iterations >= 1 && radius > 0) Smear(copy, blur, radius, std::min(iterations, kMostBlurRounds));
     Clear();
     blurTexture = copy;
-    RebindPanel();
+    mGray ? InitGray() : RebindPanel();
 }
 
 void UITexture::InitBorderTransparent(float borderTop, float borderDown, float borderLeft, float borderRight) {

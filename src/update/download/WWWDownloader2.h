@@ -24,6 +24,7 @@ struct HttpResponse;
 ///
 /// An ordinary file is gathered in memory and replaces the old one in one step. A large one grows in its place,
 /// unrecorded, with "<file>.version" beside it; as long as that names the version wanted, a later transfer resumes it.
+/// A body fails as soon as it passes the size that the request or the server's list gives the file.
 /// The members are for the main thread.
 class WWWDownloader2 {
 public:
@@ -72,6 +73,8 @@ private:
 
     void Transfer(DownResInfoEx& request, HttpClient& client);
     HttpRequest MakeHttpRequest(const DownResInfoEx& request) const;
+    /// A body that passes this fails at once; 0 when the lists give no size.
+    int64_t GetListedSize(const DownResInfoEx& request) const;
     void StartRequestInThread(DownResInfoEx& request, HttpClient& client);
     bool GetStreamComplete(ByteView body, const DownResInfoEx& request);
     void StartRequestWithBreakPoint(DownResInfoEx& request, HttpClient& client);

@@ -37,6 +37,10 @@ void RequireBody(const HttpResponse& response, bool askedForRange) {
     throw WebError(fmt::format("status {} carries no file", response.status));
 }
 
+std::string LongerThanListed(int64_t listed) {
+    return fmt::format("the body is longer than its listed size of {} bytes", listed);
+}
+
 bool IsLarge(const DownResInfo& request) {
     return request.size > WWWDownloader2::sizeAllowResumeDownload;
 }
@@ -92,11 +96,19 @@ void WWWDownloader2::Transfer(DownResInfoEx& request, HttpClient& client) {
 }
 
 HttpRequest WWWDownloader2::MakeHttpRequest(const DownResInfoEx& request) const {
-    // Only silence counts against the time-out: a slow line must still be able to fetch a file of any size.
     HttpRequest http;
     http.url = request.Url;
-    http.idleTimeout = std::chrono::seconds(mService.ResDownloadTimeoutSecond);
+    // The file goes to a sink; only the text of an error status is held.
+    http.maxBodySize = kMaxHttpReplySize;
+    const std::chrono::seconds timeout(mService.ResDownloadTimeoutSecond);
+    // A large file goes on where it stopped, so only silence counts against it: a slow line must still be able to
+    // fetch it. An ordinary one is tried again from the start, and each try must end within the time-out.
+    (IsLarge(request) ? http.idleTimeout : http.timeout) = timeout;
     return http;
+}
+
+int64_t WWWDownloader2::GetListedSize(const DownResInfoEx& request) const {
+    return request.size > 0 ? request.size : mService.GetRemoteResSize(request.Path);
 }
 
 bool WWWDownloader2::AcceptDigest(DownResInfoEx& request, const std::string& digest) const {
@@ -114,12 +126,20 @@ bool WWWDownloader2::AcceptDigest(DownResInfoEx& request, const std::string& dig
 void WWWDownloader2::StartRequestInThread(DownResInfoEx& request, HttpClient& client) {
     Bytes body;
     Md5 digest;
+    const int64_t listed = GetListedSize(request);
+    bool tooLong = false;
     const auto gather = [&](ByteView piece) {
+        if (listed > 0 && std::ssize(body) + std::ssize(piece) > listed) {
+            tooLong = true;
+            throw std::length_error(LongerThanListed(listed));
+        }
         body.insert(body.end(), piece.begin(), piece.end());
         digest.Add(piece);
         _downloadSizeForSpeed += std::ssize(piece);
     };
-    RequireBody(client.Perform(MakeHttpRequest(request), gather, [this] { return mAborting.load(); }), false);
+    const HttpResponse response = client.Perform(MakeHttpRequest(request), gather, [this] { return mAborting.load(); });
+    if (tooLong) throw WebError(LongerThanListed(listed));
+    RequireBody(response, false);
     if (!AcceptDigest(request, digest.Finish()) || !GetStreamComplete(body, request)) return;
 
     request.size = std::ssize(body);
@@ -179,7 +199,12 @@ std::string WWWDownloader2::CompleteLargeFile(const DownResInfoEx& request, Http
             file.Clear();
             digest = Md5();
         };
+        bool tooLong = false;
         const auto append = [&](ByteView piece) {
+            if (file.GetLength() + std::ssize(piece) > request.size) {
+                tooLong = true;
+                throw std::length_error(LongerThanListed(request.size));
+            }
             file.Append(piece);
             digest.Add(piece);
             _downloadSizeForSpeed += std::ssize(piece);
@@ -187,6 +212,7 @@ std::string WWWDownloader2::CompleteLargeFile(const DownResInfoEx& request, Http
         };
         const HttpResponse response = client.Perform(http, append, [this] { return !_threadStartFlag; });
         if (!response.Succeeded() && !_threadStartFlag) throw WebError(kStopped);
+        if (tooLong) throw WebError(LongerThanListed(request.size));
         // What we hold is longer than the server's file, and would be refused at every start.
         if (response.status == kRangeNotSatisfiable) DeleteLargeFile(request);
         RequireBody(response, http.rangeStart > 0);

@@ -17,6 +17,12 @@ namespace {
 
 constexpr std::array kResultNames = {"Waiting", "Success", "UnzipError", "ResMd5Error", "ResWriteError", "UserCancel"};
 
+/// A member that inflates beyond the size that the server's list gives it.
+class LongerThanListed : public std::runtime_error {
+public:
+    LongerThanListed() : std::runtime_error("the member is longer than its listed size") {}
+};
+
 }  // namespace
 
 ZipLoader::ZipLoader() = default;
@@ -119,11 +125,15 @@ ZipLoader::UnzipResult ZipLoader::UnzipMember(const ZipArchive& pack, size_t ind
     }
 
     const std::string path = Paths::GetWritablePath(name);
+    const int64_t listed = service.GetRemoteResSize(name);
     try {
         StagedFile file(path);
         Md5 digest;
+        int64_t length = 0;
         pack.Stream(index, [&](ByteView piece) {
             requireRunning();
+            length += std::ssize(piece);
+            if (listed > 0 && length > listed) throw LongerThanListed();
             digest.Add(piece);
             file.Append(piece);
         });
@@ -136,6 +146,9 @@ ZipLoader::UnzipResult ZipLoader::UnzipMember(const ZipArchive& pack, size_t ind
         }
         file.Commit();
         if (service.UpdateRes(name, service.GetRemoteResVersion(name), md5)) return UnzipResult::Success;
+    } catch (const LongerThanListed&) {
+        BLog::Log("[keypath] ZipLoader res_size_error\tres[{0}]\tremote_size[{1}]", name, listed);
+        return UnzipResult::ResMd5Error;
     } catch (const std::system_error& failure) {
         BLog::LogError("WriteFile error   file[{0}]   error[{1}]", path, failure.what());
     }

@@ -15,7 +15,8 @@ class SizedThread;
 class ZipArchive;
 
 /// Extracts downloaded packs into the writable area on a thread of its own. A member is written if the server's list
-/// says that it is newer than the local copy; it replaces that copy in one step and is then recorded.
+/// says that it is newer than the local copy; it replaces that copy in one step and is then recorded. One that inflates
+/// beyond the size in that list is stopped there and left out.
 /// The members are for the main thread.
 class ZipLoader {
 public:

@@ -50,6 +50,11 @@ std::string BuildRequestUrl(const std::string& address) {
         kEngineVersion, Ferro3DHelper::getPackageName(), Ferro3DHelper::getPackageVersion(), ClientInfo::ResConfigVer);
 }
 
+/// The numbers of the script section that the client reads.
+constexpr const char* kNumberKeys[] = {"remote_version",     "force_update",     "upLoad_last_clientLog_flag",
+                                       "open_urlrewrite",    "open_dllupdate",   "is_shenhe",
+                                       "update_after_login", "login_in_loading", "ignore_remain_json"};
+
 void TakeOverSettings(const ReplyScript& script) {
     const auto isOne = [&](const char* key) { return script.GetNumber(key) == 1; };
     ClientInfo::resRoot = script.GetText("res_root");
@@ -92,6 +97,8 @@ std::optional<MobileJsonTable> ReadReply(const HttpRequestResult& reply) {
 
         const std::string section = HTTPParser::ParseBrisovaLua(text);
         const ReplyScript script(section);
+        // A number that no int holds refuses the reply before anything has changed.
+        for (const char* key : kNumberKeys) script.GetNumber(key);
         script.Publish();
         BLog::Log("[keypath]MobileTable_______   {0}", section);
         BLog::Log("[keypath]remote_version_______{0}", script.GetText("remote_version"));
@@ -177,10 +184,12 @@ void ConfigRequestState::ResendWhenDue(float deltaTime) {
 void ConfigRequestState::StartMobileConfigReqGet(const std::string& address) {
     PlatformMsgHandler::WebLog("config_request_s1", 0);
     std::string url = BuildRequestUrl(address);
-    BLog::Log("[EngineKeyPath] mobile config  : {0}", url);
+    const bool obfuscated = ConfuseParamUtil::IsEnabled();
+    // The log is uploaded, so it must not show what the cipher hides.
+    BLog::Log("[EngineKeyPath] mobile config  : {0}", obfuscated ? ConfuseParamUtil::HideQueryValues(url) : url);
 
     std::optional<EncryptedForm> form;
-    if (ConfuseParamUtil::IsEnabled()) {
+    if (obfuscated) {
         // A request that cannot be built counts as one that was not answered.
         const auto encipher = [&] { form = EncryptedForm{ConfuseParamUtil::EncryptLinkParametersPost(url)}; };
         if (!Guarded("configuration request", encipher)) return;

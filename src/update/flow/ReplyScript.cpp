@@ -1,14 +1,15 @@
 #include "update/flow/ReplyScript.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <set>
 
 #include "core/LuaScriptMgr.h"
 #include "platform/binding/Lua.h"
 #include "platform/engine/base/Immortal.h"
 #include "platform/engine/base/Json.h"
-#include "platform/engine/base/Numbers.h"
 
 namespace ferro {
 
@@ -144,7 +145,12 @@ int ReplyScript::GetNumber(const std::string& key) const {
     lua_State* state = mState.get();
     const LuaStackGuard guard(state);
     PushField(state, key);
-    return lua_isboolean(state, -1) ? lua_toboolean(state, -1) : RoundToInt(lua_tonumber(state, -1));
+    if (lua_isboolean(state, -1)) return lua_toboolean(state, -1);
+    const double number = std::nearbyint(lua_tonumber(state, -1));
+    if (!(number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())) {
+        throw DataError(fmt::format("{} is no whole number that fits: {}", key, lua_tostring(state, -1)));
+    }
+    return static_cast<int>(number);
 }
 
 std::string ReplyScript::GetText(const std::string& key) const {

@@ -20,6 +20,7 @@ public:
     ~ReplyScript();
 
     /// Fields of `MobileTable`. Numbers and numeric texts stand for each other; what is absent is 0 or empty.
+    /// GetNumber rounds half to even, and throws DataError for a number that no int holds.
     bool Has(const std::string& key) const;
     int GetNumber(const std::string& key) const;
     std::string GetText(const std::string& key) const;

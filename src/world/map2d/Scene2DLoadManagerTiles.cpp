@@ -78,6 +78,9 @@ void Scene2DLoadManager::LoadSceneTileResComplete(const TileRequest& request, co
         renderer->SetSharedMaterial(MakeAsset<Material>(ShaderManager::GetInstance().SceneSpriteAlphaShaderOrder5()));
         renderer->GetSharedMaterial()->SetName(request.key);
     }
+    // A tile that already has its picture (a second load of it in flight) needs none from the bundle.
+    if (!renderer->GetSharedMaterial()->GetMainTexture() && !bundle->Contains(request.key))
+        return BLog::LogError("The tile bundle {0} has no texture {1}", bundle->GetName(), request.key);
     WebTexTool::DirectLoadAndCallBack(bundle, request.key, tile.GetName(), renderer->GetSharedMaterial(), "",
                                       TextureCategory::SceneTexture, [&](const std::string& key, const auto& response) {
                                           ShowTile(tile, response.Mat);

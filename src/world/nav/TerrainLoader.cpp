@@ -72,24 +72,38 @@ void TerrainLoader::SetGridSize(int x, int y) {
     grid_size_y = y;
 }
 
-void TerrainLoader::loadMapFile(ByteView file) {
-    if (file.empty()) return BLog::LogWarning("No map file set!");
+bool TerrainLoader::loadMapFile(ByteView file) {
+    if (file.empty()) {
+        BLog::LogWarning("No map file set!");
+        return false;
+    }
     try {
-        AnalyseFileToMgr(file);
+        return AnalyseFileToMgr(file);
     } catch (const std::exception& failure) {
         BLog::LogError("TerrainLoader AnalyseFileToMgr Error ! Please check the map file! {0}", failure.what());
+        return false;
     }
 }
 
-void TerrainLoader::AnalyseFileToMgr(ByteView file) {
+bool TerrainLoader::AnalyseFileToMgr(ByteView file) {
     const auto header = StructOperateHelper::ByteToStruct<TerFileHeader>(file);
     if (!header) throw DataError("the file is shorter than its header");
-    if (header->fourcc != SceneConfig::WINCLIENT_SCENE_FILE) return BLog::LogWarning("TerrianFile Format Error!");
-    if (header->version != SceneConfig::SCENE_FILE_VERSION) return BLog::LogWarning("TerrianFile Need Update!");
+    if (header->fourcc != SceneConfig::WINCLIENT_SCENE_FILE) {
+        BLog::LogWarning("TerrianFile Format Error!");
+        return false;
+    }
+    if (header->version != SceneConfig::SCENE_FILE_VERSION) {
+        BLog::LogWarning("TerrianFile Need Update!");
+        return false;
+    }
     if (header->orient_length > kLargestBody) throw DataError("the body's size is out of range");
 
     Bytes body(header->orient_length);
-    if (DataDeflate::Inflate(file.subspan(sizeof(TerFileHeader)), body) >= 0) AnalyseMapInfo(body);
+    // Also a body that holds more than the header says.
+    if (DataDeflate::Inflate(file.subspan(sizeof(TerFileHeader)), body) < 0)
+        throw DataError("the body is damaged or not of the size that the header gives");
+    AnalyseMapInfo(body);
+    return true;
 }
 
 void TerrainLoader::AnalyseMapInfo(ByteView body) {

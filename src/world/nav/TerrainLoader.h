@@ -9,8 +9,9 @@ namespace ferro {
 /// Reads a map's navigation file (see docs/content.md) for its two grids, which then go to MapInstance.
 class TerrainLoader {
 public:
-    /// A bad file is logged and leaves the grids of the last good one.
-    void loadMapFile(ByteView file);
+    /// False for a bad file, whose fault is logged; it leaves the grids of the last good one, which a caller must not
+    /// take for those of the map the file was meant for.
+    bool loadMapFile(ByteView file);
     /// The size of a cell in map units, for the files read afterwards.
     void SetGridSize(int x, int y);
 
@@ -20,7 +21,7 @@ public:
     std::shared_ptr<const CellGrid> m_area_no;
 
 private:
-    void AnalyseFileToMgr(ByteView file);
+    bool AnalyseFileToMgr(ByteView file);
     void AnalyseMapInfo(ByteView body);
 
     int grid_size_x = 32;

@@ -27,13 +27,19 @@ bool SceneLoadManager::PlaceExtraObjects(std::string_view sceneName, const Ref<B
     return static_cast<bool>(objects);
 }
 
-void SceneLoadManager::LoadScene(std::string sceneName, std::function<void()> onSceneLoad) {
+void SceneLoadManager::LoadScene(std::string sceneName, std::function<void(bool loaded)> onSceneLoad) {
     BLog::Log("[key-path] [ChangeScene] 2.1.1 - Load scene ferro file begin {0}", sceneName);
     const Load load{++mLoadNumber, std::move(sceneName), std::move(onSceneLoad)};
-    if (load.sceneName.empty()) return;
+    if (load.sceneName.empty()) {
+        BLog::LogError("[key-path] [ChangeScene] A whole scene without a name cannot be loaded");
+        return load.OnSceneLoad(false);
+    }
     SingleBundle::Load("SceneLoad", MapPaths::GetSceneFileBundle(load.sceneName), AssetPRI::DownloadPRI_Superlative,
                        SingleBundle::Delivery::Queued, [this, load](Handle<WWWLoaderBatch> batch) {
-                           if (!WWWLoaderBatch::CheckBatchValid(batch)) return;
+                           if (!WWWLoaderBatch::CheckBatchValid(batch)) {
+                               if (load.number == mLoadNumber) load.OnSceneLoad(false);
+                               return;
+                           }
                            if (load.number == mLoadNumber) ClientRoot::StartCoroutineFunc(LoadSceneAsset(load));
                            WWWLoaderBatch::Release(batch);
                        });
@@ -59,7 +65,7 @@ Routine SceneLoadManager::LoadSceneAsset(Load load) {
                 BLog::LogError("The scene {0} has no template {1}", load.sceneName, GetExtraName(load.sceneName));
             }
             WWWLoaderBatch::Release(batch);
-            if (isWanted) load.OnSceneLoad();
+            if (isWanted) load.OnSceneLoad(true);
         });
 }
 

@@ -12,9 +12,10 @@ class SceneLoadManager {
 public:
     static SceneLoadManager& GetInstance();
 
-    /// `onSceneLoad` is called when the scene is in, with or without its static objects. It is never called when the
-    /// scene's bundle fails, or when another load begins first.
-    void LoadScene(std::string sceneName, std::function<void()> onSceneLoad);
+    /// `onSceneLoad` is called with true when the scene is in, with or without its static objects, and with false when
+    /// there is no name or the scene's bundle fails, perhaps inside this call. It is never called when another load
+    /// begins first.
+    void LoadScene(std::string sceneName, std::function<void(bool loaded)> onSceneLoad);
     /// Drops the load that is under way.
     void Abandon();
 
@@ -27,7 +28,7 @@ private:
     struct Load {
         int number;
         std::string sceneName;
-        std::function<void()> OnSceneLoad;
+        std::function<void(bool loaded)> OnSceneLoad;
     };
 
     Routine LoadSceneAsset(Load load);

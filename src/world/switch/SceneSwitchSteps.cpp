@@ -204,11 +204,15 @@ void SceneSwitchSteps::LoadSceneObstacleConfig(const Task& task) {
 void SceneSwitchSteps::OnRequestAndLoadSceneObstacleComplete(SceneLoadTask& task, bool isSuccess) {
     if (!CommonConst::Enable2DMapPathAnalysis) return;
     if (!isSuccess) return BLog::LogWarning("[CSKeyPath] [SwitchScene] Task RequestAndLoadSceneObstacle Failed.");
-    if (!TerrainHelper::GetInstance().UseCachedNavigation(task.results.name)) {
-        BLog::LogWarning(
-            "[CSKeyPath] [SwitchScene] Task RequestAndLoadSceneObstacle Failed.Reason: failed to get scene data "
-            "[{0}]!!",
-            task.results.name);
+    switch (TerrainHelper::GetInstance().UseCachedNavigation(task.results.name)) {
+        case TerrainHelper::Navigation::Missing:
+            return BLog::LogWarning(
+                "[CSKeyPath] [SwitchScene] Task RequestAndLoadSceneObstacle Failed.Reason: failed to get scene data "
+                "[{0}]!!",
+                task.results.name);
+        // The data came, but it cannot be used, which the scripts learn from the state of the step that loaded it.
+        case TerrainHelper::Navigation::Damaged: task.steps.back().State = FAILED; return;
+        case TerrainHelper::Navigation::Used: return;
     }
 }
 

@@ -82,13 +82,16 @@ void TerrainHelper::UnLoadResourceInPoolInternal(bool needCheckLeak) {
     if (needCheckLeak) ScenePurge::ReportLeaks();
 }
 
-bool TerrainHelper::UseCachedNavigation(std::string_view dataName) {
-    const std::shared_ptr<const Bytes> file = Loader().GetSceneObstacleConfigFromCache(dataName);
-    if (!file) return false;
-    mTerrainLoader.loadMapFile(*file);
+TerrainHelper::Navigation TerrainHelper::UseCachedNavigation(std::string_view dataName) {
+    const std::shared_ptr<const Bytes> file =
+        dataName.empty() ? nullptr : Loader().GetSceneObstacleConfigFromCache(dataName);
+    if (!file) return Navigation::Missing;
+    mTerrainLoader = {};
+    const bool isRead = mTerrainLoader.loadMapFile(*file);
+    if (!isRead) BLog::LogWarning("The navigation data {0} is damaged: every cell is blocked", dataName);
     MapInstance::GetInstance().CreateZoneInfo(mTerrainLoader.m_v);
     MapInstance::GetInstance().CreateAreaNoInfo(mTerrainLoader.m_area_no);
-    return true;
+    return isRead ? Navigation::Used : Navigation::Damaged;
 }
 
 float TerrainHelper::GetNowPosHeight(float x, float z) const {

@@ -51,8 +51,10 @@ public:
     void UnLoadResourceInPool();
     void UnLoadResourceInPoolInternal(bool needCheckLeak);
 
-    /// Gives MapInstance the grids of a cached navigation file. False when there is none.
-    bool UseCachedNavigation(std::string_view dataName);
+    enum class Navigation { Missing, Damaged, Used };
+    /// Gives MapInstance the grids of a cached navigation file. Missing data leaves the grids as they are. A damaged
+    /// file is logged and blocks every cell until a good one comes, since the cells of the map before are no guide.
+    Navigation UseCachedNavigation(std::string_view dataName);
     /// The height of the terrain's collider at (x, -z), or -1.
     float GetNowPosHeight(float x, float z) const;
 
@@ -134,7 +136,7 @@ private:
     void OnSpeedMessage(Handle<ScriptMessage> nameAndSpeeds);
     void OnImageMessage(Handle<ScriptMessage> objectAndId);
 
-    TerrainLoader mTerrainLoader;
+    TerrainLoader mTerrainLoader;  ///< A fresh one for each file, so that a bad one leaves no grids.
     bool is2DMap = false;
     bool mIsLoadingScene = false;
     int mChangeNumber = 0;

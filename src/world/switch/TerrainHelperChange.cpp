@@ -39,7 +39,7 @@ void TerrainHelper::ChangeScene(std::string mapName, std::string dataName, bool 
 
     const Handle self(this);
     if (noNeedHeightInfo) {
-        SceneLoadManager::GetInstance().LoadScene(nowSceneID, [self] { self->HandleLoadConfigCallBack(); });
+        SceneLoadManager::GetInstance().LoadScene(nowSceneID, [self](bool) { self->HandleLoadConfigCallBack(); });
     } else if (is2DMap) {
         Loader().ResetTileCache();
         Loader().LoadingSceneName = nowSceneID;
@@ -50,8 +50,9 @@ void TerrainHelper::ChangeScene(std::string mapName, std::string dataName, bool 
     } else {
         NotifyTipsStage("terrain_init_config");
         if (change != mChangeNumber) return;
-        SceneLoadManager::GetInstance().LoadScene(nowSceneID,
-                                                  [self] { self->NotifyProgressStage("TerrainLoadSuccess"); });
+        SceneLoadManager::GetInstance().LoadScene(nowSceneID, [self](bool loaded) {
+            if (loaded) self->NotifyProgressStage("TerrainLoadSuccess");
+        });
     }
 }
 
@@ -65,21 +66,31 @@ void TerrainHelper::LoadForChange(std::string batchName, std::string_view path,
 }
 
 void TerrainHelper::LoadFerroScene() {
-    if (nowSceneID.empty()) return BLog::LogError("[key-path] [ChangeScene] new scene name is empty");
+    if (nowSceneID.empty()) {
+        // Nothing can come, and the change goes on without it.
+        BLog::LogError("[key-path] [ChangeScene] new scene name is empty");
+        mArrived.mLoadFerroSceneComplete = true;
+        return;
+    }
     BLog::Log("[key-path] [ChangeScene]load ferro scene prefab bundle begin {0}", nowSceneID);
     LoadForChange("SceneLoad", GetFerroScenePrefabPath(nowSceneID), &TerrainHelper::LoadSceneBundle);
 }
 
 void TerrainHelper::LoadSceneBundle(Handle<WWWLoaderBatch> batch) {
-    if (!WWWLoaderBatch::CheckBatchValid(batch)) return;
+    // A bundle that failed counts as one without a root, so that the change still comes to its end.
+    const bool isValid = WWWLoaderBatch::CheckBatchValid(batch);
     BLog::Log("[key-path] [ChangeScene] load ferro scene prefab bundle end");
     // The other kind of scene change has moved on to another map.
-    if (Loader().LoadingSceneName != nowSceneID) return WWWLoaderBatch::Release(batch);
+    if (Loader().LoadingSceneName != nowSceneID) {
+        if (isValid) WWWLoaderBatch::Release(batch);
+        return;
+    }
 
     BLog::Log("[key-path] [ChangeScene] read ferro scene bundle begin {0}", nowSceneID);
     const Ref<Template> source =
-        FerroInterfaceAdapter::Load<Template>(SingleBundle::LoaderOf(batch).assetBundle(), nowSceneID);
-    WWWLoaderBatch::Release(batch);
+        isValid ? FerroInterfaceAdapter::Load<Template>(SingleBundle::LoaderOf(batch).assetBundle(), nowSceneID)
+                : nullptr;
+    if (isValid) WWWLoaderBatch::Release(batch);
     const Handle<GameObject> root = source ? source->Instantiate() : nullptr;
     root ? Scene2DLoadManager::PlaceSceneRoot(*root, nowSceneID)
          : BLog::LogError("The map {0} has no root", nowSceneID);
@@ -96,7 +107,7 @@ void TerrainHelper::LoadSceneObstacleConfig() {
         return OnLoadSceneConfigComplete();
     }
     BLog::Log("[key-path] [ChangeScene]load scene obstacle config bundle begin {0}", mapDataSceneID);
-    if (mapDataSceneID.empty()) return;
+    if (mapDataSceneID.empty()) return OnLoadSceneConfigComplete();
     LoadForChange("SceneConfigLoad", GetSceneObstacleConfigPath(mapDataSceneID),
                   &TerrainHelper::ReadSceneObstacleConfig);
 }
@@ -106,7 +117,10 @@ void TerrainHelper::ReadSceneObstacleConfig(Handle<WWWLoaderBatch> batch) {
     const int change = mChangeNumber;
     BLog::Log("[key-path] [ChangeScene]load scene obstacle config assetbundle end");
     NotifyTipsStage("terrain_init_config");
-    if (!WWWLoaderBatch::CheckBatchValid(batch)) return;
+    if (!WWWLoaderBatch::CheckBatchValid(batch)) {
+        if (change == mChangeNumber) OnLoadSceneConfigComplete();
+        return;
+    }
 
     BLog::Log("[key-path] [ChangeScene]read scene obstacle config begin");
     NotifyProgressStage("CoroutineLoadSceneConfig", 0);
@@ -118,9 +132,9 @@ void TerrainHelper::ReadSceneObstacleConfig(Handle<WWWLoaderBatch> batch) {
 }
 
 void TerrainHelper::OnLoadSceneConfigComplete() {
-    if (!Loader().GetSceneObstacleConfigFromCache(mapDataSceneID)) return;
+    // Data that did not come is reported where it is parsed, and the change goes on without it.
     mArrived.mLoadSceneConfigComplete = true;
-    NotifyProgressStage("OnLoadSceneConfigComplete", 0);
+    if (Loader().GetSceneObstacleConfigFromCache(mapDataSceneID)) NotifyProgressStage("OnLoadSceneConfigComplete", 0);
 }
 
 void TerrainHelper::LoadSceneComponentConfig() {
@@ -131,7 +145,10 @@ void TerrainHelper::LoadSceneComponentConfig() {
         return;
     }
     BLog::Log("[key-path] [ChangeScene]load scene component config assetbundle begin {0}", nowSceneID);
-    if (nowSceneID.empty()) return;
+    if (nowSceneID.empty()) {
+        mArrived.mLoadSceneComponentConfigComplete = true;
+        return;
+    }
     LoadForChange("SceneComponentConfigLoad", GetSceneComponentConfigPath(nowSceneID),
                   &TerrainHelper::ReadSceneComponentConfig);
 }
@@ -146,7 +163,7 @@ void TerrainHelper::ReadSceneComponentConfig(Handle<WWWLoaderBatch> batch) {
 }
 
 void TerrainHelper::HandleLoadConfigCallBack() {
-    if (!UseCachedNavigation(mapDataSceneID)) {
+    if (UseCachedNavigation(mapDataSceneID) == Navigation::Missing) {
         BLog::LogWarning(
             "[CSKeyPath] [HandleLoadConfigCallBack] GetSceneObstacleConfigFromCache Failed.Reason: failed to get scene "
             "data [{0}]!!",
@@ -156,7 +173,7 @@ void TerrainHelper::HandleLoadConfigCallBack() {
 }
 
 void TerrainHelper::LoadSceneObstacleInfo() {
-    if (!UseCachedNavigation(mapDataSceneID))
+    if (UseCachedNavigation(mapDataSceneID) == Navigation::Missing)
         BLog::LogWarningOrError("Error: [ChangeScene] no scene map_data data {0}!!", mapDataSceneID);
 }
 

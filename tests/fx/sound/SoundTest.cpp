@@ -2,10 +2,12 @@
 
 #include "assets/batch/BatchManager.h"
 #include "fx/sound/soundManager.h"
+#include "platform/engine/base/Files.h"
 #include "support/BundlePackage.h"
 #include "support/Frames.h"
 #include "support/LogCapture.h"
 #include "support/Sounds.h"
+#include "support/TestData.h"
 
 namespace ferro {
 namespace {
@@ -99,6 +101,32 @@ TEST_F(Sound, APositionalSoundRepeatsAfterItsInterval) {
     sounds.CleanAll3DSound();
     Listen(0.2);
     EXPECT_LT(Listen(0.2).Level(), 0.001);
+    EXPECT_TRUE(AllBatchesAreReleased());
+}
+
+TEST_F(Sound, ADamagedClipIsReadOnceHoweverOftenItIsPlayed) {
+    const std::string cutShort(AsText(ReadFile(TestDataPath("cut-short.ogg")).value()));
+    package.AddBundle("sound/broken.ferro3d", {{"broken.ogg", cutShort}});
+    const std::function<void()> plays[] = {
+        [&] { sounds.PlaySound("broken", false, 1, 0); },
+        [&] { sounds.PlayBGMusic("broken", true, 1); },
+        [&] { sounds.Play3DSound("broken", {}, 20, 1); },
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& play : plays) {
+            play();
+            WaitForLoads();
+        }
+    }
+    // The file is read, refused and reported once; the sound library keeps some memory each time it refuses one.
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Count("load clip:broken is null"), 1);
+    EXPECT_FALSE(sounds.IsSoundPlaying("broken"));
+    EXPECT_LT(Listen(0.2).Level(), 0.001);
+
+    sounds.PlaySound("low", false, 1, 0);
+    WaitForLoads();
+    EXPECT_NEAR(Listen(0.3).frequency, 400, 20);
     EXPECT_TRUE(AllBatchesAreReleased());
 }
 

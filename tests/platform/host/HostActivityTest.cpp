@@ -98,18 +98,22 @@ TEST_F(HostActivityTest, PathsCannotLeaveTheirFolders) {
 TEST_F(HostActivityTest, FetchesAndPicksInTheBackground) {
     HttpServer server;
     server.Serve("/news", {"fresh"});
+    std::vector<std::string> tickets;
     for (const char* path : {"/news", "/missing"}) {
         const size_t before = mMessages.size();
-        Ask("DoGetRequest", server.Url(path));
+        tickets.push_back(Ask("DoGetRequest", server.Url(path)));
         ASSERT_TRUE(RunUntil([&] { return mMessages.size() > before; }));
     }
+    EXPECT_NE(tickets[0], "");
+    EXPECT_NE(tickets[0], tickets[1]);
 
     Ask("OpenCamera");
     Settings::Replace(Json::Parse(R"({"host": {"pickedPhoto": "faces/me.jpg"}})"));
     mFolder.Write("package/faces/me.jpg", "smile");
     Ask("OpenPhotoLibrary");
     RunFrames(1);
-    EXPECT_THAT(mMessages, ElementsAre("HttpGetResponse:fresh", "HttpGetResponse:error",
+    EXPECT_THAT(mMessages, ElementsAre("HttpGetResponseFor:" + tickets[0] + "\nfresh",
+                                       "HttpGetResponseFor:" + tickets[1] + "\nerror",
                                        "ImagePicker_OnPickFinish:", "ImagePicker_OnPickFinish:me.jpg"));
     EXPECT_EQ(mFolder.Read("writable/cache/me.jpg"), "smile");
 }

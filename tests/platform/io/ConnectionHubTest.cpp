@@ -3,6 +3,7 @@
 #include "platform/io/ConnectionHub.h"
 #include "platform/io/FrameReader.h"
 #include "support/Frames.h"
+#include "support/LogCapture.h"
 #include "support/TcpServer.h"
 
 namespace ferro {
@@ -120,6 +121,17 @@ TEST_F(ConnectionHubTest, SendsEverythingBeforeItCloses) {
     hub.Disconnect(1);
     for (int i = 0; i < 60; ++i) ASSERT_TRUE(peer.ReadFrame() == message) << i;
     EXPECT_EQ(peer.Read(1), "");
+}
+
+TEST_F(ConnectionHubTest, SaysWhatAPeerThatStopsReadingLosesAfterADisconnect) {
+    const LogCapture log;
+    TcpPeer peer = Connect();
+    constexpr int kCount = 56;
+    const std::string message(ConnectionHub::kMaxMessageSize, 'x');
+    for (int i = 0; i < kCount; ++i) ASSERT_TRUE(hub.Send(1, AsBytes(message)));
+    hub.Disconnect(1);
+    EXPECT_TRUE(RunUntil([&] { return log.Has("bytes that its peer had not taken"); }, 10s));
+    EXPECT_LT(peer.Read(kCount * TcpPeer::Frame(message).size()).size(), kCount * message.size());
 }
 
 TEST_F(ConnectionHubTest, LosesNothingOfAFloodAndKeepsToTheBudget) {

@@ -104,6 +104,38 @@ TEST(Http, NamesEachFailure) {
     }
 }
 
+TEST(Http, HoldsNoMoreOfABodyThanItsBound) {
+    HttpServer server;
+    const std::string body(100, 'x');
+    server.Serve("/ok", {body});
+    server.Serve("/absent", {body, 404});
+    const struct {
+        const char* path;
+        uint64_t bound;
+        HttpOutcome outcome;
+    } cases[] = {
+        {"/ok", 0, HttpOutcome::Success},
+        {"/ok", 100, HttpOutcome::Success},
+        {"/ok", 99, HttpOutcome::ConnectionError},
+        {"/absent", 99, HttpOutcome::ConnectionError},
+    };
+    HttpClient client;
+    for (const auto& [path, bound, outcome] : cases) {
+        SCOPED_TRACE(fmt::format("{} within {}", path, bound));
+        const HttpResponse response = client.Perform({.url = server.Url(path), .maxBodySize = bound});
+        EXPECT_EQ(response.outcome, outcome);
+        EXPECT_LE(response.body.size(), bound > 0 ? bound : body.size());
+        if (outcome == HttpOutcome::ConnectionError) {
+            EXPECT_THAT(response.error, HasSubstr("longer than 99 bytes"));
+        }
+    }
+    // A sink takes what it likes.
+    size_t taken = 0;
+    const auto count = [&](ByteView piece) { taken += piece.size(); };
+    EXPECT_TRUE(client.Perform({.url = server.Url("/ok"), .maxBodySize = 10}, count).Succeeded());
+    EXPECT_EQ(taken, body.size());
+}
+
 TEST(Http, AbortsAStalledTransfer) {
     HttpServer server;
     server.Serve("/", {.body = "abcd", .stallAfter = 2});

@@ -1,9 +1,18 @@
 #include <gmock/gmock.h>
+#include <malloc.h>
+
+#include <atomic>
+#include <thread>
 
 #include "platform/io/WebSocket.h"
 #include "support/Frames.h"
 #include "support/TcpServer.h"
 #include "support/TestCertificate.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer keeps its own heap, which mallinfo2 does not see. This compiler ships no header that declares it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace ferro {
 namespace {
@@ -12,6 +21,16 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::SizeIs;
 using Opcode = TcpPeer::Opcode;
+using namespace std::chrono_literals;
+
+size_t LiveHeapBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+#endif
+}
 
 class WebSocketTest : public testing::Test {
 protected:
@@ -85,6 +104,47 @@ TEST_F(WebSocketTest, GivesUpOnAPeerThatNeverReads) {
     const Bytes message(1 << 20);
     EXPECT_THROW(for (int i = 0; i < 100; ++i) socket->Send(message), std::runtime_error);
     EXPECT_THAT(Await(2), ElementsAre("error The peer does not read", "closed 1006"));
+}
+
+TEST_F(WebSocketTest, StopsReadingWhileTheMainThreadDoesNotTakeWhatCame) {
+    constexpr int kCount = 2048;
+    const std::string message(64 << 10, 'x');
+    int received = 0;
+    WebSocket flooded(fmt::format("ws://127.0.0.1:{}", server.Port()),
+                      {.opened = [] {},
+                       .received = [&](ByteView bytes) { received += bytes.size() == message.size(); },
+                       .failed = [](const std::string&) {},
+                       .closed = [](int) {}});
+    TcpPeer peer = server.Accept();
+    peer.AcceptWebSocket();
+    ASSERT_TRUE(RunUntil([&] { return flooded.IsOpen(); }));
+
+    const size_t before = LiveHeapBytes();
+    const std::jthread flood([&] {
+        for (int i = 0; i < kCount; ++i) peer.WriteWebSocket(message);
+    });
+    // The main thread is busy elsewhere and runs no frame.
+    std::this_thread::sleep_for(2s);
+    EXPECT_LT(LiveHeapBytes() - before, 64u << 20);
+    EXPECT_TRUE(RunUntil([&] { return received == kCount; }));
+}
+
+TEST_F(WebSocketTest, EndsWithinTheTimeOutWhenTheServerClosesButDoesNotHangUp) {
+    const std::pair<std::string, Opcode> cases[] = {{"\x03\xE9", Opcode::Close}, {"x", Opcode(3)}};
+    const char* ends[] = {"closed 1001", "closed 1006"};
+    for (int i = 0; i < 2; ++i) {
+        TcpPeer peer = Connect("ws://127.0.0.1");
+        peer.AcceptWebSocket();
+        Await(1);
+        const auto [payload, opcode] = cases[i];
+        peer.WriteWebSocket(payload, opcode);
+        EXPECT_EQ(peer.ReadWebSocket().first, Opcode::Close);
+        EXPECT_TRUE(RunUntil([&] { return !socket->IsOpen(); }, 1s)) << i;
+        EXPECT_THROW(socket->Send(AsBytes("unheard")), std::runtime_error);
+        EXPECT_TRUE(RunUntil([&] { return !events.empty() && events.back().starts_with("closed"); }, 10s)) << i;
+        EXPECT_EQ(events.back(), ends[i]);
+        events.clear();
+    }
 }
 
 TEST_F(WebSocketTest, RefusesOtherUrls) {

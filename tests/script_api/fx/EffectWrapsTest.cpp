@@ -108,5 +108,27 @@ TEST_F(EffectWraps, RecordsAreSharedWithTheScripts) {
     EXPECT_EQ(AttachedFX::mStaticBuildInfo->StickMode->BoneName, "hand");
 }
 
+TEST_F(EffectWraps, TheNameOfANewBuildRecordIsNilUntilItIsSetOrReset) {
+    for (const std::string_view record : {"SceneFxBuildInfo", "AttachFxBuildInfo"}) {
+        const std::string field = record == "SceneFxBuildInfo" ? "fxName" : "PSName";
+        EXPECT_EQ(Run(fmt::format(R"(local info, answers = {0}.New(), {{}}
+                                     answers[1] = tostring(info.{1})
+                                     info.{1} = "spark"
+                                     answers[2] = info.{1}
+                                     info.{1} = nil
+                                     answers[3] = tostring(info.{1})
+                                     info:Reset()
+                                     answers[4] = "[" .. info.{1} .. "]"
+                                     return table.concat(answers, " "))",
+                                  record, field)),
+                  "nil spark nil []")
+            << record;
+    }
+    // A record without a name makes nothing, as one with an empty name.
+    Run("local fx = CSceneFxManager.GetInstance():CreateSceneFx() fx:Create(SceneFxBuildInfo.New()) nameless = fx");
+    EXPECT_EQ(Run("return nameless:GetGameobject()"), "nil");
+    EXPECT_THAT(log.Errors(), IsEmpty());
+}
+
 }  // namespace
 }  // namespace ferro

@@ -1,5 +1,6 @@
 #include "core/ClientInfo.h"
 #include "net/ConfuseParamUtil.h"
+#include "net/HttpManager.h"
 #include "platform/engine/base/Settings.h"
 #include "script_api/net/NetScriptTest.h"
 #include "support/HttpServer.h"
@@ -33,6 +34,21 @@ TEST_F(HttpManagerTest, SendsParametersAsQueryOrForm) {
     const auto requests = server.Requests();
     EXPECT_EQ(requests.at(0).target, "/page?a=3&b=x%20y%21");
     EXPECT_EQ(requests.at(1).target + " " + requests.at(1).body, "/created a=3&b=x%20y%2521");
+}
+
+TEST_F(HttpManagerTest, AnAnswerGoesOnlyToTheCallbackThatItsRequestWasSentWith) {
+    server.Serve("/unheard", {"unheard"});
+    server.Serve("/heard", {"heard"});
+    Run("bare = HttpManager.New() bare:SetUrl(root .. '/unheard') bare:AsyncHttpRequest()"
+        "bare:SetCallBackFunc(note) bare:SetUrl(root .. '/heard') bare:AsyncHttpRequest()");
+    EXPECT_EQ(Await(1), "1 heard 5 true");
+    EXPECT_EQ(server.Count("/unheard"), 1);
+}
+
+TEST_F(HttpManagerTest, AnAnswersLengthCountsUtf16Units) {
+    const LuaFunction note = LuaScriptMgr::GetLuaFunction("note");
+    for (const char* text : {"", "a\xFF\xFE", "好😀"}) HttpManager::Answer(note, true, text);
+    EXPECT_EQ(Await(3), "1  0 true; 1 a\xFF\xFE 3 true; 1 好😀 3 true");
 }
 
 TEST_F(HttpManagerTest, ARequestOutlivesItsManagerAndTimesOut) {

@@ -89,5 +89,19 @@ TEST_F(NetManagerTest, BrowserTalksOverWebSockets) {
     EXPECT_EQ(Await(2), "connected false 2 2; disconnected 2");
 }
 
+TEST_F(NetManagerTest, BrowserGivesUpOnAServerThatClosesButDoesNotHangUp) {
+    WebGL_Confing::IsWebglRuntime = true;
+    Run("net:OnInit() net:Start() net:ConnectAsyn('127.0.0.1', port, 0)");
+    TcpPeer peer = server.Accept();
+    peer.AcceptWebSocket();
+    EXPECT_EQ(Await(1), "connected true 1 1");
+
+    peer.WriteWebSocket("\x03\xE8", TcpPeer::Opcode::Close);
+    EXPECT_EQ(peer.ReadWebSocket().first, TcpPeer::Opcode::Close);
+    EXPECT_EQ(Run("return net:Send(1, 'ab', 2)"), "false");
+    EXPECT_TRUE(RunUntil([] { return Run("return #events") == "1"; }, std::chrono::seconds(10)));
+    EXPECT_EQ(Await(1), "disconnected 1");
+}
+
 }  // namespace
 }  // namespace ferro

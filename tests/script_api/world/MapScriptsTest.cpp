@@ -211,6 +211,26 @@ TEST_F(MapScripts, OnlyALoadInFlightIsDroppedByAnUnload) {
         "none");
 }
 
+TEST_F(MapScripts, ATileBundleWithoutItsPictureIsReported) {
+    package.AddBundle("2dmap/town/town_0_0.ferro3d", {});
+    package.AddBundle("2dmap/town/town_1_0.ferro3d", {{"other.png", Png({kRed})}});
+    Play("go('town')");
+    log.Clear();
+    EXPECT_EQ(Play("terrain:LoadTerrainTile(0, 0, 1, 0, note('tiles'))"), "tiles");
+    const std::vector<std::string> errors = log.Errors();
+    ASSERT_EQ(errors.size(), 2);
+    for (const char* tile : {"0_0", "1_0"}) {
+        EXPECT_EQ(std::ranges::count_if(errors,
+                                        [&](const std::string& line) {
+                                            return line.find(fmt::format("town_{}.ferro3d", tile)) != std::string::npos;
+                                        }),
+                  1)
+            << tile;
+        EXPECT_FALSE(GameObject::Find(fmt::format("town/res/{}", tile))->GetComponent<Renderer>()->IsEnabled()) << tile;
+    }
+    EXPECT_EQ(Scene2DLoadManager::GetInstance().GetCachedTileCount(), 0);
+}
+
 TEST_F(MapScripts, TilesLeftBehindAreFreedAFewAtATime) {
     AddMap("road", 30, kRed, ".");
     Play("go('road')");
@@ -246,6 +266,61 @@ TEST_F(MapScripts, TheOlderChangeReportsItsStagesUntilItIsEnded) {
         "tip:terrain_check_res stage:DownloadSceneRes tip:scene_loading_finish stage:DownloadSceneResComplete checked");
     EXPECT_EQ(Run("return frames"), "20");
     EXPECT_FALSE(TerrainHelper::GetInstance().IsLoadingScene());
+}
+
+TEST_F(MapScripts, AnOlderChangeOverABrokenMapStillEnds) {
+    const auto damage = [&](std::string_view resName) { package.AddFile(package.AddBundle(resName, {}), "damaged"); };
+    AddMap("torn", 1, kRed, ".");
+    damage("2dmap/torn.ferro3d");
+    AddMap("lost", 1, kRed, ".");
+    damage("2dmap/lostData.ferro3d");
+    AddMap("bare", 1, kRed, ".");
+    package.AddBundle("2dmap/bareData.ferro3d", {{"other.txt", ""}});
+    const std::array<const char*, 3> cases[] = {
+        {"terrain:ChangeScene('torn', 'torn', false, note('torn'))", "torn", "The map torn has no root"},
+        {"terrain:ChangeScene('lost', 'lost', false, note('lost'))", "lost", "failed to get scene data [lost]"},
+        {"terrain:ChangeScene('bare', 'bare', false, note('bare'))", "bare", "failed to get scene data [bare]"},
+        {"terrain:ChangeScene('nowhere', 'nowhere', false, note('gone'))", "gone", "The map nowhere has no root"},
+        {"terrain:ChangeScene('town', '', false, nil, note('nameless'), nil, nil)", "nameless",
+         "failed to get scene data []"},
+        {"terrain:ChangeScene('', '', false, note('unnamed'))", "unnamed", "new scene name is empty"},
+        {"terrain:ChangeScene('nowhere', 'nowhere', true, note('whole'))", "whole",
+         "failed to get scene data [nowhere]"},
+    };
+    Run("terrain:SetIs2DMap(true)");
+    for (const auto& [script, calls, message] : cases) {
+        log.Clear();
+        EXPECT_EQ(Play(script), calls) << script;
+        EXPECT_TRUE(log.Has(message)) << script;
+        Run("terrain:SendMessage('loadingEnd')");
+        EXPECT_FALSE(TerrainHelper::GetInstance().IsLoadingScene()) << script;
+    }
+}
+
+TEST_F(MapScripts, AMapWhoseNavigationFileIsDamagedIsBlockedEverywhere) {
+    AddMap("bog", 2, kBlue, "...");
+    Bytes file = PackNavigationFile(MakeNavigationBody({"..."}));
+    std::fill(file.begin() + 12, file.end(), 0);
+    package.AddBundle("2dmap/bogData.ferro3d", {{"bog.bytes", std::string(AsText(file))}});
+    const auto blocked = [&] {
+        return Run("local map = MapInstance.GetInstance() return map:IsBlock(0, 0, false), map:IsBlock(1, 0, false)");
+    };
+    Play("go('town')");
+    ASSERT_EQ(blocked(), "false false");
+    log.Clear();
+    EXPECT_EQ(Play("go('bog')"), "bog");
+    EXPECT_EQ(blocked(), "true true");
+    EXPECT_EQ(Run("return states(4, 5)"), "100 200");
+    EXPECT_TRUE(log.Has("the body is damaged") && log.Has("bog"));
+    Play("go('cave')");
+    EXPECT_EQ(blocked(), "true false");
+
+    // The older change, and the reading again after its download.
+    Play("go('town')");
+    EXPECT_EQ(Play("terrain:SetIs2DMap(true) terrain:ChangeScene('bog', 'bog', false, note('older'))"), "older");
+    EXPECT_EQ(blocked(), "true true");
+    EXPECT_EQ(Play("terrain:SendMessage('DownloadSceneRes', note('checked'))"), "checked");
+    EXPECT_EQ(blocked(), "true true");
 }
 
 TEST_F(MapScripts, AChangeBegunByTheFunctionOfTheOneBeforeStands) {

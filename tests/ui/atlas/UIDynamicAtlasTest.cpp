@@ -110,6 +110,22 @@ TEST_F(UIDynamicAtlasTest, TheNinthIconStartsAPackThatLooksTheSame) {
     EXPECT_THAT(log.Errors(), testing::IsEmpty());
 }
 
+TEST_F(UIDynamicAtlasTest, APackedIconIsBlurredAlone) {
+    AddIconsUpTo(9);
+    const Handle<UITexture> icon = icons[4];
+    ASSERT_TRUE(icon->useDynamicAtlas);
+    icon->SetSize(24, 24);
+    icon->GetTransform().SetLocalPosition({0, 18, 0});
+    icon->power = 1;
+    icon->SetBlur(true);
+    RunFrames(1);
+    EXPECT_EQ(icon->GetMainTexture()->GetWidth(), 8);
+    for (const Vector2 point : {Vector2(0, 18), {-10, 8}, {10, 28}}) {
+        EXPECT_THAT(PixelAt(point.x, point.y), IsColor(ColorOf(4), 0.05f)) << point.x;
+    }
+    SaveShot("blurred_packed_icon");
+}
+
 TEST_F(UIDynamicAtlasTest, AnIconOutlastsItsLastWidgetByTheCacheTime) {
     AddIconsUpTo(2);
     const Handle<Texture> first = icons[0]->GetMainTexture().Get();

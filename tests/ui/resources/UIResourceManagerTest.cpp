@@ -239,6 +239,35 @@ TEST_F(UIResourceManagerTest, TheStandBysShowWhatASmallPackageHasYetToDownload) 
     }
 }
 
+TEST_F(UIResourceManagerTest, AScriptAskingForSpriteNamesHearsOnceAndIsLetGoWhateverBecomesOfTheAtlas) {
+    AddBundle("gui/Atlas/bare.ferro3d", {{"bare.atlas.json", R"({"sprites": []})"}});
+    AddBundle("gui/Atlas/empty.ferro3d", {{"empty.template.json", "{}"}});
+    UIHelper::doLuaString(R"(
+        heard, made = {}, setmetatable({}, {__mode = "k"})
+        function listener(atlas)
+            local callback = function(names) heard[#heard + 1] = atlas .. (names and ":names" or ":nil") end
+            made[callback] = true
+            return callback
+        end)");
+    const auto ask = [this](const std::string& atlas) {
+        const LuaValue callback = UIHelper::doLuaString(fmt::format("return listener('{}')", atlas)).at(0);
+        manager.GetSpritesInAtlas(atlas, LuaFunction(callback));
+    };
+    // Twice in one frame, while the atlas loads, and again once it is there or has failed.
+    for (const char* atlas : {"common", "absent", "bare", "empty", ""}) {
+        ask(atlas);
+        ask(atlas);
+        Settle();
+        ask(atlas);
+        Settle();
+    }
+    const auto result = [](const char* chunk) { return UIHelper::doLuaString(chunk).at(0).ToString(); };
+    EXPECT_EQ(result("return table.concat(heard, ' ')"),
+              "common:names common:names common:names absent:nil absent:nil absent:nil bare:nil bare:nil bare:nil "
+              "empty:nil empty:nil empty:nil :nil :nil :nil");
+    EXPECT_EQ(result("collectgarbage() local n = 0 for _ in pairs(made) do n = n + 1 end return n"), "0");
+}
+
 TEST_F(UIResourceManagerTest, TheToolkitCallsScriptsThroughItsHooks) {
     const std::vector<LuaValue> values = UIHelper::doLuaString("return function(a, b) return a + b, 0 end, 2, 3");
     const LuaFunction add(values[0]);

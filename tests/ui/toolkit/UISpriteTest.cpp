@@ -1,5 +1,6 @@
 #include "platform/engine/scene/Template.h"
 #include "support/Frames.h"
+#include "support/LogCapture.h"
 #include "support/Pixels.h"
 #include "support/UiContent.h"
 #include "support/UiScene.h"
@@ -223,14 +224,22 @@ TEST_F(UISpriteTest, AFrameSpritePlaysOnceOrLoops) {
 }
 
 TEST_F(UISpriteTest, AFrameEffectComesFromItsOwnFolder) {
-    UIHelper::UIUseAsynDecode = false;
-    AddAtlas("flame", {{"001", kRed}, {"002", kGreen}}, true);
-    const auto sprite = UIExFrameASprite::CreateFrameEffect("flame", rootObject, "flame", 12);
-    EXPECT_EQ(sprite->GetFrames().back(), "012");
-    Settle();
-    EXPECT_THAT(PixelAt(0, 0), IsColor(kRed));
-    RunFrameOf(0.2);
-    EXPECT_THAT(PixelAt(0, 0), IsColor(kGreen));
+    LogCapture log;
+    // Bound once it is decoded, as by default, or at once.
+    for (const bool waitsForDecode : {true, false}) {
+        UIHelper::UIUseAsynDecode = waitsForDecode;
+        const std::string atlas = waitsForDecode ? "flame" : "spark";
+        AddAtlas(atlas, {{"001", kRed}, {"002", kGreen}}, true);
+        const auto sprite = UIExFrameASprite::CreateFrameEffect("effect", rootObject, atlas, 12);
+        EXPECT_EQ(sprite->GetFrames().back(), "012");
+        Settle();
+        EXPECT_THAT(PixelAt(0, 0), IsColor(kRed)) << atlas;
+        if (waitsForDecode) SaveShot("frame_effect");
+        RunFrameOf(0.2);
+        EXPECT_THAT(PixelAt(0, 0), IsColor(kGreen)) << atlas;
+        DestroyImmediate(sprite->GetGameObject());
+    }
+    EXPECT_FALSE(log.Has("Can't find Atlas"));
 }
 
 }  // namespace

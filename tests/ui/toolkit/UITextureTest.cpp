@@ -96,6 +96,40 @@ TEST_F(UITextureTest, BlurringReplacesThePictureByASmallSoftCopy) {
     EXPECT_THAT(log.Errors(), testing::IsEmpty());
 }
 
+TEST_F(UITextureTest, ABlurredPictureTurnsGrayAndBack) {
+    const auto isGray = [](Color color, float level) { return IsColor({level, level, level}, 0.05f).Matches(color); };
+    // Gray and blurred when the icon arrives, gray before the blur, and gray after it.
+    for (const int order : {0, 1, 2}) {
+        const Handle<UITexture> widget =
+            order == 0 ? UITexture::Create("sword", rootObject, "items") : AddTexture(MakeHalves(64));
+        widget->SetSize(64, 64);
+        widget->power = 1;
+        if (order < 2) widget->SetGray(true);
+        widget->SetBlur(true);
+        widget->SetGray(true);
+        Settle();
+        const Color left = PixelAt(-24, 0), right = PixelAt(24, 0);
+        EXPECT_TRUE(isGray(left, 0.3f)) << order << " " << testing::PrintToString(left);
+        EXPECT_TRUE(isGray(right, order == 0 ? 0.3f : 0.11f)) << order << " " << testing::PrintToString(right);
+        EXPECT_EQ(widget->GetMainTexture()->GetWidth(), order == 0 ? 16 : 32);
+        if (order == 1) SaveShot("gray_blurred");
+
+        widget->SetGray(false);
+        RunFrames(1);
+        EXPECT_THAT(PixelAt(-24, 0), IsColor(kRed)) << order;
+        if (order == 0) {
+            // The icon itself comes back, still gray.
+            widget->SetGray(true);
+            widget->SetBlur(false);
+            Settle();
+            ASSERT_TRUE(widget->GetMainTexture());
+            EXPECT_EQ(widget->GetMainTexture()->GetWidth(), 32);
+            EXPECT_TRUE(isGray(PixelAt(-24, 0), 0.3f));
+        }
+        DestroyImmediate(widget->GetGameObject());
+    }
+}
+
 TEST_F(UITextureTest, TheBorderFades) {
     const Handle<UITexture> widget = AddTexture(Texture2D::CreateSolid(kRed));
     RunFrames(2);

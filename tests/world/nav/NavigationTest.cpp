@@ -40,30 +40,37 @@ TEST(TerrainLoader, ReadsTheGridsAsFarAsTheBodyGoes) {
     EXPECT_THAT(loader.m_v->GetCells(), ElementsAre(0, 64, 128, 1, 0, 0));
 }
 
-TEST(TerrainLoader, KeepsTheLastMapWhenAFileIsBad) {
+TEST(TerrainLoader, RefusesABadFileAndSaysWhy) {
     const Bytes body = MakeNavigationBody({"1#"});
     const Bytes good = PackNavigationFile(body);
     const auto changed = [](Bytes bytes, size_t at, uint8_t value) { return bytes[at] = value, bytes; };
+    const auto zeroed = [](Bytes bytes) { return std::fill(bytes.begin() + 12, bytes.end(), 0), bytes; };
     constexpr size_t kMapHeightTopByte = 16;
+    constexpr size_t kLengthLowByte = 8;
     const std::pair<Bytes, const char*> cases[] = {
         {{}, "No map file set!"},
         {{good.begin(), good.begin() + 11}, "Please check the map file!"},
         {changed(good, 0, 'X'), "TerrianFile Format Error!"},
         {changed(good, 4, 12), "TerrianFile Need Update!"},
         {changed(good, 11, 0xFF), "Please check the map file!"},
+        {zeroed(good), "Please check the map file! the body is damaged"},
+        {changed(good, kLengthLowByte, good[kLengthLowByte] - 1), "Please check the map file! the body is damaged"},
         {PackNavigationFile(ByteView(body).first(100)), "Please check the map file!"},
         {PackNavigationFile(changed(body, kMapHeightTopByte, 0x80)), "Please check the map file!"},
         {PackNavigationFile(changed(body, kMapHeightTopByte, 0x7F)), "Please check the map file!"},
     };
-    TerrainLoader loader;
-    loader.loadMapFile(good);
-    const auto before = loader.m_v;
     for (const auto& [file, message] : cases) {
+        UseMap({".."});
         const LogCapture log;
-        loader.loadMapFile(file);
+        // Each map is read by a fresh loader, whose grids stay empty after a bad file.
+        TerrainLoader loader;
+        EXPECT_FALSE(loader.loadMapFile(file)) << message;
         EXPECT_TRUE(log.Has(message)) << message;
-        EXPECT_EQ(loader.m_v, before);
+        Map().CreateZoneInfo(loader.m_v);
+        EXPECT_TRUE(Map().IsBlockAt(0, 0, false) && Map().IsBlockAt(1, 0, false)) << message;
     }
+    TerrainLoader loader;
+    EXPECT_TRUE(loader.loadMapFile(good));
 }
 
 TEST(TerrainLoader, SurvivesDamageAnywhere) {

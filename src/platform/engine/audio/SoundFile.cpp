@@ -9,6 +9,10 @@
 #include "platform/engine/base/Json.h"
 #include "platform/engine/base/Numbers.h"
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace ferro {
 namespace {
 
@@ -42,7 +46,15 @@ SoundFile::SoundFile(std::shared_ptr<const Bytes> file) : mFile(std::move(file))
 
     const std::lock_guard lock(gOpening);
     SF_INFO info{};
-    SNDFILE* const decoder = sf_open_virtual(&access, SFM_READ, &info, this);
+    SNDFILE* decoder = nullptr;
+    {
+#ifdef __SANITIZE_ADDRESS__
+        // Refusing a damaged Ogg Vorbis file, the library loses a few kilobytes that it had set up for it, and nothing
+        // here can free them. A bundle reads a damaged file once, and a sound that failed is not asked for again.
+        const __lsan::ScopedDisabler libraryKeepsIt;
+#endif
+        decoder = sf_open_virtual(&access, SFM_READ, &info, this);
+    }
     if (!decoder) throw DataError(fmt::format("not a sound file: {}", sf_strerror(nullptr)));
     mDecoder.reset(decoder, &sf_close);
     if (info.channels > 2 || info.samplerate > kMaxFrequency) {

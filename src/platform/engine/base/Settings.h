@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/engine/base/Json.h"
@@ -11,12 +13,49 @@ namespace ferro {
 /// and only read afterwards, from any thread. Whoever reads a setting supplies its default.
 class Settings {
 public:
+    /// A setting, which knows where it stands. One of another kind than its reader expects is a fault that the program
+    /// does not go on with: the read throws DataError, naming the file and the setting, and asks the program to end
+    /// with status 2 (see GetComplaint).
+    class Value {
+    public:
+        /// A member; null when it is absent. Throws as above when this is neither null nor an object.
+        Value operator[](std::string_view name) const;
+
+        bool IsNull() const { return mValue->IsNull(); }
+        bool IsString() const { return mValue->IsString(); }
+
+        bool AsBool(bool absent) const;
+        double AsDouble(double absent) const;
+        float AsFloat(float absent) const;
+        int32_t AsInt(int32_t absent) const;
+        int64_t AsInt64(int64_t absent) const;
+        std::string AsString(std::string_view absent) const;
+        const std::string& AsString() const;
+
+        /// The value itself, for readers that check its kind themselves.
+        operator const Json&() const { return *mValue; }
+
+    private:
+        friend class Settings;
+        Value(const Json& value, std::string path) : mValue(&value), mPath(std::move(path)) {}
+
+        template <class Read>
+        decltype(auto) Checked(Read read) const;
+
+        const Json* mValue;
+        std::string mPath;
+    };
+
     /// Throws DataError, naming the file, when it cannot be read or holds no JSON object.
     static void Load(const std::filesystem::path& file);
-    static void Replace(Json content);
+    /// `source` names the content in complaints.
+    static void Replace(Json content, std::string source = "the settings");
 
     /// The value at a dotted path such as "host.channel"; null when it is absent.
-    static const Json& Get(std::string_view path);
+    static Value Get(std::string_view path);
+
+    /// The first setting that was read as another kind, as one line that names the file and the setting.
+    static std::optional<std::string> GetComplaint();
 };
 
 }  // namespace ferro

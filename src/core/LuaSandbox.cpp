@@ -1,0 +1,141 @@
+#include "core/LuaSandbox.h"
+
+#include <cstdlib>
+#include <lua.hpp>
+
+#include "platform/engine/base/Json.h"
+
+namespace ferro {
+
+/// The time limit is there because a single step may take long: it can join or compare megabytes.
+struct LuaSandbox::Budget {
+    using Clock = std::chrono::steady_clock;
+
+    Limits limits;
+    int64_t bytes = 0;
+    int64_t steps = 0;
+    Clock::time_point deadline;
+    /// Outside Run nothing could catch Lua's error.
+    bool isEnforced = false;
+};
+
+namespace {
+
+constexpr int kStepsPerCheck = 100;
+
+void* Allocate(void* context, void* block, size_t oldSize, size_t newSize) {
+    auto& budget = *static_cast<LuaSandbox::Budget*>(context);
+    if (budget.isEnforced && newSize > oldSize) {
+        const int64_t room = budget.limits.bytes - budget.bytes;
+        if (room < 0 || newSize - oldSize > static_cast<uint64_t>(room)) return nullptr;
+    }
+    if (newSize == 0) {
+        std::free(block);
+        budget.bytes -= static_cast<int64_t>(oldSize);
+        return nullptr;
+    }
+    void* const grown = std::realloc(block, newSize);
+    if (grown) budget.bytes += static_cast<int64_t>(newSize) - static_cast<int64_t>(oldSize);
+    return grown;
+}
+
+void CheckBudget(lua_State* L, lua_Debug* /*where*/) {
+    void* context = nullptr;
+    lua_getallocf(L, &context);
+    auto& budget = *static_cast<LuaSandbox::Budget*>(context);
+    budget.steps -= kStepsPerCheck;
+    if (budget.steps < 0 || LuaSandbox::Budget::Clock::now() > budget.deadline) luaL_error(L, "it runs too long");
+}
+
+class Copier {
+public:
+    Copier(lua_State* from, lua_State* to) : mFrom(from), mTo(to) {}
+
+    /// Leaves the copy alone above the top it found.
+    void PushRoot(int index) {
+        Push(index, 0);
+        if (mCopies != 0) lua_remove(mTo, mCopies);
+    }
+
+private:
+    void Push(int index, int depth) {
+        switch (lua_type(mFrom, index)) {
+            case LUA_TBOOLEAN: return lua_pushboolean(mTo, lua_toboolean(mFrom, index));
+            case LUA_TNUMBER: return lua_pushnumber(mTo, lua_tonumber(mFrom, index));
+            case LUA_TSTRING: return lua_pushlstring(mTo, lua_tostring(mFrom, index), lua_objlen(mFrom, index));
+            case LUA_TTABLE: return PushTable(index, depth);
+            default: return lua_pushnil(mTo);
+        }
+    }
+
+    void PushTable(int index, int depth) {
+        constexpr int kSlots = 4;
+        if (depth > LuaSandbox::kDeepestNesting) luaL_error(mTo, "tables nest too deeply");
+        if (!lua_checkstack(mFrom, kSlots)) luaL_error(mTo, "tables nest too deeply");
+        luaL_checkstack(mTo, kSlots, "tables nest too deeply");
+        if (mCopies == 0) {
+            lua_newtable(mTo);
+            mCopies = lua_gettop(mTo);
+        }
+        void* const identity = const_cast<void*>(lua_topointer(mFrom, index));
+        lua_pushlightuserdata(mTo, identity);
+        lua_rawget(mTo, mCopies);
+        if (!lua_isnil(mTo, -1)) return;
+        lua_pop(mTo, 1);
+
+        lua_newtable(mTo);
+        lua_pushlightuserdata(mTo, identity);
+        lua_pushvalue(mTo, -2);
+        lua_rawset(mTo, mCopies);
+        for (lua_pushnil(mFrom); lua_next(mFrom, index) != 0; lua_pop(mFrom, 1)) {
+            const int value = lua_gettop(mFrom);
+            Push(value - 1, depth + 1);
+            if (lua_isnil(mTo, -1)) {
+                lua_pop(mTo, 1);
+                continue;
+            }
+            Push(value, depth + 1);
+            lua_rawset(mTo, -3);
+        }
+    }
+
+    lua_State* mFrom;
+    lua_State* mTo;
+    /// Where in `mTo` the copies lie by the address of their original; made with the first table.
+    int mCopies = 0;
+};
+
+}  // namespace
+
+LuaSandbox::LuaSandbox(const Limits& limits)
+    : mBudget(std::make_unique<Budget>(Budget{.limits = limits})),
+      mState(lua_newstate(Allocate, mBudget.get()), lua_close) {
+    if (!mState) throw DataError("there is no memory for a Lua state");
+    lua_sethook(mState.get(), CheckBudget, LUA_MASKCOUNT, kStepsPerCheck);
+}
+
+LuaSandbox::~LuaSandbox() = default;
+
+void LuaSandbox::Run(std::string_view source, const std::string& chunkName) {
+    // Lua does not check a compiled chunk, whose counts and lengths can reach outside the state.
+    if (source.starts_with(LUA_SIGNATURE[0])) throw DataError("it is a compiled chunk, not source text");
+
+    lua_State* const L = mState.get();
+    mBudget->steps = mBudget->limits.steps;
+    mBudget->deadline = Budget::Clock::now() + mBudget->limits.time;
+    mBudget->isEnforced = true;
+    const bool failed =
+        luaL_loadbuffer(L, source.data(), source.size(), chunkName.c_str()) != 0 || lua_pcall(L, 0, 0, 0) != 0;
+    mBudget->isEnforced = false;
+    if (!failed) return;
+    std::string message = lua_isstring(L, -1) ? lua_tostring(L, -1) : "it raised an error that is no text";
+    lua_pop(L, 1);
+    throw DataError(message);
+}
+
+void LuaSandbox::PushCopy(lua_State* from, int index, lua_State* to) {
+    const bool isRelative = index < 0 && index > LUA_REGISTRYINDEX;
+    Copier(from, to).PushRoot(isRelative ? lua_gettop(from) + index + 1 : index);
+}
+
+}  // namespace ferro

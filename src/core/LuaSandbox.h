@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct lua_State;
+
+namespace ferro {
+
+/// A Lua state of its own for text that the game did not ship: it has no library and no function of ours, runs source
+/// text only, and stops at limits of steps, time and memory. What the text leaves is plain data, which PushCopy takes
+/// to another state. One thread at a time.
+class LuaSandbox {
+public:
+    struct Limits {
+        int64_t bytes;  ///< All that the state holds.
+        int64_t steps;  ///< Virtual machine instructions, counted in blocks of a hundred.
+        std::chrono::milliseconds time;
+    };
+
+    /// Tables nested deeper than this are not copied.
+    static constexpr int kDeepestNesting = 500;
+
+    explicit LuaSandbox(const Limits& limits);
+    LuaSandbox(const LuaSandbox&) = delete;
+    ~LuaSandbox();
+
+    /// Its globals are empty until the caller puts something there.
+    lua_State* GetState() const { return mState.get(); }
+
+    /// Compiles `source` under `chunkName` and runs it. The steps and the time count from this call. Throws DataError
+    /// with Lua's message, or with the limit that the text passed.
+    void Run(std::string_view source, const std::string& chunkName);
+
+    /// Pushes onto `to` a copy of the value at `index` of `from`: booleans, numbers, texts and tables of them, where
+    /// anything else becomes nil and a table reached twice is copied once. Nesting beyond kDeepestNesting raises a Lua
+    /// error in `to`, so call it protected there.
+    static void PushCopy(lua_State* from, int index, lua_State* to);
+
+    struct Budget;
+
+private:
+    std::unique_ptr<Budget> mBudget;
+    std::unique_ptr<lua_State, void (*)(lua_State*)> mState;
+};
+
+}  // namespace ferro
