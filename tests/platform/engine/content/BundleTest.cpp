@@ -248,7 +248,13 @@ TEST(Bundle, OneThatWouldInflatePastTheBoundIsRefusedBeforeItInflates) {
     folder.Write("huge.ferro3d", std::string(AsText(ClaimingSizes({uint64_t{1} << 30, uint64_t{1} << 30}))));
     const LogCapture log;
     EXPECT_FALSE(Bundle::FromFile(folder / "huge.ferro3d"));
-    EXPECT_THAT(log.Errors(), ElementsAre(AllOf(HasSubstr("huge.ferro3d"), HasSubstr("the most that a bundle may"))));
+    // Bytes that were read or fetched beforehand are named by where they came from.
+    EXPECT_FALSE(Bundle::FromMemory(ClaimingSizes({kHalf, kHalf + 1}), "/sound/huge.ferro3d"));
+    const auto fetched = Bundle::FromMemoryAsync([] { return ClaimingSizes({kHalf, kHalf + 1}); }, "http://cdn/huge");
+    ASSERT_TRUE(RunUntil([&] { return fetched->IsDone(); }));
+    EXPECT_THAT(log.Errors(), ElementsAre(AllOf(HasSubstr("huge.ferro3d"), HasSubstr("the most that a bundle may")),
+                                          HasSubstr("bundle /sound/huge.ferro3d: its files inflate to more than"),
+                                          HasSubstr("bundle http://cdn/huge: its files inflate to more than")));
 }
 
 TEST(Bundle, AFileIsReadNoFurtherThanTheDirectorySays) {
