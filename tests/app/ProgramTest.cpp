@@ -93,6 +93,10 @@ TEST_F(ProgramTest, APlayedGameStillStartsWhenItsScriptPackagesAreGone) {
                                         {"/scriptspak/android/game.pak", 99}));
     SQLTools::CloseDB(db);
     expectTheGameToStart();
+
+    // The update's own package, which the update has to bring again.
+    std::filesystem::remove(mFolder / "writable/scriptspak/android/news.pak");
+    expectTheGameToStart();
     server.Signal(SIGTERM);
 }
 
@@ -205,15 +209,18 @@ TEST_F(ProgramTest, AHostileSavedTableIsRefusedWithinBoundedMemory) {
                                              "96x48", "--frames", "20", "--step", "0.03"});
         EXPECT_EQ(client.AwaitExit(), 0) << client.Output();
         EXPECT_EQ(fs::exists(writable / "cookies/a.cfg"), run == 1);
+        EXPECT_EQ(fs::exists(writable / "cookies/a.cfg.failed"), run != 1);
         return std::pair(client.GetPeakMemory(), client.Output());
     };
     const auto [usual, usualOutput] = play(std::string(AsText(CookieFile::Encode("Cookies.a = {n = 1}"))));
     EXPECT_THAT(usualOutput, HasSubstr("saved table\ttable\t1\n"));
+    ASSERT_GT(usual, int64_t(1) << 20);
 
     const std::string hostile[] = {
         std::string(AsText(ReadFile(TestDataPath("cookies/compiled_chunk.cfg")).value())),
         std::string(AsText(ReadFile(TestDataPath("cookies/endless_loop.cfg")).value())),
         std::string(AsText(CookieFile::Encode("local s = 'x' for i = 1, 40 do s = s .. s end"))),
+        std::string(AsText(CookieFile::Encode("local t = {n = 1} for i = 1, 60 do t = {t, t} end Cookies.a = t"))),
     };
     for (const std::string& content : hostile) {
         const auto [peak, output] = play(content);
@@ -339,6 +346,8 @@ TEST_F(ProgramTest, ASettingOfTheWrongKindEndsWithOneLineThatNamesIt) {
         {R"({"host": {"packageName": ["org", "example"]}})", "host.packageName: expected a text, found a list"},
         {R"({"keys": {"script_seed": 7}})", "keys.script_seed: expected a text, found a number"},
         {R"({"keys": [7]})", "keys: expected an object, found a list"},
+        // Read before the first frame, outside any component.
+        {R"({"host": {"lowMemoryMiB": [512]}})", "host.lowMemoryMiB: expected a number, found a list"},
     };
     for (const auto& [content, complaint] : cases) {
         const std::string settings = mFolder.Write("settings.json", content);

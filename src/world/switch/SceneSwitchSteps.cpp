@@ -203,7 +203,10 @@ void SceneSwitchSteps::LoadSceneObstacleConfig(const Task& task) {
 
 void SceneSwitchSteps::OnRequestAndLoadSceneObstacleComplete(SceneLoadTask& task, bool isSuccess) {
     if (!CommonConst::Enable2DMapPathAnalysis) return;
-    if (!isSuccess) return BLog::LogWarning("[CSKeyPath] [SwitchScene] Task RequestAndLoadSceneObstacle Failed.");
+    if (!isSuccess) {
+        BLog::LogWarning("[CSKeyPath] [SwitchScene] Task RequestAndLoadSceneObstacle Failed.");
+        return TerrainHelper::GetInstance().BlockNavigation();
+    }
     switch (TerrainHelper::GetInstance().UseCachedNavigation(task.results.name)) {
         case TerrainHelper::Navigation::Missing:
             return BLog::LogWarning(

@@ -85,13 +85,17 @@ void TerrainHelper::UnLoadResourceInPoolInternal(bool needCheckLeak) {
 TerrainHelper::Navigation TerrainHelper::UseCachedNavigation(std::string_view dataName) {
     const std::shared_ptr<const Bytes> file =
         dataName.empty() ? nullptr : Loader().GetSceneObstacleConfigFromCache(dataName);
-    if (!file) return Navigation::Missing;
     mTerrainLoader = {};
-    const bool isRead = mTerrainLoader.loadMapFile(*file);
-    if (!isRead) BLog::LogWarning("The navigation data {0} is damaged: every cell is blocked", dataName);
+    const bool isRead = file && mTerrainLoader.loadMapFile(*file);
+    if (file && !isRead) BLog::LogWarning("The navigation data {0} is damaged: every cell is blocked", dataName);
     MapInstance::GetInstance().CreateZoneInfo(mTerrainLoader.m_v);
     MapInstance::GetInstance().CreateAreaNoInfo(mTerrainLoader.m_area_no);
-    return isRead ? Navigation::Used : Navigation::Damaged;
+    return !file ? Navigation::Missing : isRead ? Navigation::Used : Navigation::Damaged;
+}
+
+void TerrainHelper::BlockNavigation() {
+    mTerrainLoader = {};
+    MapInstance::GetInstance().CreateZoneInfo(nullptr);
 }
 
 float TerrainHelper::GetNowPosHeight(float x, float z) const {

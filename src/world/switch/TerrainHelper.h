@@ -52,9 +52,11 @@ public:
     void UnLoadResourceInPoolInternal(bool needCheckLeak);
 
     enum class Navigation { Missing, Damaged, Used };
-    /// Gives MapInstance the grids of a cached navigation file. Missing data leaves the grids as they are. A damaged
-    /// file is logged and blocks every cell until a good one comes, since the cells of the map before are no guide.
+    /// Gives MapInstance the grids of a cached navigation file. Without one, or with a damaged one, which is logged,
+    /// every cell is blocked until a good one comes, since the cells of the map before are no guide.
     Navigation UseCachedNavigation(std::string_view dataName);
+    /// Blocks every cell, for a map whose navigation data could not be had.
+    void BlockNavigation();
     /// The height of the terrain's collider at (x, -z), or -1.
     float GetNowPosHeight(float x, float z) const;
 

@@ -323,6 +323,35 @@ TEST_F(MapScripts, AMapWhoseNavigationFileIsDamagedIsBlockedEverywhere) {
     EXPECT_EQ(blocked(), "true true");
 }
 
+TEST_F(MapScripts, AMapWhoseNavigationDataDoesNotComeIsBlockedEverywhere) {
+    AddMap("bare", 2, kRed, "...");
+    package.AddBundle("2dmap/bareData.ferro3d", {{"other.txt", ""}});
+    AddMap("lost", 2, kRed, "...");
+    package.AddFile(package.AddBundle("2dmap/lostData.ferro3d", {}), "damaged");
+    const std::pair<const char*, const char*> cases[] = {
+        {"go('bare')", "true true"},
+        {"go('lost')", "true true"},
+        {"switch.CurrentSceneData = nil switch:SwitchScene('bare', {1, 2, 4, 6, 8, 9}, nil)", "true true"},
+        {"terrain:ChangeScene('bare', 'bare', false, nil)", "true true"},
+        {"terrain:ChangeScene('lost', 'lost', false, nil)", "true true"},
+        {"terrain:ChangeScene('bare', '', false, nil, nil, nil, nil)", "true true"},
+        {"terrain:ChangeScene('nowhere', 'nowhere', true, nil)", "true true"},
+        // A switch that does not ask for navigation data leaves the grids alone.
+        {"go('bare', {1, 2, 6, 9})", "false false"},
+    };
+    Run("terrain:SetIs2DMap(true)");
+    for (const auto& [script, blocked] : cases) {
+        Play("go('town')");
+        ASSERT_EQ(Run("return MapInstance.GetInstance():IsBlock(1, 0, false)"), "false");
+        Play(script);
+        EXPECT_EQ(
+            Run("local map = MapInstance.GetInstance() return map:IsBlock(0, 0, false), map:IsBlock(1, 0, false)"),
+            blocked)
+            << script;
+        Run("terrain:SendMessage('loadingEnd')");
+    }
+}
+
 TEST_F(MapScripts, AChangeBegunByTheFunctionOfTheOneBeforeStands) {
     EXPECT_EQ(Play(R"(terrain:SetIs2DMap(true)
                       terrain:ChangeScene("cave", "cave", false, function() terrain:ChangeScene("town", "town", false, note("town")) end)
