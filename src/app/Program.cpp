@@ -110,7 +110,13 @@ int RunClient(int argc, char** argv) {
     }
 
     HandleSignals();
-    const int status = Play(*line);
+    int status = kBadUsage;
+    try {
+        status = Play(*line);
+    } catch (const DataError&) {
+        // A setting read before the first frame, where no component catches it; it is reported below.
+        if (!Settings::GetComplaint()) throw;
+    }
     const std::optional<std::string> complaint = Settings::GetComplaint();
     if (complaint) BLog::LogWarningOrError("[keypath] The client ends for its settings: {0}", *complaint);
     FrameLoop::Shutdown();

@@ -1,5 +1,7 @@
 #include "core/LuaSandbox.h"
 
+#include <fmt/format.h>
+
 #include <cstdlib>
 #include <lua.hpp>
 
@@ -49,7 +51,7 @@ void CheckBudget(lua_State* L, lua_Debug* /*where*/) {
 
 class Copier {
 public:
-    Copier(lua_State* from, lua_State* to) : mFrom(from), mTo(to) {}
+    Copier(lua_State* from, lua_State* to, int deepest) : mFrom(from), mTo(to), mDeepest(deepest) {}
 
     /// Leaves the copy alone above the top it found.
     void PushRoot(int index) {
@@ -70,7 +72,7 @@ private:
 
     void PushTable(int index, int depth) {
         constexpr int kSlots = 4;
-        if (depth > LuaSandbox::kDeepestNesting) luaL_error(mTo, "tables nest too deeply");
+        if (depth > mDeepest) luaL_error(mTo, "tables nest too deeply");
         if (!lua_checkstack(mFrom, kSlots)) luaL_error(mTo, "tables nest too deeply");
         luaL_checkstack(mTo, kSlots, "tables nest too deeply");
         if (mCopies == 0) {
@@ -101,6 +103,7 @@ private:
 
     lua_State* mFrom;
     lua_State* mTo;
+    int mDeepest;
     /// Where in `mTo` the copies lie by the address of their original; made with the first table.
     int mCopies = 0;
 };
@@ -124,18 +127,22 @@ void LuaSandbox::Run(std::string_view source, const std::string& chunkName) {
     mBudget->steps = mBudget->limits.steps;
     mBudget->deadline = Budget::Clock::now() + mBudget->limits.time;
     mBudget->isEnforced = true;
-    const bool failed =
-        luaL_loadbuffer(L, source.data(), source.size(), chunkName.c_str()) != 0 || lua_pcall(L, 0, 0, 0) != 0;
+    int status = luaL_loadbuffer(L, source.data(), source.size(), chunkName.c_str());
+    if (status == 0) status = lua_pcall(L, 0, 0, 0);
     mBudget->isEnforced = false;
-    if (!failed) return;
+    if (status == 0) return;
     std::string message = lua_isstring(L, -1) ? lua_tostring(L, -1) : "it raised an error that is no text";
+    // Lua's own words would blame the machine.
+    if (status == LUA_ERRMEM) {
+        message = fmt::format("it needs more than the {} KiB that it may have", mBudget->limits.bytes >> 10);
+    }
     lua_pop(L, 1);
     throw DataError(message);
 }
 
-void LuaSandbox::PushCopy(lua_State* from, int index, lua_State* to) {
+void LuaSandbox::PushCopy(lua_State* from, int index, lua_State* to, int deepest) {
     const bool isRelative = index < 0 && index > LUA_REGISTRYINDEX;
-    Copier(from, to).PushRoot(isRelative ? lua_gettop(from) + index + 1 : index);
+    Copier(from, to, deepest).PushRoot(isRelative ? lua_gettop(from) + index + 1 : index);
 }
 
 }  // namespace ferro

@@ -36,9 +36,9 @@ public:
     void Run(std::string_view source, const std::string& chunkName);
 
     /// Pushes onto `to` a copy of the value at `index` of `from`: booleans, numbers, texts and tables of them, where
-    /// anything else becomes nil and a table reached twice is copied once. Nesting beyond kDeepestNesting raises a Lua
-    /// error in `to`, so call it protected there.
-    static void PushCopy(lua_State* from, int index, lua_State* to);
+    /// anything else becomes nil and a table reached twice is copied once. Nesting beyond `deepest` raises a Lua error
+    /// in `to`, so call it protected there.
+    static void PushCopy(lua_State* from, int index, lua_State* to, int deepest = kDeepestNesting);
 
     struct Budget;
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <span>
 
 #include "core/BLog.h"
 #include "core/ClientInfo.h"
@@ -70,9 +71,11 @@ int ReadPackageNumber(std::string_view file) {
     return 0;
 }
 
-/// The data database is downloaded under a name of its own.
-std::string RecordedFilePath(std::string_view path) {
-    return Paths::GetWritablePath(path.ends_with("bvdb") ? ResService::GetDataDBPath() : path);
+/// Whether the file that a record stands for is there. The data database is downloaded under a name of its own.
+bool IsOnDisk(std::string_view path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(
+        Paths::GetWritablePath(path.ends_with("bvdb") ? ResService::GetDataDBPath() : path), error);
 }
 
 }  // namespace
@@ -111,6 +114,42 @@ void ResService::Reset() {
     m_temp_version = std::numeric_limits<int>::min();
     OpenDataNetDB();
     InitLocalVersionJson();
+    DropRecordsOfLostFiles();
+}
+
+void ResService::DropRecordsOfLostFiles() {
+    if (WebGL_Confing::IsWebglRuntime) return;
+    const std::shared_lock lock(mStoreLock);
+    const auto records = SQLTools::ExecuteQuery(m_info_db, "SELECT path,version FROM update_file_info WHERE version>0");
+    int oldest = std::numeric_limits<int>::max();
+    for (const DataRow& record : records ? records->Rows : std::span<const DataRow>()) {
+        const auto* path = std::get_if<std::string>(&record["path"]);
+        const auto* version = std::get_if<int32_t>(&record["version"]);
+        if (!path || !version || IsOnDisk(*path)) continue;
+        ForgetLostFile(*path, *version);
+        oldest = std::min(oldest, *version);
+    }
+    if (oldest != std::numeric_limits<int>::max()) ListAgainFrom(oldest);
+}
+
+void ResService::ForgetLostFile(std::string_view path, int version) const {
+    // Cleared by the user, or lost in a crash: the file counts as never downloaded. A newer record, of a download
+    // that has just ended, stays.
+    BLog::LogWarning("[KeyPath] The downloaded file {0} is gone; it is taken as not downloaded", path);
+    SQLTools::ExecuteChange(m_info_db, "DELETE FROM update_file_info WHERE path=? AND version=?", {path, version});
+}
+
+void ResService::ListAgainFrom(int version) const {
+    // A full package is sent only what is newer than the version it reports, so it reports one from before the
+    // lost file. No checkpoint of an earlier batch may stand for the list either, as after a re-install.
+    if (WebGL_Confing::IsWebglRuntime) return;
+    const int stored = ReadInfo(m_info_db, kLocalVersion);
+    const int local = stored != 0 ? stored : GetPackageVersion();
+    if (version - 1 >= local) return;
+    BLog::LogWarning("[KeyPath] Downloaded files are gone; the local version goes back from {0} to {1}", local,
+                     version - 1);
+    StoreInfo(kLocalVersion, version - 1);
+    if (m_temp_version.exchange(-1) != -1) StoreInfo(kTempVersion, -1);
 }
 
 void ResService::OnDestroy() {
@@ -174,12 +213,10 @@ ResService::Versions ResService::GetVersions(std::string_view path) const {
 
 int ResService::GetRecordedVersion(std::string_view path) const {
     const int version = GetLocalDBResVersion(m_info_db, path);
-    std::error_code error;
-    if (version == 0 || std::filesystem::is_regular_file(RecordedFilePath(path), error)) return version;
-    // Cleared by the user, or lost in a crash: the file counts as never downloaded, so that the next update fetches
-    // it. A newer record, of a download that has just ended, stays.
-    BLog::LogWarning("[KeyPath] The downloaded file {0} is gone; it is taken as not downloaded", path);
-    SQLTools::ExecuteChange(m_info_db, "DELETE FROM update_file_info WHERE path=? AND version=?", {path, version});
+    if (version == 0 || IsOnDisk(path)) return version;
+    // Gone while the game runs: by the next start no record is left to tell of it.
+    ForgetLostFile(path, version);
+    ListAgainFrom(version);
     return 0;
 }
 
@@ -208,8 +245,12 @@ int ResService::GetClientInfo(std::string_view key) const {
 }
 
 void ResService::SetClientInfo(std::string_view key, int value) {
-    BLog::Log("[KeyPath] set {0} with {1}", key, value);
     const std::shared_lock lock(mStoreLock);
+    StoreInfo(key, value);
+}
+
+void ResService::StoreInfo(std::string_view key, int value) const {
+    BLog::Log("[KeyPath] set {0} with {1}", key, value);
     SQLTools::ExecuteChange(m_info_db, "INSERT OR REPLACE INTO client_info(info_type,info_value) VALUES(?,?)",
                             {key, value});
 }
@@ -261,7 +302,7 @@ int ResService::GetTempVersion() {
 }
 
 void ResService::SetTempVersion(int version) {
-    if (std::exchange(m_temp_version, version) != version) SetClientInfo(kTempVersion, version);
+    if (m_temp_version.exchange(version) != version) SetClientInfo(kTempVersion, version);
 }
 
 int ResService::getInstallNumber() const {

@@ -28,8 +28,8 @@ class WWWDownloader2;
 ///
 /// Its sources are the info database (a record for each file that an update wrote), the downloaded data database
 /// (whole resources as blobs), the package's list of its resources and the server's list. A file is recorded only
-/// while it is whole, and a record whose file has gone is dropped when it is read. Without a database every record
-/// reads as 0 and nothing is written.
+/// while it is whole, and a record whose file has gone is dropped when it is read or the database opens. Without a
+/// database every record reads as 0 and nothing is written.
 ///
 /// The records, the versions and the remote list may be used from any thread; the rest is for the main thread.
 class ResService {
@@ -193,6 +193,13 @@ private:
     Versions GetVersions(std::string_view path) const;
     /// The info database's version of a path, whose record is dropped when its file is gone. Under the store lock.
     int GetRecordedVersion(std::string_view path) const;
+    /// Drops the records whose files are gone and reports an older local version, so that the update lists them again.
+    void DropRecordsOfLostFiles();
+    /// Under the store lock, as are the two below.
+    void ForgetLostFile(std::string_view path, int version) const;
+    /// Reports a local version from before `version`, unless it is older already, and drops the checkpoint's claim.
+    void ListAgainFrom(int version) const;
+    void StoreInfo(std::string_view key, int value) const;
     std::optional<ResInfo> FindRemote(std::string_view path) const;
 
     uint64_t CombineLoadPriority(int priority);
@@ -214,7 +221,8 @@ private:
     sqlite3* m_data_db_from_net = nullptr;
     TextMap<ResInfo> local_res_list;
     TextMap<ResInfo> remote_res_list;
-    int m_temp_version = std::numeric_limits<int>::min();
+    /// The stored "tmp_version"; a lookup on any thread may set it back.
+    mutable std::atomic<int> m_temp_version = std::numeric_limits<int>::min();
 
     bool bDownloadFile = false;
     uint64_t m_res_request_handle_count = 0;

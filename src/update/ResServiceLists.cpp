@@ -51,15 +51,18 @@ std::vector<std::string> ToPaths(const Json& json) {
     return paths;
 }
 
-/// A version below 0 would rank below a resource that was never downloaded.
-void DropNegativeVersions(ResList& list) {
-    std::erase_if(list, [](const auto& entry) {
-        const auto& [path, info] = entry;
-        if (info.version >= 0) return false;
-        BLog::LogError("The list {0} gives {1} the version {2}, which is below 0; the entry is ignored", kPackageList,
-                       path, info.version);
-        return true;
-    });
+/// The version that a shipped file whose listed version is below 0 counts as: any download replaces it.
+constexpr int kOldestVersion = 1;
+
+/// A version below 0 would rank the file below one that was never downloaded, though the package holds it.
+void RefuseNegativeVersions(ResList& list) {
+    for (auto& [path, info] : list) {
+        if (info.version >= 0) continue;
+        BLog::LogError(
+            "The list {0} gives {1} the version {2}, which is below 0; the package's copy counts as version {3}",
+            kPackageList, path, info.version, kOldestVersion);
+        info.version = kOldestVersion;
+    }
 }
 
 }  // namespace
@@ -75,7 +78,7 @@ std::string ResService::GetRemainListPath() {
 void ResService::InitLocalVersionJson() {
     if (!local_res_list.empty()) return;
     auto list = ParseList(kPackageList, FileHelperEx::ReadAllTextInShippedAsset(kPackageList), ToResList);
-    if (list) DropNegativeVersions(*list);
+    if (list) RefuseNegativeVersions(*list);
     const std::unique_lock lock(mStoreLock);
     if (list) local_res_list = std::move(*list);
 }

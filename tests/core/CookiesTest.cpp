@@ -147,13 +147,16 @@ Cookies["a"]["b"][3][1] = "\009"
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
-TEST_F(Cookies, OnlyBadContentIsDeleted) {
+TEST_F(Cookies, OnlyBadContentIsSetAside) {
     EngineLog::SetConsoleEnabled(false);
     GameRun run;
     const auto loads = [&](ByteView content) {
+        std::filesystem::remove(writable / "cookies/a.cfg.failed");
         writable.Write("cookies/a.cfg", AsText(content));
         const bool loaded = run.cookies.ReadCookie("a", "");
         EXPECT_EQ(writable.Has("cookies/a.cfg"), loaded);
+        const std::optional<Bytes> aside = ReadFile(writable / "cookies/a.cfg.failed");
+        EXPECT_EQ(aside, loaded ? std::nullopt : std::optional(Bytes(content.begin(), content.end())));
         return loaded;
     };
     // So short a text has a stream that is longer than itself.
@@ -173,6 +176,11 @@ TEST_F(Cookies, OnlyBadContentIsDeleted) {
     Settings::Replace(Json::Parse(R"({"keys": {"cookie_seed": 4000000000}})"));
     EXPECT_FALSE(loads(whole));
     EXPECT_TRUE(loads(CookieFile::Encode("Cookies.n = 8")));
+    // The fault of the settings, which end the run, and not of the file.
+    Settings::Replace(Json::Parse(R"({"keys": {"cookie_seed": "4000000000"}})"));
+    EXPECT_THROW(run.cookies.ReadCookie("a", ""), DataError);
+    EXPECT_TRUE(writable.Has("cookies/a.cfg") && !writable.Has("cookies/a.cfg.failed"));
+    Settings::Replace(Json::Parse(R"({"keys": {"cookie_seed": 4000000000}})"));
 
     std::filesystem::remove(writable / "cookies/a.cfg");
     std::filesystem::create_directory(writable / "cookies/a.cfg");
@@ -198,6 +206,32 @@ TEST_F(Cookies, ATableThatAnOlderClientSavedLoadsIntoWhatIsThere) {
               "");
 }
 
+TEST_F(Cookies, WhatTheClientSavesLoadsHoweverLargeOrDeep) {
+    GameRun run;
+    // Some 9 MiB of text, more tables than one assignment may bring, and tables as deep as a load takes.
+    run.Do(R"(Cookies.big = {rows = {}, deep = {}}
+        for i = 1, 12000 do Cookies.big.rows[i] = {name = 'player' .. i, note = string.rep('n', 600) .. i} end
+        local t = Cookies.big.deep for i = 2, 500 do t.x = {} t = t.x end t.leaf = 'bottom')");
+    const std::string check = R"(local big, depth = Cookies.big, 1
+        local t = big.deep while t.x do t, depth = t.x, depth + 1 end
+        assert(#big.rows == 12000 and big.rows[12000].note:sub(601) == '12000' and depth == 500 and t.leaf == 'bottom'))";
+    run.cookies.WriteCookie("big", "big", "");
+    run.cookies.StartEmpty("big");
+    ASSERT_TRUE(run.cookies.ReadCookie("big", ""));
+    EXPECT_EQ(run.Do(check), "");
+    // Into the tables that are there.
+    ASSERT_TRUE(run.cookies.ReadCookie("big", ""));
+    EXPECT_EQ(run.Do(check), "");
+
+    // One more could not be loaded, so it is not saved, and the file keeps the last save.
+    run.Do("local t = Cookies.big.deep while t.x do t = t.x end t.x = {leaf = 'deeper'}");
+    run.cookies.WriteCookie("big", "big", "");
+    run.cookies.StartEmpty("big");
+    ASSERT_TRUE(run.cookies.ReadCookie("big", ""));
+    EXPECT_EQ(run.Do(check), "");
+    EXPECT_EQ(log.Count("Table nests deeper than 500 tables"), 1);
+}
+
 TEST_F(Cookies, ASavedTableIsDataAndNothingElse) {
     EngineLog::SetConsoleEnabled(false);
     GameRun run;
@@ -211,8 +245,11 @@ TEST_F(Cookies, ASavedTableIsDataAndNothingElse) {
         {encoded(fmt::format("os.execute('touch {}')", ran)), "attempt to index global 'os'"},
         {encoded(fmt::format("Cookies.n = 1 io.open('{}', 'w')", ran)), "attempt to index global 'io'"},
         {encoded("Cookies.n = 1 setmetatable(Cookies, nil)"), "attempt to call global 'setmetatable'"},
-        {encoded("local s = 'x' for i = 1, 26 do s = s .. s end Cookies.n = s"), "not enough memory"},
+        {encoded("local s = 'x' for i = 1, 26 do s = s .. s end Cookies.n = s"),
+         "more than the 16384 KiB that it may have"},
         {encoded("local t = Cookies for i = 1, 100000 do t.n = {} t = t.n end"), "tables nest too deeply"},
+        {encoded("local t = {1} for i = 1, 60 do t = {t, t} end Cookies.n = t"), "reaches a table twice"},
+        {encoded("Cookies.n = {[{}] = 1}"), "a key is a table"},
         {encoded(run.Get("return string.dump(function() Cookies.n = 1 end)")), "compiled"},
         {fixture("compiled_chunk"), "compiled"},
         {fixture("endless_loop"), "runs too long"},
@@ -222,6 +259,7 @@ TEST_F(Cookies, ASavedTableIsDataAndNothingElse) {
         writable.Write("cookies/a.cfg", content);
         EXPECT_FALSE(run.cookies.ReadCookie("a", "")) << reason;
         EXPECT_FALSE(writable.Has("cookies/a.cfg")) << reason;
+        EXPECT_TRUE(writable.Has("cookies/a.cfg.failed")) << reason;
         EXPECT_EQ(log.Count("Read cookie failed"), 1) << reason;
         EXPECT_TRUE(log.Has(reason)) << reason;
     }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,14 @@ namespace ferro {
 namespace {
 
 constexpr int kLongestSilenceMs = 60'000;
+
+int64_t ReadPeakMemory(pid_t process) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string word; status >> word;) {
+        if (int64_t kilobytes = 0; word == "VmHWM:" && status >> kilobytes) return kilobytes * 1024;
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -52,6 +61,9 @@ bool ChildProcess::ReadMore() {
     const ssize_t count = read(mPipe, piece, sizeof piece);
     mClosed = count <= 0;
     if (!mClosed) mOutput.append(piece, count);
+    // An ended process no longer shows its peak, and the one that the kernel keeps for it counts its parent's memory
+    // from before it started; so the peak is read while it writes.
+    if (mId) mPeak = std::max(mPeak, ReadPeakMemory(mId));
     return !mClosed;
 }
 
@@ -75,11 +87,7 @@ void ChildProcess::Signal(int signal) const {
 }
 
 int64_t ChildProcess::GetPeakMemory() const {
-    std::ifstream status("/proc/" + std::to_string(mId) + "/status");
-    for (std::string word; status >> word;) {
-        if (int64_t kilobytes = 0; word == "VmHWM:" && status >> kilobytes) return kilobytes * 1024;
-    }
-    return 0;
+    return mId ? std::max(mPeak, ReadPeakMemory(mId)) : mPeak;
 }
 
 }  // namespace ferro

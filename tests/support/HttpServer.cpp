@@ -111,7 +111,7 @@ private:
         if (mStopping) return false;
         if (reply.trickle.count() > 0) {
             std::this_thread::sleep_for(reply.trickle);
-            return sink.write(reply.body.data() + offset, 1);
+            return sink.write(reply.body.data() + offset, std::min(reply.tricklePiece, reply.body.size() - offset));
         }
         size_t end = reply.body.size();
         for (const auto& stop : {reply.cutAfter, reply.stallAfter}) {

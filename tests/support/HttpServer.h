@@ -41,8 +41,9 @@ public:
         std::optional<size_t> stallAfter;
         /// Nothing at all is sent until Release.
         bool hold = false;
-        /// When set, the body goes out one byte after each such pause.
+        /// When set, the body goes out `tricklePiece` bytes after each such pause.
         std::chrono::milliseconds trickle{0};
+        size_t tricklePiece = 1;
         /// The body goes out again and again, chunked, until the client leaves.
         bool endless = false;
     };

@@ -101,14 +101,25 @@ TEST_F(DownloadTest, AFailingFileIsTriedOnceAtTheMainRootAndThreeTimesAtTheBacku
     EXPECT_EQ(Load("/a"), "odd");
 }
 
-TEST_F(DownloadTest, AnOrdinaryFileThatTricklesFailsAfterTheTimeOutOfEachTry) {
+TEST_F(DownloadTest, AnOrdinaryFileThatTricklesFailsAfterTheTimeOutOfEachTryAndALargeOneDoesNot) {
     service.ResDownloadTimeoutSecond = 1;
     // Never a second without a byte, yet four seconds for the whole.
     const std::string content(40, 'x');
     Offer("/a", {.body = content, .trickle = std::chrono::milliseconds(100)});
     EXPECT_EQ(Download({{"/a", {content, 7}}}), FAILED);
     EXPECT_EQ(server.Count("/main//a") + server.Count("/backup//a"), 4);
+    EXPECT_EQ(log.Count("/a error Request timeout"), 4);
     EXPECT_EQ(Load("/a"), "shipped");
+
+    // A loader asks without a size, and a large file must still come through a slow line.
+    const std::string large = Noise(kLarge);
+    Publish({{"/a", {large, 7}}});
+    Offer("/a", {.body = large, .trickle = std::chrono::milliseconds(200), .tricklePiece = 1 << 20});
+    DownloadResult result = UNHANDLE;
+    service.CreateNewLoadQuest("/a", 4, [&](const DownResInfo& done) { result = done.Result; });
+    ASSERT_TRUE(TickUntil([&] { return result != UNHANDLE; }));
+    EXPECT_EQ(result, SUCCESS);
+    EXPECT_TRUE(Load("/a") == large);
 }
 
 TEST_F(DownloadTest, ABodyLongerThanItsListedSizeFailsAsSoonAsItPassesIt) {

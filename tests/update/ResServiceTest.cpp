@@ -127,11 +127,58 @@ TEST_F(ResServiceTest, ARecordOfAFileThatIsGoneIsDroppedAndThePackageAnswersUnti
     EXPECT_EQ(service.GetLocalResVersion("/data.bvdb"), 0);
 }
 
-TEST_F(ResServiceTest, ANegativeVersionInThePackagesListIsRefused) {
+TEST_F(ResServiceTest, RecordsOfFilesThatWentWhileTheGameWasClosedAreDroppedAndListedAgainByTheNextUpdate) {
+    Install({{"/a", {"package", 1}}}, 1);
+    service.SetGlobalVersion(9);
+    service.SetTempVersion(9);
+    for (const auto& [path, version] : {std::pair("/a", 4), {"/b", 6}, {"/kept", 3}}) {
+        service.UpdateResData(path, version, "", AsBytes("downloaded"));
+    }
+    std::filesystem::remove(folders.writable / "a");
+    std::filesystem::remove(folders.writable / "b");
+
+    service.Reset();
+    EXPECT_EQ(log.Count("is gone"), 2);
+    // A full package is sent what is newer than its version: the lost files again, and no checkpoint stands for them.
+    EXPECT_EQ(service.GetGlobalVersion(), 3);
+    EXPECT_EQ(service.GetTempVersion(), -1);
+    EXPECT_EQ(Load("/a"), "package");
+    EXPECT_EQ(service.GetLocalResVersion("/kept"), 3);
+    EXPECT_TRUE(service.CheckIsNeedUpdate("/b", 6));
+
+    // Nothing more is lost: nothing changes.
+    service.SetGlobalVersion(9);
+    service.Reset();
+    EXPECT_EQ(service.GetGlobalVersion(), 9);
+    EXPECT_EQ(log.Count("is gone"), 2);
+}
+
+TEST_F(ResServiceTest, AFileThatGoesWhileTheGameRunsIsListedAgainByTheNextUpdateToo) {
+    Install({{"/a", {"package", 1}}}, 1);
+    service.SetGlobalVersion(9);
+    service.SetTempVersion(9);
+    service.UpdateResData("/a", 6, "", AsBytes("downloaded"));
+    std::filesystem::remove(folders.writable / "a");
+
+    // A loader meets the gap long before the next start, which then finds no record left to miss.
+    EXPECT_EQ(Load("/a"), "package");
+    service.Reset();
+    EXPECT_EQ(service.GetGlobalVersion(), 5);
+    EXPECT_EQ(service.GetTempVersion(), -1);
+    EXPECT_EQ(log.Count("is gone"), 1);
+}
+
+TEST_F(ResServiceTest, ANegativeVersionInThePackagesListIsRefusedAndThePackagesCopyServes) {
     Install({{"/a", {"package", 5}}, {"/b", {"package", -1}}});
-    EXPECT_EQ(service.GetLocalResourceStatus("/b"), RESOURCE_NOT_FOUND);
-    EXPECT_EQ(service.GetLocalResourceStatus("/a"), READ_SHIPPEDASSETS);
     EXPECT_THAT(log.Errors(), ElementsAre(AllOf(HasSubstr("pack/rawpack/local_res.json"), HasSubstr("/b"))));
+    // The package still holds the file, and serves it until any download replaces it.
+    EXPECT_EQ(Load("/b"), "package");
+    EXPECT_EQ(service.GetFilePathWithVersionForLoadFromFile("/b", service.GetLocalResourceStatus("/b")),
+              folders.package / "b");
+    EXPECT_TRUE(service.CheckIsNeedUpdate("/b", 2));
+    service.UpdateResData("/b", 1, "", AsBytes("downloaded"));
+    EXPECT_EQ(Load("/b"), "downloaded");
+    EXPECT_EQ(Load("/a"), "package");
 }
 
 TEST_F(ResServiceTest, APackageVersionOrLevelThatHoldsNoNumberIsReportedOnceAndReadsAsZero) {

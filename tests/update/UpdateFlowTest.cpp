@@ -58,6 +58,22 @@ TEST_F(UpdateFlowTest, AFullPackageFetchesWhatChangedAndNothingTheNextTime) {
     EXPECT_EQ(reloads, 2);
 }
 
+TEST_F(UpdateFlowTest, AFullPackageFetchesAgainWhatWasLostFromTheDisk) {
+    Announce({.files = files});
+    ExpectUpdated(Start());
+    size_t requests = server.Requests().size();
+    for (const bool whileRunning : {false, true}) {
+        SCOPED_TRACE(whileRunning ? "lost while the game ran" : "lost while it was closed");
+        for (const char* path : {"a", "b"}) std::filesystem::remove(folders.writable / path);
+        if (whileRunning) EXPECT_EQ(Load("/a") + Load("/b"), "oldmissing");
+
+        ExpectUpdated(Start());
+        EXPECT_THAT(server.Requests()[requests].target, HasSubstr("&local_res_version=5&"));
+        EXPECT_EQ(server.Requests().size(), requests + 3);
+        requests = server.Requests().size();
+    }
+}
+
 TEST_F(UpdateFlowTest, AFullPackageInZipModeFetchesTheListThatExtractionNeeds) {
     Announce({.packs = {{"/1.zip", {Pack(files), 7}}}});
     ExpectError(Start(), 40);

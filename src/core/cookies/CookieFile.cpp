@@ -39,7 +39,7 @@ Bytes CookieFile::Encode(std::string_view text) {
     return content;
 }
 
-std::string CookieFile::Decode(Bytes content) {
+std::string CookieFile::Decode(Bytes content, uint32_t seed) {
     const auto header = StructOperateHelper::ByteToStruct<CookieHeader>(content);
     if (!header) throw DataError("cookie file size is less than CookieHeader's length  ");
     if (header->fourcc != Define::WINCLIENT_COOKIE_FILE) throw DataError("CookieFile Format Error!");
@@ -49,7 +49,7 @@ std::string CookieFile::Decode(Bytes content) {
         throw DataError("Read cfg buffer error 2");
     }
 
-    DataEncrypt::DecryptHashTableData(body, Define::CFGFILE_SEED());
+    DataEncrypt::DecryptHashTableData(body, seed);
     Bytes text(header->raw_file_size);
     if (DataDeflate::Inflate(body, text) < 0) throw DataError("cookie DataDeflate.Inflate failed");
     return std::string(AsText(text));

@@ -25,8 +25,8 @@ struct Define {
 struct CookieFile {
     /// Throws DataError when the text cannot be compressed.
     static Bytes Encode(std::string_view text);
-    /// Throws DataError with what is wrong.
-    static std::string Decode(Bytes content);
+    /// Under the seed of CFGFILE_SEED. Throws DataError with what is wrong.
+    static std::string Decode(Bytes content, uint32_t seed);
 };
 
 }  // namespace ferro

@@ -1,6 +1,7 @@
 #include "core/cookies/CookieHandler.h"
 
 #include <lua.hpp>
+#include <unordered_set>
 
 #include "core/BLog.h"
 #include "core/LuaSandbox.h"
@@ -17,9 +18,17 @@
 namespace ferro {
 namespace {
 
-/// A saved table holds settings and records; these leave room for far more than that.
-constexpr LuaSandbox::Limits kSavedTableLimits{.bytes = 16 << 20, .steps = 5'000'000, .time = std::chrono::seconds(2)};
 constexpr const char* kFailure = "push cookie table to lua failed ";
+constexpr const char* kSetAsideEnding = ".failed";
+
+/// A saved table holds settings and records, for which the floors leave ample room. Past them the limits grow with the
+/// text, so that whatever this client wrote loads: such a text runs each statement once and needs a few times its size.
+LuaSandbox::Limits LimitsFor(std::string_view text) {
+    const auto length = static_cast<int64_t>(text.size());
+    return {.bytes = (int64_t(16) << 20) + 6 * length,
+            .steps = 5'000'000 + length,
+            .time = std::chrono::seconds(2) + std::chrono::milliseconds(length >> 12)};
+}
 
 void LogReadFailure(std::string_view reason) {
     BLog::LogError("Read cookie failed , error : {0}", reason);
@@ -44,6 +53,18 @@ void SaveToFile(const std::string& file, const std::string& text) {
     }
 }
 
+/// A refused file may still be the player's, refused for the time it took on a busy machine, so it is kept where no
+/// load reads it; the next refusal of that table replaces it. Says what became of it.
+std::string SetAside(const std::string& file) {
+    const std::string aside = file + kSetAsideEnding;
+    std::error_code failure;
+    std::filesystem::rename(file, aside, failure);
+    if (!failure) return "set aside as " + aside;
+    // Read again, it would fail every later start.
+    std::filesystem::remove(file, failure);
+    return failure ? "it cannot be removed: " + failure.message() : "deleted";
+}
+
 /// A run that was killed while saving has left the new content beside the file, under a name that no later save takes.
 void RemoveUnfinishedSaves(const std::filesystem::path& file) {
     const std::string prefix = file.filename().string() + ".";
@@ -55,32 +76,69 @@ void RemoveUnfinishedSaves(const std::filesystem::path& file) {
     }
 }
 
-/// Stores the table at `source` of the saved text's state into the game's table at `target` as the text would have done
-/// there: tables that are there already take the new entries, and new keys pass the guard.
-void Merge(lua_State* saved, int source, lua_State* L, int target, int depth) {
-    if (depth > LuaSandbox::kDeepestNesting || !lua_checkstack(saved, 3)) luaL_error(L, "tables nest too deeply");
-    luaL_checkstack(L, 4, "tables nest too deeply");
-    for (lua_pushnil(saved); lua_next(saved, source) != 0; lua_pop(saved, 1)) {
-        const int value = lua_gettop(saved);
-        LuaSandbox::PushCopy(saved, value - 1, L);
-        if (lua_isnil(L, -1)) {
-            lua_pop(L, 1);
-            continue;
+/// Stores what the saved text's state holds into the game's tables as the text would have done there, statement by
+/// statement: a table that is there takes the new entries, and a new one passes the guard empty, before its entries do,
+/// so that the guard's bound on the tables of one assignment holds for each of them, as when it was saved.
+class SavedTableMerger {
+public:
+    SavedTableMerger(lua_State* saved, lua_State* game) : mSaved(saved), L(game) {}
+
+    /// Raises a Lua error in the game's state, before anything is stored, for what no text of the client's makes.
+    /// `depth` counts the tables between the entries and the first below `Cookies`, as the writer does.
+    void Check(int source, int depth) {
+        // Each table once: one reached twice would be stored once for every road to it.
+        if (!mVisited.insert(lua_topointer(mSaved, source)).second) luaL_error(L, "the text reaches a table twice");
+        if (!lua_checkstack(mSaved, 3)) luaL_error(L, "tables nest too deeply");
+        for (lua_pushnil(mSaved); lua_next(mSaved, source) != 0; lua_pop(mSaved, 1)) {
+            const int value = lua_gettop(mSaved);
+            const int keyType = lua_type(mSaved, value - 1);
+            if (keyType != LUA_TSTRING && keyType != LUA_TNUMBER && keyType != LUA_TBOOLEAN) {
+                luaL_error(L, "a key is a %s", lua_typename(mSaved, keyType));
+            }
+            if (!lua_istable(mSaved, value)) continue;
+            if (depth > LuaSandbox::kDeepestNesting) luaL_error(L, "tables nest too deeply");
+            Check(value, depth + 1);
         }
-        if (lua_istable(saved, value)) {
-            lua_pushvalue(L, -1);
-            lua_gettable(L, target);
-            if (lua_istable(L, -1)) {
-                Merge(saved, value, L, lua_gettop(L), depth + 1);
-                lua_pop(L, 2);
+    }
+
+    /// After Check.
+    void Merge(int source, int target) {
+        luaL_checkstack(L, 4, "tables nest too deeply");
+        for (lua_pushnil(mSaved); lua_next(mSaved, source) != 0; lua_pop(mSaved, 1)) {
+            const int value = lua_gettop(mSaved);
+            LuaSandbox::PushCopy(mSaved, value - 1, L);
+            if (!lua_istable(mSaved, value)) {
+                LuaSandbox::PushCopy(mSaved, value, L);
+                lua_settable(L, target);
                 continue;
             }
-            lua_pop(L, 1);
+            if (PushTableAt(target)) Merge(value, lua_gettop(L));
+            lua_pop(L, 2);
         }
-        LuaSandbox::PushCopy(saved, value, L);
-        lua_settable(L, target);
     }
-}
+
+private:
+    /// With the key on top: pushes the table under it, made as the text's `P[k] = P[k] or {}` makes it. False, with
+    /// nil pushed, when the guard refused it.
+    bool PushTableAt(int target) {
+        lua_pushvalue(L, -1);
+        lua_gettable(L, target);
+        if (lua_istable(L, -1)) return true;
+        lua_pop(L, 1);
+        lua_pushvalue(L, -1);
+        lua_newtable(L);
+        // Where the key holds something else already, no guard runs, so the table takes its metatable here.
+        if (lua_getmetatable(L, target)) lua_setmetatable(L, -2);
+        lua_settable(L, target);
+        lua_pushvalue(L, -1);
+        lua_gettable(L, target);
+        return lua_istable(L, -1);
+    }
+
+    lua_State* mSaved;
+    lua_State* L;
+    std::unordered_set<const void*> mVisited;
+};
 
 /// Takes the saved text's state as its upvalue, and its `Cookies` on top of that state's stack.
 int StoreSavedTable(lua_State* L) {
@@ -88,7 +146,9 @@ int StoreSavedTable(lua_State* L) {
     lua_pushstring(L, Define::COOKIE_VAR);
     lua_rawget(L, LUA_GLOBALSINDEX);
     if (!lua_istable(L, -1)) luaL_error(L, "the game has no table %s", Define::COOKIE_VAR);
-    Merge(saved, lua_gettop(saved), L, lua_gettop(L), 0);
+    SavedTableMerger merger(saved, L);
+    merger.Check(lua_gettop(saved), 0);
+    merger.Merge(lua_gettop(saved), lua_gettop(L));
     return 0;
 }
 
@@ -116,12 +176,13 @@ bool CookieHandler::ReadCookie(std::string_view name, std::string_view folder) {
         LogReadFailure("open cookie file failed");
         return false;
     }
+    // A seed setting of the wrong kind, which ends the run, is no fault of the file.
+    const uint32_t seed = Define::CFGFILE_SEED();
     try {
-        Run(CookieFile::Decode(std::move(*content)), ToLower(name));
+        Run(CookieFile::Decode(std::move(*content), seed), ToLower(name));
         return true;
     } catch (const DataError& failure) {
-        std::filesystem::remove(file, ignored);
-        LogReadFailure(failure.what());
+        LogReadFailure(fmt::format("{}; {}", failure.what(), SetAside(file)));
         return false;
     }
 }
@@ -157,7 +218,7 @@ std::string CookieHandler::FilePath(std::string_view name, std::string_view fold
 
 // The file may have been planted or damaged, so its text runs apart from the game, where it can only make data.
 void CookieHandler::Run(const std::string& text, const std::string& chunkName) {
-    LuaSandbox sandbox(kSavedTableLimits);
+    LuaSandbox sandbox(LimitsFor(text));
     lua_State* const saved = sandbox.GetState();
     lua_newtable(saved);
     lua_setglobal(saved, Define::COOKIE_VAR);

@@ -20,7 +20,8 @@ public:
     explicit CookieHandler(lua_State* state);
     ~CookieHandler() { mSaver.WaitUntilIdle(); }
 
-    /// Runs the saved file. One with bad content is logged and deleted.
+    /// Runs the saved file. One with bad content is logged and set aside, as the name of the file followed by
+    /// ".failed". Throws DataError, leaving the file alone, when the seed setting is of the wrong kind.
     bool ReadCookie(std::string_view name, std::string_view folder);
     /// Sets `Cookies[name]` to a new, empty table.
     void StartEmpty(std::string_view name);

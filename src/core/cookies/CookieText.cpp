@@ -1,10 +1,12 @@
 #include "core/cookies/CookieText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <lua.hpp>
 #include <unordered_set>
 
 #include "core/BLog.h"
+#include "core/LuaSandbox.h"
 #include "core/cookies/CookieFile.h"
 #include "platform/engine/base/Text.h"
 
@@ -68,13 +70,20 @@ public:
             BLog::Log("Need Table Here!");
             return std::nullopt;
         }
-        return WriteEntries(prefix) ? std::optional(std::move(mText)) : std::nullopt;
+        const auto depth = static_cast<int>(std::ranges::count(path, '.'));
+        return WriteEntries(prefix, depth) ? std::optional(std::move(mText)) : std::nullopt;
     }
 
 private:
     void Declare(const std::string& table) { mText += table + " = " + table + " or {}\n"; }
 
-    bool WriteEntries(const std::string& prefix) {
+    /// `depth` counts the tables between the one on top and the first below `Cookies`.
+    bool WriteEntries(const std::string& prefix, int depth) {
+        if (depth > LuaSandbox::kDeepestNesting) {
+            BLog::LogError("Table nests deeper than {0} tables, which no load takes; nothing is saved",
+                           LuaSandbox::kDeepestNesting);
+            return false;
+        }
         const void* const table = lua_topointer(L, -1);
         if (!mEnclosing.insert(table).second || !lua_checkstack(L, LUA_MINSTACK)) {
             BLog::LogError("Table Has Cycle!");
@@ -89,7 +98,7 @@ private:
             const std::string place = prefix + "[" + *key + "]";
             if (lua_istable(L, -1)) {
                 Declare(place);
-                if (!WriteEntries(place)) return false;
+                if (!WriteEntries(place, depth + 1)) return false;
             } else if (const std::optional<std::string> value = Literal(L, -1)) {
                 mText += place + " = " + *value + "\n";
             } else {

@@ -36,6 +36,8 @@ constexpr auto kCloseLimit = 5s;
 /// How often an open session looks whether the library has begun to close it, as it does on a protocol error.
 constexpr auto kClosingCheck = 250ms;
 constexpr size_t kReadSize = 64 << 10;
+constexpr const char* kNoHangUp = "The server did not end the connection";
+constexpr const char* kBrokenProtocol = "The server broke the protocol and did not hang up";
 /// What a message that waits for the main thread costs beside its bytes.
 constexpr size_t kMessageCost = 128;
 
@@ -114,15 +116,15 @@ public:
     }
 
     /// The server's close frame, or a protocol error, has started the closing handshake: nothing more goes out, and the
-    /// server gets a while to hang up.
-    void OnClosing() {
+    /// server gets a while to hang up. A server that gave no close code and stays is reported with `failure`.
+    void OnClosing(const char* failure) {
         if (mClosing || std::exchange(mPeerClosing, true)) return;
         open = false;
         mTimer.expires_after(kCloseLimit);
-        mTimer.async_wait([self = shared_from_this()](ErrorCode cancelled) {
+        mTimer.async_wait([self = shared_from_this(), failure](ErrorCode cancelled) {
             if (cancelled) return;
             const int code = self->GetCloseCode();
-            code ? self->End(code) : self->Fail("The server did not end the connection");
+            code ? self->End(code) : self->Fail(failure);
         });
     }
 
@@ -234,7 +236,8 @@ private:
         mClosingCheck.expires_after(kClosingCheck);
         mClosingCheck.async_wait([self = shared_from_this()](ErrorCode cancelled) {
             if (cancelled || self->mEnded) return;
-            self->IsStreamOpen() ? self->WatchForClosing() : self->OnClosing();
+            // The library closes on its own only when the server breaks the protocol.
+            self->IsStreamOpen() ? self->WatchForClosing() : self->OnClosing(kBrokenProtocol);
         });
     }
 
@@ -293,7 +296,7 @@ public:
         mStream.read_message_max(0);
         // The library answers a close frame inside a read, and then waits for the server to hang up.
         mStream.control_callback([this](beast::websocket::frame_type kind, beast::string_view) {
-            if (kind == beast::websocket::frame_type::close) OnClosing();
+            if (kind == beast::websocket::frame_type::close) OnClosing(kNoHangUp);
         });
     }
 

@@ -101,9 +101,10 @@ HttpRequest WWWDownloader2::MakeHttpRequest(const DownResInfoEx& request) const 
     // The file goes to a sink; only the text of an error status is held.
     http.maxBodySize = kMaxHttpReplySize;
     const std::chrono::seconds timeout(mService.ResDownloadTimeoutSecond);
-    // A large file goes on where it stopped, so only silence counts against it: a slow line must still be able to
-    // fetch it. An ordinary one is tried again from the start, and each try must end within the time-out.
-    (IsLarge(request) ? http.idleTimeout : http.timeout) = timeout;
+    // Only silence counts against a large file, which a slow line must still be able to fetch, even when a loader asks
+    // for it without a size and it comes in one piece. An ordinary one is tried again from the start, and each try
+    // must end within the time-out.
+    (GetListedSize(request) > sizeAllowResumeDownload ? http.idleTimeout : http.timeout) = timeout;
     return http;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 
-struct lua_State;
+#include "core/LuaSandbox.h"
 
 namespace ferro {
 
@@ -29,12 +28,8 @@ public:
     /// one of the game's. Functions are left out. Throws DataError, publishing nothing, for tables nested too deeply.
     void Publish() const;
 
-    /// What the section may still spend.
-    struct Budget;
-
 private:
-    std::unique_ptr<Budget> mBudget;
-    std::unique_ptr<lua_State, void (*)(lua_State*)> mState;
+    LuaSandbox mSandbox;
 };
 
 }  // namespace ferro

@@ -130,20 +130,25 @@ TEST_F(WebSocketTest, StopsReadingWhileTheMainThreadDoesNotTakeWhatCame) {
 }
 
 TEST_F(WebSocketTest, EndsWithinTheTimeOutWhenTheServerClosesButDoesNotHangUp) {
-    const std::pair<std::string, Opcode> cases[] = {{"\x03\xE9", Opcode::Close}, {"x", Opcode(3)}};
-    const char* ends[] = {"closed 1001", "closed 1006"};
-    for (int i = 0; i < 2; ++i) {
+    const struct {
+        std::string payload;
+        Opcode opcode;
+        std::vector<std::string> ends;
+    } cases[] = {
+        {"\x03\xE9", Opcode::Close, {"closed 1001"}},
+        // An opcode that no frame may have.
+        {"x", Opcode(3), {"error The server broke the protocol and did not hang up", "closed 1006"}},
+    };
+    for (const auto& [payload, opcode, ends] : cases) {
         TcpPeer peer = Connect("ws://127.0.0.1");
         peer.AcceptWebSocket();
         Await(1);
-        const auto [payload, opcode] = cases[i];
         peer.WriteWebSocket(payload, opcode);
         EXPECT_EQ(peer.ReadWebSocket().first, Opcode::Close);
-        EXPECT_TRUE(RunUntil([&] { return !socket->IsOpen(); }, 1s)) << i;
+        EXPECT_TRUE(RunUntil([&] { return !socket->IsOpen(); }, 1s)) << payload;
         EXPECT_THROW(socket->Send(AsBytes("unheard")), std::runtime_error);
-        EXPECT_TRUE(RunUntil([&] { return !events.empty() && events.back().starts_with("closed"); }, 10s)) << i;
-        EXPECT_EQ(events.back(), ends[i]);
-        events.clear();
+        EXPECT_TRUE(RunUntil([&] { return !events.empty() && events.back().starts_with("closed"); }, 10s)) << payload;
+        EXPECT_EQ(std::exchange(events, {}), ends);
     }
 }
 
