@@ -128,12 +128,12 @@ bool DataEncrypt::LoadEncryptBufferByPath(const std::string& path, Bytes& buffer
 
 Ref<Bundle> DataEncrypt::LoadBundleFromEncryptFile(const std::string& path) {
     Bytes plain;
-    return LoadEncryptBufferByPath(path, plain) ? Bundle::FromMemory(std::move(plain)) : Bundle::FromFile(path);
+    return LoadEncryptBufferByPath(path, plain) ? Bundle::FromMemory(std::move(plain), path) : Bundle::FromFile(path);
 }
 
 std::shared_ptr<BundleRequest> DataEncrypt::LoadBundleFromEncryptFileAsync(const std::string& path) {
     Bytes plain;
-    return LoadEncryptBufferByPath(path, plain) ? Bundle::FromMemoryAsync(std::move(plain))
+    return LoadEncryptBufferByPath(path, plain) ? Bundle::FromMemoryAsync(std::move(plain), path)
                                                 : Bundle::FromFileAsync(path);
 }
 

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -9,10 +10,14 @@
 #include "core/cookies/CookieFile.h"
 #include "platform/engine/base/Application.h"
 #include "platform/engine/base/Files.h"
+#include "platform/engine/base/Json.h"
+#include "platform/engine/base/Text.h"
 #include "platform/engine/content/ZipArchive.h"
 #include "platform/engine/render/Image.h"
+#include "support/Bundles.h"
 #include "support/ChildProcess.h"
 #include "support/Pixels.h"
+#include "support/Sounds.h"
 #include "support/TempFolder.h"
 #include "support/TestData.h"
 #include "update/store/SQLTools.h"
@@ -223,6 +228,116 @@ TEST_F(ProgramTest, AHostileSavedTableIsRefusedWithinBoundedMemory) {
         const size_t failure = output.find("Read cookie failed");
         EXPECT_TRUE(failure != output.npos && output.find("Read cookie failed", failure + 1) == output.npos);
         EXPECT_LT(peak - usual, int64_t(64) << 20);
+    }
+}
+
+/// A triangle drawn once for each of `images`, each time with that picture; without images, once and plain. `buffers`
+/// are further files of zeros that the model reads, of these sizes.
+TestFiles ProbeModel(const std::vector<std::string>& images,
+                     const std::vector<std::pair<std::string, size_t>>& buffers) {
+    const float corners[] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1};
+    const uint16_t indices[] = {0, 1, 2, 0};
+    std::string body(sizeof corners + sizeof indices, '\0');
+    std::memcpy(body.data(), corners, sizeof corners);
+    std::memcpy(body.data() + sizeof corners, indices, sizeof indices);
+
+    std::string primitives, materials, textures, uris, files;
+    for (size_t i = 0; i < images.size(); ++i) {
+        const std::string_view comma = i ? ", " : "";
+        primitives += fmt::format(
+            R"({}{{"attributes": {{"POSITION": 0, "TEXCOORD_0": 1}}, "indices": 2, "material": {}}})", comma, i);
+        materials += fmt::format(
+            R"({}{{"name": "m{}", "pbrMetallicRoughness": {{"baseColorTexture": {{"index": {}}}}}}})", comma, i, i);
+        textures += fmt::format(R"({}{{"source": {}}})", comma, i);
+        uris += fmt::format(R"({}{{"uri": "{}"}})", comma, images[i]);
+    }
+    if (images.empty()) primitives = R"({"attributes": {"POSITION": 0, "TEXCOORD_0": 1}, "indices": 2})";
+    for (const auto& [name, size] : buffers) files += fmt::format(R"(, {{"uri": "{}", "byteLength": {}}})", name, size);
+    const std::string json = fmt::format(
+        R"({{"asset": {{"version": "2.0"}}, "scene": 0, "scenes": [{{"nodes": [0]}}], "nodes": [{{"mesh": 0}}],
+            "meshes": [{{"primitives": [{}]}}], "materials": [{}], "textures": [{}], "images": [{}],
+            "accessors": [{{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"}},
+                          {{"bufferView": 1, "componentType": 5126, "count": 3, "type": "VEC2"}},
+                          {{"bufferView": 2, "componentType": 5123, "count": 3, "type": "SCALAR"}}],
+            "bufferViews": [{{"buffer": 0, "byteLength": 36}}, {{"buffer": 0, "byteOffset": 36, "byteLength": 24}},
+                            {{"buffer": 0, "byteOffset": 60, "byteLength": 6}}],
+            "buffers": [{{"uri": "body.bin", "byteLength": {}}}{}]}})",
+        primitives, materials, textures, uris, body.size(), files);
+    TestFiles model = {{"probe.gltf", json}, {"body.bin", body}};
+    for (const auto& [name, size] : buffers) model.emplace_back(name, std::string(size, '\0'));
+    return model;
+}
+
+std::string ZeroPicture(int side) {
+    return std::string(AsText(Image{side, side, std::vector<Color32>(size_t(side) * side)}.EncodePng()));
+}
+
+TEST_F(ProgramTest, AHostileModelBundleOrSoundIsRefusedOnceWithinBoundedMemory) {
+    namespace fs = std::filesystem;
+    const fs::path package = mFolder / "package";
+    fs::copy(BuildPath("sample/package"), package, fs::copy_options::recursive);
+    // Whatever the error, the window that shows it costs some 70 MiB for drawing its text with the software renderer.
+    const std::string config(AsText(ReadFile(package / "scriptspak/engineconfig.lua").value()));
+    ReplaceFile(package / "scriptspak/engineconfig.lua",
+                AsBytes(ReplaceAll(config, "error_printer = 1", "error_printer = 0")));
+    for (const auto& pak : fs::directory_iterator(package / "scriptspak/android")) fs::remove(pak.path());
+    constexpr std::string_view kMain = R"(
+        function start()
+            local look = VisualPropertyInfo.New()
+            look:setPrefabName("model/prefab/probe.ferro3d")
+            ModelDataManager.GetInstance():CreateModelData(1, 3, function() print("probe shown") end, look)
+        end
+        local frames = 0
+        function update()
+            frames = frames + 1
+            if frames % 2 == 0 then soundManager.GetInstance():PlaySound("probe", false, 1, -1) end
+        end
+        function OnNetRecv() end)";
+    ReplaceFile(package / "scriptspak/android/game.pak",
+                WriteZip({{"lua_source/core/global.lua", ToBytes("traceback = debug.traceback")},
+                          {"lua_source/main.lua", ToBytes(kMain)}}));
+    const fs::path list = package / "pack/rawpack/local_res.json";
+    Json resources = Json::Parse(AsText(ReadFile(list).value()));
+    for (const char* path :
+         {"/assetbundle/android/model/prefab/probe.ferro3d", "/assetbundle/android/sound/probe.ferro3d"})
+        resources.Set(path, Json::Members{{"version", 1}});
+    ReplaceFile(list, AsBytes(resources.ToText()));
+
+    TestFiles usualModel = ProbeModel({"skin.png"}, {});
+    usualModel.emplace_back("skin.png", ZeroPicture(64));
+    const TestFiles usualSound = {{"probe.wav", MakeTone(0.1)}};
+    int run = 0;
+    const auto play = [&](const TestFiles& model, const TestFiles& sound) {
+        for (const auto& [name, files] :
+             {std::pair("model/prefab/probe.ferro3d", model), {"sound/probe.ferro3d", sound}})
+            ReplaceFile(package / "assetbundle/android" / name, AsBytes(MakeBundle(files, name)));
+        ChildProcess client("ferro-client",
+                            {"--package", package, "--writable", mFolder / fmt::format("writable{}", ++run),
+                             "--headless", "--size", "96x48", "--frames", "240", "--step", "0.03"});
+        EXPECT_EQ(client.AwaitExit(), 0) << client.Output();
+        return std::pair(client.GetPeakMemory(), client.Output());
+    };
+    const auto [usual, usualOutput] = play(usualModel, usualSound);
+    EXPECT_THAT(usualOutput, HasSubstr(": probe shown\n"));
+    EXPECT_THAT(usualOutput, Not(HasSubstr("(Error)")));
+
+    // Eight images of one picture of 8192x8192; two buffers that inflate to 300 MiB; an Ogg file cut short.
+    TestFiles pictures = ProbeModel(
+        {"zero.png", "./zero.png", "ZERO.png", "zero.png", "zero.png", "zero.png", "zero.png", "zero.png"}, {});
+    pictures.emplace_back("zero.png", ZeroPicture(8192));
+    const TestFiles buffers = ProbeModel({}, {{"a.bin", size_t{150} << 20}, {"b.bin", size_t{150} << 20}});
+    const TestFiles cutShort = {{"probe.ogg", std::string(AsText(ReadFile(TestDataPath("cut-short.ogg")).value()))}};
+    const std::tuple<TestFiles, TestFiles, std::string> hostile[] = {
+        {pictures, usualSound,
+         "'probe.gltf' of the bundle 'model/prefab/probe.ferro3d': its pictures hold 67108864 pixels"},
+        {buffers, usualSound, "model/prefab/probe.ferro3d: its files inflate to more than 268435456 bytes"},
+        {usualModel, cutShort, "'probe.ogg' of the bundle 'sound/probe.ferro3d': not a sound file"},
+    };
+    for (const auto& [model, sound, reason] : hostile) {
+        const auto [peak, output] = play(model, sound);
+        const size_t error = output.find(reason);
+        EXPECT_TRUE(error != output.npos && output.find(reason, error + 1) == output.npos) << reason;
+        EXPECT_LT(peak - usual, int64_t(64) << 20) << reason;
     }
 }
 

@@ -232,29 +232,44 @@ TEST_F(BatchManagerTest, ThousandsOfStartsThatFailAtOnceNeitherNestNorExceedTheC
 
 TEST_F(BatchManagerTest, EncipheredBundlesLoadFromFilesAndFromTheDatabase) {
     TextEncrypt::Enabled = true;
-    Bytes stored = ToBytes(MakeBundle({{"text.txt", "secret"}}));
-    const auto length = static_cast<uint32_t>(stored.size());
-    DataEncrypt::EncryptHashTableData(stored, TextEncrypt::Key);
-    for (const uint32_t word : {length, 0u, 8888u}) {
-        const auto bytes = DataEncrypt::GetBytes(word);
-        stored.insert(stored.begin(), bytes.begin(), bytes.end());
-    }
+    const auto encipher = [](Bytes stored) {
+        const auto length = static_cast<uint32_t>(stored.size());
+        DataEncrypt::EncryptHashTableData(stored, TextEncrypt::Key);
+        for (const uint32_t word : {length, 0u, 8888u}) {
+            const auto bytes = DataEncrypt::GetBytes(word);
+            stored.insert(stored.begin(), bytes.begin(), bytes.end());
+        }
+        return stored;
+    };
+    const Bytes stored = encipher(ToBytes(MakeBundle({{"text.txt", "secret"}})));
+    const Bytes damaged = encipher(ToBytes("no bundle"));
 
     sqlite3* db = nullptr;
     ASSERT_TRUE(SQLTools::OpenOrCreateDB(db, ResService::GetDataDBPath(), false));
-    const std::string insert =
-        fmt::format("INSERT INTO update_file_info(path,version,data) VALUES(?,1,x'{:02x}')", fmt::join(stored, ""));
-    for (const char* path : {"/blob0", "/blob1"}) ASSERT_TRUE(SQLTools::ExecuteChange(db, insert, {path}));
+    const auto insert = [&](const char* path, const Bytes& data) {
+        const std::string row =
+            fmt::format("INSERT INTO update_file_info(path,version,data) VALUES(?,1,x'{:02x}')", fmt::join(data, ""));
+        ASSERT_TRUE(SQLTools::ExecuteChange(db, row, {path}));
+    };
+    for (const char* path : {"/blob0", "/blob1"}) insert(path, stored);
+    for (const char* path : {"/damaged_blob0", "/damaged_blob1"}) insert(path, damaged);
     SQLTools::CloseDB(db);
     ResService::GetInstance().Reset();
     for (const char* path : {"/file0", "/file1"}) package.AddFile(path, AsText(stored));
+    for (const char* path : {"/damaged_file0", "/damaged_file1"}) package.AddFile(path, AsText(damaged));
 
     const Batch batches[] = {Request("", {"/blob0"}), Request("", {"/blob1"}, DownloadPRI_FromFile),
                              Request("", {"/file0"}), Request("", {"/file1"}, DownloadPRI_FromFile)};
     const Batch plain = Request("", {Add("plain")});
+    for (const char* path : {"/damaged_blob0", "/damaged_file0"}) Request("", {path});
+    for (const char* path : {"/damaged_blob1", "/damaged_file1"}) Request("", {path}, DownloadPRI_FromFile);
     RunFrames(1);
     for (const Batch batch : batches) EXPECT_EQ(TextOf(batch), "secret");
     EXPECT_EQ(TextOf(plain), "plain");
+    // Deciphered in memory, a bundle that cannot be opened is still named.
+    for (const char* name : {"blob0", "file0", "blob1", "file1"}) {
+        EXPECT_EQ(log.Count(fmt::format("damaged_{}: Not a zip archive", name)), 1) << name;
+    }
 }
 
 TEST_F(BatchManagerTest, AnOutOfDateBundleIsDownloadedFirst) {

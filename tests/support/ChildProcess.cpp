@@ -3,10 +3,10 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +15,14 @@ namespace ferro {
 namespace {
 
 constexpr int kLongestSilenceMs = 60'000;
+
+int64_t ReadPeakMemory(pid_t process) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string word; status >> word;) {
+        if (int64_t kilobytes = 0; word == "VmHWM:" && status >> kilobytes) return kilobytes * 1024;
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -53,6 +61,9 @@ bool ChildProcess::ReadMore() {
     const ssize_t count = read(mPipe, piece, sizeof piece);
     mClosed = count <= 0;
     if (!mClosed) mOutput.append(piece, count);
+    // An ended process no longer shows its peak, and the one that the kernel keeps for it counts its parent's memory
+    // from before it started; so the peak is read while it writes.
+    if (mId) mPeak = std::max(mPeak, ReadPeakMemory(mId));
     return !mClosed;
 }
 
@@ -67,9 +78,7 @@ int ChildProcess::AwaitExit() {
     while (ReadMore()) continue;
     if (!mClosed || !mId) return -1;
     int status = 0;
-    rusage usage{};
-    wait4(std::exchange(mId, 0), &status, 0, &usage);
-    mPeakMemoryAtExit = int64_t(usage.ru_maxrss) * 1024;
+    waitpid(std::exchange(mId, 0), &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -78,13 +87,7 @@ void ChildProcess::Signal(int signal) const {
 }
 
 int64_t ChildProcess::GetPeakMemory() const {
-    // Once it is gone, its entry in /proc is too.
-    if (!mId) return mPeakMemoryAtExit;
-    std::ifstream status("/proc/" + std::to_string(mId) + "/status");
-    for (std::string word; status >> word;) {
-        if (int64_t kilobytes = 0; word == "VmHWM:" && status >> kilobytes) return kilobytes * 1024;
-    }
-    return 0;
+    return mId ? std::max(mPeak, ReadPeakMemory(mId)) : mPeak;
 }
 
 }  // namespace ferro

@@ -27,7 +27,7 @@ public:
 
     /// Standard output and standard error, as far as they have been awaited.
     const std::string& Output() const { return mOutput; }
-    /// The most memory it has held so far, in bytes; after AwaitExit, the most it held at all.
+    /// The most memory it has held so far, in bytes. Once it has ended, the most that it held when it last wrote.
     int64_t GetPeakMemory() const;
 
 private:
@@ -37,7 +37,7 @@ private:
     int mPipe = -1;
     bool mClosed = false;
     std::string mOutput;
-    int64_t mPeakMemoryAtExit = 0;
+    int64_t mPeak = 0;
 };
 
 }  // namespace ferro

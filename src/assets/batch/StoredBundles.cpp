@@ -32,16 +32,17 @@ Bytes ReadDeciphered(const std::string& path) {
 
 Ref<Bundle> OpenStoredBundle(ResLoadInfo& info) {
     if (info.CanLoadWithPath()) return DataEncrypt::LoadBundleFromEncryptFile(info.GetPathForLoadfromfile());
-    return Bundle::FromMemory(Deciphered(TakeData(info)));
+    return Bundle::FromMemory(Deciphered(TakeData(info)), info.GetName());
 }
 
 std::shared_ptr<BundleRequest> OpenStoredBundleAsync(ResLoadInfo& info) {
     if (!info.CanLoadWithPath()) {
-        return Bundle::FromMemoryAsync([content = TakeData(info)]() mutable { return Deciphered(std::move(content)); });
+        return Bundle::FromMemoryAsync([content = TakeData(info)]() mutable { return Deciphered(std::move(content)); },
+                                       info.GetName());
     }
     const std::string& path = info.GetPathForLoadfromfile();
     if (!TextEncrypt::Enabled) return Bundle::FromFileAsync(path);
-    return Bundle::FromMemoryAsync([path] { return ReadDeciphered(path); });
+    return Bundle::FromMemoryAsync([path] { return ReadDeciphered(path); }, path);
 }
 
 }  // namespace ferro

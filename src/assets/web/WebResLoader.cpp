@@ -109,7 +109,7 @@ Ref<Bundle> WebResLoader::GetInitAssetBundle(std::string_view key) {
 
 Ref<Bundle> WebResLoader::GetAssetBundleInThePackage(std::string_view path) {
     std::optional<Bytes> content = PackagedFiles::BuiltIn().Read(path);
-    return content ? Bundle::FromMemory(std::move(*content)) : nullptr;
+    return content ? Bundle::FromMemory(std::move(*content), std::string(path)) : nullptr;
 }
 
 void WebResLoader::LoadRequiredResources(Action action) {

@@ -110,7 +110,8 @@ Routine WebResLoader::LoadAssetBundleFromWebRequest(std::string url, BundleCallb
 
     Ref<Bundle> bundle;
     if (fetch->response.Succeeded()) {
-        const std::shared_ptr<BundleRequest> opening = Bundle::FromMemoryAsync(std::move(fetch->response.body));
+        const std::shared_ptr<BundleRequest> opening =
+            Bundle::FromMemoryAsync(std::move(fetch->response.body), fetch->url);
         co_await opening;
         bundle = opening->GetBundle();
         if (!bundle) BLog::LogError("Load AssetBundle failed. error = {0}, url = {1}", "it is no bundle", fetch->url);

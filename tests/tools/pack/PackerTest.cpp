@@ -151,6 +151,14 @@ TEST_F(PackerTest, WrongContentIsNamedAndNothingIsWritten) {
         EXPECT_THAT([&] { Pack(options); }, ThrowsMessage<DataError>(AllOf(HasSubstr(path + ": "), HasSubstr(reason))));
         EXPECT_FALSE(folder.Has("out"));
     }
+
+    // Each file is small enough, but not the two together.
+    std::filesystem::remove_all(folder / "source");
+    const std::string half((size_t{128} << 20) + 1, '\0');
+    const PackOptions options = Options({{"b.ferro3d/1.bytes", half}, {"b.ferro3d/2.bytes", half}}, "out");
+    EXPECT_THAT([&] { Pack(options); },
+                ThrowsMessage<DataError>(AllOf(HasSubstr("b.ferro3d: "), HasSubstr("more than 268435456 bytes"))));
+    EXPECT_FALSE(folder.Has("out"));
 }
 
 }  // namespace

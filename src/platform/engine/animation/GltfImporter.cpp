@@ -202,6 +202,7 @@ AssetMaker DecodeModel(SourceFile& file) {
     ModelOptions options = ReadOptions(file.options, model);
     Pictures pictures = DecodeShownPictures(model, options);
     model.pictures.clear();
+    model.pictureSource.reset();
     return [name = file.name, model = std::move(model), pictures = std::move(pictures), options = std::move(options)](
                ImportContext& context) { ModelBuilder(model, pictures, options, context).Build(name); };
 }

@@ -3,6 +3,7 @@
 #include <tiny_gltf.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -169,9 +170,19 @@ private:
         const ByteView file = source.bufferView >= 0 ? ReadBufferView(mSource, source.bufferView) : source.image;
         // A part's textures often travel in another bundle than its mesh.
         if (file.empty()) return kNone;
-        const auto [entry, isNew] = mPictureOf.try_emplace(AsText(file), static_cast<int>(mModel.pictures.size()));
-        if (isNew) mModel.pictures.emplace_back(file.begin(), file.end());
+        const auto [entry, isNew] =
+            mPictureOf.try_emplace(PictureKey(source, file), static_cast<int>(mModel.pictures.size()));
+        if (isNew) mModel.pictures.push_back(file);
         return entry->second;
+    }
+
+    // Images that name one sibling file, or one stretch of a buffer, share a key. Their bytes are never compared:
+    // views of one large buffer may be many and long.
+    static std::string PictureKey(const tinygltf::Image& source, ByteView file) {
+        if (source.bufferView < 0 && !source.uri.starts_with("data:")) {
+            return "file:" + ToLower(std::filesystem::path(source.uri).lexically_normal().native());
+        }
+        return fmt::format("bytes:{}:{}", static_cast<const void*>(file.data()), file.size());
     }
 
     int GetPart(int meshIndex, int skinIndex) {
@@ -238,7 +249,7 @@ private:
     GltfModel mModel;
     // From the file's numbers to the model's.
     std::vector<int> mNodeOf;
-    std::map<std::string_view, int> mPictureOf;  ///< By content, which the source model holds.
+    std::map<std::string, int> mPictureOf;
     std::map<std::pair<int, int>, int> mPartOf;
     std::set<std::string> mNames;
     size_t mElements = 0;
@@ -247,8 +258,10 @@ private:
 }  // namespace
 
 GltfModel GltfModel::Decode(const SourceFile& file) {
-    const tinygltf::Model source = Parse(file);
-    return Converter(source).Convert();
+    const auto source = std::make_shared<const tinygltf::Model>(Parse(file));
+    GltfModel model = Converter(*source).Convert();
+    if (!model.pictures.empty()) model.pictureSource = source;
+    return model;
 }
 
 }  // namespace ferro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "platform/engine/animation/AnimationClip.h"
@@ -44,8 +45,10 @@ struct GltfModel {
     std::vector<Node> nodes;
     std::vector<Part> parts;
     std::vector<Surface> surfaces;
-    /// The picture files that surfaces show, not yet decoded: each only once, however many images of the file hold it.
-    std::vector<Bytes> pictures;
+    /// The picture files that surfaces show, not yet decoded: each only once, however many images of the file name it.
+    /// They lie in `pictureSource`, which the caller drops once it has decoded those that it needs.
+    std::vector<ByteView> pictures;
+    std::shared_ptr<const void> pictureSource;
     std::vector<ClipData> clips;
 };
 

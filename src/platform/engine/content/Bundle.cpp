@@ -12,8 +12,6 @@
 namespace ferro {
 namespace {
 
-constexpr const char* kFromMemory = "(in memory)";
-
 struct OpenBundles {
     std::vector<Ref<Bundle>> all;
 };
@@ -29,8 +27,13 @@ struct Attempt {
     }
 
     std::shared_ptr<const BundleFiles> Report() const {
-        if (!files) EngineLog::Write(LogType::Error, problem);
-        return files;
+        if (files) return files;
+        if (const auto report = Bundle::reportDamagedFile) {
+            report(problem);
+        } else {
+            EngineLog::Write(LogType::Error, problem);
+        }
+        return {};
     }
 
     std::shared_ptr<const BundleFiles> files;
@@ -88,20 +91,20 @@ Ref<Bundle> Bundle::FromFile(const std::filesystem::path& path) {
     return Open(Attempt(path.native(), [&] { return FilesAt(path); }).Report());
 }
 
-Ref<Bundle> Bundle::FromMemory(Bytes content) {
-    return Open(Attempt(kFromMemory, [&] { return FilesIn(std::move(content)); }).Report());
+Ref<Bundle> Bundle::FromMemory(Bytes content, std::string origin) {
+    return Open(Attempt(origin, [&] { return FilesIn(std::move(content)); }).Report());
 }
 
 std::shared_ptr<BundleRequest> Bundle::FromFileAsync(std::filesystem::path path) {
     return OpenAsync(path, [path] { return FilesAt(path); });
 }
 
-std::shared_ptr<BundleRequest> Bundle::FromMemoryAsync(Bytes content) {
-    return FromMemoryAsync([content = std::move(content)]() mutable { return std::move(content); });
+std::shared_ptr<BundleRequest> Bundle::FromMemoryAsync(Bytes content, std::string origin) {
+    return FromMemoryAsync([content = std::move(content)]() mutable { return std::move(content); }, std::move(origin));
 }
 
-std::shared_ptr<BundleRequest> Bundle::FromMemoryAsync(std::function<Bytes()> read) {
-    return OpenAsync(kFromMemory, [read = std::move(read)] { return FilesIn(read()); });
+std::shared_ptr<BundleRequest> Bundle::FromMemoryAsync(std::function<Bytes()> read, std::string origin) {
+    return OpenAsync(std::move(origin), [read = std::move(read)] { return FilesIn(read()); });
 }
 
 const std::vector<Ref<Bundle>>& Bundle::GetAllOpen() {

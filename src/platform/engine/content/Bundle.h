@@ -18,16 +18,21 @@ class Bundle final : public Asset {
     FERRO_OBJECT(Bundle, Asset);
 
 public:
-    /// These read only the list of files. Data that is no bundle gives none and one error line.
-    static Ref<Bundle> FromFile(const std::filesystem::path& path);
-    static Ref<Bundle> FromMemory(Bytes content);
-    static std::shared_ptr<BundleRequest> FromFileAsync(std::filesystem::path path);
-    static std::shared_ptr<BundleRequest> FromMemoryAsync(Bytes content);
-    /// `read` runs on the loading worker, and may throw.
-    static std::shared_ptr<BundleRequest> FromMemoryAsync(std::function<Bytes()> read);
+    static constexpr const char* kFromMemory = "(in memory)";
 
-    /// Hears of each file, of any bundle or of the built-in ones, that cannot be made into assets, with the line that
-    /// names it and says why; on the main thread. While it is set, the engine's log does not get that line as well.
+    /// These read only the list of files. Data that is no bundle gives none and one error line, which names the file,
+    /// or for bytes in memory `origin`: the path or address that they came from.
+    static Ref<Bundle> FromFile(const std::filesystem::path& path);
+    static Ref<Bundle> FromMemory(Bytes content, std::string origin = kFromMemory);
+    static std::shared_ptr<BundleRequest> FromFileAsync(std::filesystem::path path);
+    static std::shared_ptr<BundleRequest> FromMemoryAsync(Bytes content, std::string origin = kFromMemory);
+    /// `read` runs on the loading worker, and may throw.
+    static std::shared_ptr<BundleRequest> FromMemoryAsync(std::function<Bytes()> read,
+                                                          std::string origin = kFromMemory);
+
+    /// Hears of each bundle that cannot be opened, and of each file, of any bundle or of the built-in ones, that cannot
+    /// be made into assets, with the line that names it and says why; on the main thread. While it is set, the
+    /// engine's log does not get that line as well.
     static inline std::function<void(const std::string& line)> reportDamagedFile;
 
     /// Oldest first.

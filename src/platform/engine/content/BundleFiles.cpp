@@ -84,6 +84,8 @@ std::span<const size_t> BundleFiles::Match(std::string_view name) const {
 AssetMaker BundleFiles::Decode(size_t index) const {
     const File& file = mFiles.at(index);
     const auto options = mOptions.find(ToLower(file.path));
+    // A file may name one sibling many times, and each time it is inflated anew.
+    uint64_t inflated = 0;
     SourceFile source{
         .path = file.path,
         .name = file.name,
@@ -91,10 +93,15 @@ AssetMaker BundleFiles::Decode(size_t index) const {
         .options = options == mOptions.end() ? Json() : options->second,
         .readSibling =
             [&](std::string_view relativePath) {
-                return Read(
-                    (std::filesystem::path(file.path).parent_path() / relativePath).lexically_normal().native());
+                std::optional<Bytes> sibling =
+                    Read((std::filesystem::path(file.path).parent_path() / relativePath).lexically_normal().native());
+                if (sibling && (inflated += sibling->size()) > kMostContent) {
+                    throw DataError(fmt::format("the files that it reads inflate to more than {} bytes", kMostContent));
+                }
+                return sibling;
             },
     };
+    inflated = source.content.size();
     return file.importer->Decode(source);
 }
 

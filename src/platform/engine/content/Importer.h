@@ -23,7 +23,8 @@ struct SourceFile {
     std::string name;  ///< The file's name without its ending.
     Bytes content;     ///< The importer may move from it.
     Json options;      ///< The file's entry under "files" in bundle.json; null without one.
-    /// Another file of the same bundle, by a path relative to this one's folder. Only while decoding.
+    /// Another file of the same bundle, by a path relative to this one's folder. Only while decoding. Throws DataError
+    /// once this file and what it has read hold more than a bundle may.
     std::function<std::optional<Bytes>(std::string_view relativePath)> readSibling;
 
     Json ParseJson() const { return Json::Parse(AsText(content)); }

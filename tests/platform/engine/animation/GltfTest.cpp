@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/base/Text.h"
 #include "platform/engine/render/SkinnedMeshRenderer.h"
@@ -198,6 +201,69 @@ TEST(Gltf, AModelWhosePicturesHoldTooManyPixelsIsRefusedUndecoded) {
         EXPECT_FALSE(bundle->Load("arm")) << reason;
         EXPECT_THAT(log.Errors(), ElementsAre(AllOf(HasSubstr("arm.gltf"), HasSubstr(reason))));
     }
+}
+
+#if defined(__SANITIZE_THREAD__)
+// The thread sanitizer's shadow of every byte that the process touches is resident too, at several bytes a byte.
+constexpr int64_t kResidentPerByte = 4;
+#else
+constexpr int64_t kResidentPerByte = 1;
+#endif
+
+/// The most that this process has held at once since the last call, beyond what it held then, in bytes.
+int64_t GrowthOfPeakMemory() {
+    const auto read = [](std::string_view field) {
+        std::stringstream status;
+        status << std::ifstream("/proc/self/status").rdbuf();
+        const std::string text = status.str();
+        return std::stoll(text.substr(text.find(field) + field.size())) * 1024;
+    };
+    static int64_t before = 0;
+    const int64_t growth = read("VmHWM:") - before;
+    // Writing 5 starts the peak afresh from what is held now.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    before = read("VmRSS:");
+    return growth;
+}
+
+TEST(Gltf, PicturesThatNoMeshShowsCostNoMemory) {
+    constexpr int kImages = 64;
+    constexpr size_t kPictureSize = size_t{8} << 20;
+    std::string pictures(kPictureSize + kImages, '\0');
+    for (size_t i = 0; i < pictures.size(); ++i) pictures[i] = static_cast<char>(i % 251);
+    std::string materials, textures, images, views;
+    for (int i = 0; i < kImages; ++i) {
+        materials += fmt::format(
+            R"(, {{"name": "Spare{}", "pbrMetallicRoughness": {{"baseColorTexture": {{"index": {}}}}}}})", i, i);
+        textures += fmt::format(R"({}{{"source": {}}})", i ? ", " : "", i);
+        images += fmt::format(R"({}{{"bufferView": {}, "mimeType": "image/png"}})", i ? ", " : "", i + 2);
+        views += fmt::format(R"(, {{"buffer": 1, "byteOffset": {}, "byteLength": {}}})", i, kPictureSize);
+    }
+    std::string json = ReplaceAll(kArm, R"([1, 0, 0, 1]}}])", R"([1, 0, 0, 1]}})" + materials + "]");
+    json = ReplaceAll(json, R"("byteLength": 24}])", R"("byteLength": 24})" + views + "]");
+    json = ReplaceAll(
+        json, R"("byteLength": 176}])",
+        fmt::format(R"("byteLength": 176}}, {{"uri": "pictures.bin", "byteLength": {}}}])", pictures.size()));
+    json = ReplaceAll(json, R"("scene": 0,)",
+                      fmt::format(R"("textures": [{}], "images": [{}], "scene": 0,)", textures, images));
+    const Ref<Bundle> bundle = OpenBundle({{"arm.gltf", json}, {"arm.bin", ArmBuffer()}, {"pictures.bin", pictures}});
+
+    const LogCapture log;
+    GrowthOfPeakMemory();
+    EXPECT_TRUE(bundle->Load<Template>("arm"));
+    EXPECT_LT(GrowthOfPeakMemory(), kResidentPerByte * (64 << 20));
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+}
+
+TEST(Gltf, AFileThatReadsItsSiblingsOverAndOverIsRefused) {
+    constexpr size_t kSize = size_t{1} << 20;
+    std::string buffers;
+    for (int i = 0; i < 300; ++i) buffers += fmt::format(R"(, {{"uri": "big.bin", "byteLength": {}}})", kSize);
+    const std::string json = ReplaceAll(kArm, R"("byteLength": 176}])", R"("byteLength": 176})" + buffers + "]");
+    const LogCapture log;
+    EXPECT_FALSE(
+        OpenBundle({{"arm.gltf", json}, {"arm.bin", ArmBuffer()}, {"big.bin", std::string(kSize, 'x')}})->Load("arm"));
+    EXPECT_THAT(log.Errors(), ElementsAre(AllOf(HasSubstr("arm.gltf"), HasSubstr("more than 268435456 bytes"))));
 }
 
 TEST(Gltf, DamagedFilesGiveNothingAndOneError) {

@@ -194,24 +194,13 @@ TEST(Bundle, BadDataGivesNoneAndOneErrorLine) {
     }
 }
 
-TEST(Bundle, ADamagedFileIsReportedOnceToTheHookInsteadOfTheLog) {
-    std::vector<std::string> reports;
-    Bundle::reportDamagedFile = [&](const std::string& line) { reports.push_back(line); };
-    const LogCapture log;
-    const Ref<Bundle> bundle = OpenBundle({{"a.asset.json", "{"}, {"good.txt", ""}});
-    for (int i = 0; i < 2; ++i) EXPECT_FALSE(bundle->Load("a"));
-    EXPECT_THAT(Names(bundle->LoadAll()), ElementsAre("good"));
-    Bundle::reportDamagedFile = nullptr;
-    EXPECT_THAT(reports,
-                ElementsAre(AllOf(HasSubstr("'a.asset.json' of the bundle 'test.ferro3d'"), HasSubstr("parse"))));
-    EXPECT_THAT(log.Errors(), IsEmpty());
-}
-
-/// A bundle of stored files whose directory claims these sizes, though each holds one byte.
-Bytes ClaimingSizes(const std::vector<uint64_t>& sizes) {
+/// A bundle whose directory claims these sizes for files that each hold `content`, stored as it is when it is one byte.
+Bytes ClaimingSizes(const std::vector<uint64_t>& sizes, const std::string& content = "x") {
     constexpr size_t kSizeOffset = 24;  // Of the inflated size in a directory record.
     std::vector<ZipFile> files;
-    for (size_t i = 0; i < sizes.size(); ++i) files.push_back({fmt::format("{}.txt", i), ToBytes("x"), false});
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        files.push_back({fmt::format("{}.txt", i), ToBytes(content), content.size() > 1});
+    }
     Bytes zip = WriteZip(files);
     size_t next = 0;
     for (size_t at = 0; at + kSizeOffset + 4 <= zip.size(); ++at) {
@@ -221,6 +210,23 @@ Bytes ClaimingSizes(const std::vector<uint64_t>& sizes) {
     }
     EXPECT_EQ(next, sizes.size());
     return zip;
+}
+
+TEST(Bundle, ADamagedFileIsReportedOnceToTheHookInsteadOfTheLog) {
+    std::vector<std::string> reports;
+    Bundle::reportDamagedFile = [&](const std::string& line) { reports.push_back(line); };
+    const LogCapture log;
+    const Ref<Bundle> bundle = OpenBundle({{"a.asset.json", "{"}, {"good.txt", ""}});
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(bundle->Load("a"));
+    EXPECT_THAT(Names(bundle->LoadAll()), ElementsAre("good"));
+    TempFolder folder;
+    folder.Write("huge.ferro3d", std::string(AsText(ClaimingSizes({BundleFiles::kMostContent + 1}))));
+    EXPECT_FALSE(Bundle::FromFile(folder / "huge.ferro3d"));
+    Bundle::reportDamagedFile = nullptr;
+    EXPECT_THAT(reports,
+                ElementsAre(AllOf(HasSubstr("'a.asset.json' of the bundle 'test.ferro3d'"), HasSubstr("parse")),
+                            AllOf(HasSubstr("huge.ferro3d"), HasSubstr("more than 268435456 bytes"))));
+    EXPECT_THAT(log.Errors(), IsEmpty());
 }
 
 TEST(Bundle, OneThatWouldInflatePastTheBoundIsRefusedBeforeItInflates) {
@@ -242,7 +248,21 @@ TEST(Bundle, OneThatWouldInflatePastTheBoundIsRefusedBeforeItInflates) {
     folder.Write("huge.ferro3d", std::string(AsText(ClaimingSizes({uint64_t{1} << 30, uint64_t{1} << 30}))));
     const LogCapture log;
     EXPECT_FALSE(Bundle::FromFile(folder / "huge.ferro3d"));
-    EXPECT_THAT(log.Errors(), ElementsAre(AllOf(HasSubstr("huge.ferro3d"), HasSubstr("the most that a bundle may"))));
+    // Bytes that were read or fetched beforehand are named by where they came from.
+    EXPECT_FALSE(Bundle::FromMemory(ClaimingSizes({kHalf, kHalf + 1}), "/sound/huge.ferro3d"));
+    const auto fetched = Bundle::FromMemoryAsync([] { return ClaimingSizes({kHalf, kHalf + 1}); }, "http://cdn/huge");
+    ASSERT_TRUE(RunUntil([&] { return fetched->IsDone(); }));
+    EXPECT_THAT(log.Errors(), ElementsAre(AllOf(HasSubstr("huge.ferro3d"), HasSubstr("the most that a bundle may")),
+                                          HasSubstr("bundle /sound/huge.ferro3d: its files inflate to more than"),
+                                          HasSubstr("bundle http://cdn/huge: its files inflate to more than")));
+}
+
+TEST(Bundle, AFileIsReadNoFurtherThanTheDirectorySays) {
+    const Ref<Bundle> bundle = Bundle::FromMemory(ClaimingSizes({10}, std::string(size_t{1} << 20, 'x')));
+    ASSERT_TRUE(bundle);
+    const LogCapture log;
+    EXPECT_FALSE(bundle->Load("0"));
+    EXPECT_THAT(log.Errors(), ElementsAre(AllOf(HasSubstr("'0.txt'"), HasSubstr("longer than the directory says"))));
 }
 
 TEST(Bundle, ReferencesThatLoopOrNeverEndAreCut) {
