@@ -25,11 +25,12 @@ constexpr size_t kLinesAtOnce = 1 << 20;
 
 /// A saved table holds settings and records, for which the floors leave ample room. Past them the limits grow with the
 /// text, so that whatever this client wrote loads: such a text runs each statement once and needs a few times its size.
+/// Its time is some twenty times what a desktop takes, for slow devices and busy ones.
 LuaSandbox::Limits LimitsFor(std::string_view text) {
     const auto length = static_cast<int64_t>(text.size());
     return {.bytes = (int64_t(16) << 20) + 6 * length,
             .steps = 5'000'000 + length,
-            .time = std::chrono::seconds(2) + std::chrono::milliseconds(length >> 12)};
+            .time = std::chrono::seconds(2) + std::chrono::milliseconds(length >> 10)};
 }
 
 void LogReadFailure(std::string_view reason) {
