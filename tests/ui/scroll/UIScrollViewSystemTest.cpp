@@ -177,7 +177,7 @@ TEST_F(ScrollListInWindow, WhatItsCellsDrawThemselvesShowsOnlyInItsPicture) {
     }
 }
 
-TEST_F(ScrollListInWindow, APanelTakenOutOfACellIsDrawnWhereItComesToLieAtOnce) {
+TEST_F(ScrollListInWindow, WhatIsTakenOutOfACellIsDrawnWhereItComesToLieAtOnce) {
     Make(1, true);
     RunPaintedFrames(10);
     Transform& panel = *list->GetTransform().FindDescendant("1")->GetChildren().at(0);
@@ -186,6 +186,39 @@ TEST_F(ScrollListInWindow, APanelTakenOutOfACellIsDrawnWhereItComesToLieAtOnce) 
     panel.SetLocalPosition({300, 0, 0});
     RunFrames(1);
     EXPECT_THAT(PixelAt(250, 0), IsColor(kGreen));
+    DestroyImmediate(list->GetGameObject());
+    DestroyImmediate(panel.GetGameObject());
+    RunFrames(1);
+
+    // An effect through a depth helper, alone in its draw call or not, and a polygon, both 40 wide and white.
+    for (const bool shared : {false, true}) {
+        Make(1, false, [shared](Handle<GameObject> pattern) {
+            const Handle<GameObject> effect = WexoTools::AddChild(pattern, "Effect");
+            AddQuad(MakeMaterial(Color::White()), {}, 40)->GetTransform().SetParent(effect->GetTransform(), false);
+            UIDepthHelper::Begin(*effect, shared)->SetDepth(5);
+            const Handle<UIPolygon> polygon =
+                UIPolygon::Create(pattern, {{-20, -20}, {20, 20}, {20, -20}, {20, 20}, {-20, -20}, {-20, 20}});
+            polygon->SetFillColor(Color::White());
+            polygon->SetDepth(5);
+            polygon->GetGameObject().SetName("Polygon");
+        });
+        RunPaintedFrames(10);
+        Transform& cell = *list->GetTransform().FindDescendant("1");
+        const std::pair<Transform*, Vector2> taken[] = {{cell.FindDescendant("Effect").Get(), {200, 100}},
+                                                        {cell.FindDescendant("Polygon").Get(), {200, -100}}};
+        for (const auto& [object, place] : taken) {
+            object->SetParent(window->GetTransform(), false);
+            object->SetLocalPosition({place, 0});
+        }
+        RunFrames(1);
+        for (const auto& [object, place] : taken) {
+            EXPECT_THAT(PixelAt(ToInteger(place.x), ToInteger(place.y)), IsColor(Color::White()))
+                << object->GetName() << (shared ? " shared" : "");
+        }
+        DestroyImmediate(list->GetGameObject());
+        for (const auto& item : taken) DestroyImmediate(item.first->GetGameObject());
+        RunFrames(1);
+    }
 }
 
 TEST_F(ScrollListInWindow, FollowsTheFingerInAScaledWindow) {
