@@ -172,11 +172,15 @@ void UIDepthHelper::DrawCallHasChanged(Handle<UIDrawCall> drawCall) {
     drawCall->onClipChanged = [self] {
         if (self) self->UpdateSpineClip();
     };
-    // The draw call has just been told its camera, as at every panel update.
+    // The draw call has just been told its camera, as at every panel update. It keeps only the callback of the helper
+    // that came last, but helpers whose renderers share a material share the draw call too: each follows its camera.
     drawCall->onRenderQueueChanged = [self, drawCall](int queue) {
-        if (!self) return;
-        if (drawCall) self->ShowOnlyTo(drawCall->GetOnlyCamera());
-        if (self->mRenderQueue != queue) self->UpdateRenderQueue(queue);
+        if (drawCall) {
+            for (UIWidget* widget : drawCall->GetWidgets()) {
+                if (UIDepthHelper* helper = Cast<UIDepthHelper>(widget)) helper->ShowOnlyTo(drawCall->GetOnlyCamera());
+            }
+        }
+        if (self && self->mRenderQueue != queue) self->UpdateRenderQueue(queue);
     };
     ShowOnlyTo(drawCall->GetOnlyCamera());
     UpdateSpineClip();

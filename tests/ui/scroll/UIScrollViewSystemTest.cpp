@@ -138,36 +138,46 @@ TEST_F(ScrollListInWindow, OnlyItsPictureShowsAndAnswersItsCellsAtEveryScale) {
 }
 
 TEST_F(ScrollListInWindow, WhatItsCellsDrawThemselvesShowsOnlyInItsPicture) {
-    // Both 40 wide, white, and to the left in each cell: an effect through a depth helper, and a polygon.
+    // Both 40 wide, white, and to the left in each cell: an effect through a depth helper, and a polygon. Effects that
+    // share their material share one draw call too.
     constexpr float kEffectX = -120, kPolygonX = -60;
-    Make(1, false, [](Handle<GameObject> pattern) {
-        const Handle<GameObject> effect = WexoTools::AddChild(pattern, "Effect");
-        AddQuad(MakeMaterial(Color::White()), {kEffectX, 0, 0}, 40)
-            ->GetTransform()
-            .SetParent(effect->GetTransform(), false);
-        UIDepthHelper::Begin(*effect, false)->SetDepth(5);
-        const Handle<UIPolygon> polygon =
-            UIPolygon::Create(pattern, {{-80, -20}, {-40, 20}, {-40, -20}, {-40, 20}, {-80, -20}, {-80, 20}});
-        polygon->SetFillColor(Color::White());
-        polygon->SetDepth(5);
-    });
-    for (const float scale : {1.f, 0.1f, 1.f}) {
-        window->GetTransform().SetLocalScale(Vector3(scale));
-        RunPaintedFrames(4);
-        SaveShot(fmt::format("list_with_effects_in_a_window_at_{}", scale));
-        for (const float x : {kEffectX, kPolygonX}) {
-            // In the second cell; as in the test above, the cells themselves lie 2400 units to the left.
-            const Vector2 shown = Vector2(x, 50) * scale, cells = Vector2(x - 2400, 50) * scale;
-            if (scale == 1) {
-                EXPECT_THAT(PixelAt(ToInteger(shown.x), ToInteger(shown.y)), IsColor(Color::White())) << x;
-            } else {
-                EXPECT_THAT(PixelAt(ToInteger(cells.x), ToInteger(cells.y)), IsColor(Color::Black())) << x;
+    for (const bool shared : {false, true}) {
+        Make(1, false, [shared](Handle<GameObject> pattern) {
+            const Handle<GameObject> effect = WexoTools::AddChild(pattern, "Effect");
+            AddQuad(MakeMaterial(Color::White()), {kEffectX, 0, 0}, 40)
+                ->GetTransform()
+                .SetParent(effect->GetTransform(), false);
+            UIDepthHelper::Begin(*effect, shared)->SetDepth(5);
+            const Handle<UIPolygon> polygon =
+                UIPolygon::Create(pattern, {{-80, -20}, {-40, 20}, {-40, -20}, {-40, 20}, {-80, -20}, {-80, 20}});
+            polygon->SetFillColor(Color::White());
+            polygon->SetDepth(5);
+        });
+        for (const float scale : {1.f, 0.1f, 1.f}) {
+            window->GetTransform().SetLocalScale(Vector3(scale));
+            RunPaintedFrames(4);
+            SaveShot(fmt::format("list_with_{}effects_in_a_window_at_{}", shared ? "shared_" : "", scale));
+            // In each of the four cells shown; as in the test above, the cells themselves lie 2400 units to the left.
+            for (const float y : {150.f, 50.f, -50.f, -150.f}) {
+                for (const float x : {kEffectX, kPolygonX}) {
+                    const Vector2 shown = Vector2(x, y) * scale, cells = Vector2(x - 2400, y) * scale;
+                    const std::string context = fmt::format("{}, {}{}", x, y, shared ? " shared" : "");
+                    if (scale == 1) {
+                        EXPECT_THAT(PixelAt(ToInteger(shown.x), ToInteger(shown.y)), IsColor(Color::White()))
+                            << context;
+                    } else {
+                        EXPECT_THAT(PixelAt(ToInteger(cells.x), ToInteger(cells.y)), IsColor(Color::Black()))
+                            << context;
+                    }
+                }
             }
         }
+        DestroyImmediate(list->GetGameObject());
+        RunFrames(1);
     }
 }
 
-TEST_F(ScrollListInWindow, APanelTakenOutOfACellIsDrawnWhereItComesToLieAtOnce) {
+TEST_F(ScrollListInWindow, WhatIsTakenOutOfACellIsDrawnWhereItComesToLieAtOnce) {
     Make(1, true);
     RunPaintedFrames(10);
     Transform& panel = *list->GetTransform().FindDescendant("1")->GetChildren().at(0);
@@ -176,6 +186,39 @@ TEST_F(ScrollListInWindow, APanelTakenOutOfACellIsDrawnWhereItComesToLieAtOnce) 
     panel.SetLocalPosition({300, 0, 0});
     RunFrames(1);
     EXPECT_THAT(PixelAt(250, 0), IsColor(kGreen));
+    DestroyImmediate(list->GetGameObject());
+    DestroyImmediate(panel.GetGameObject());
+    RunFrames(1);
+
+    // An effect through a depth helper, alone in its draw call or not, and a polygon, both 40 wide and white.
+    for (const bool shared : {false, true}) {
+        Make(1, false, [shared](Handle<GameObject> pattern) {
+            const Handle<GameObject> effect = WexoTools::AddChild(pattern, "Effect");
+            AddQuad(MakeMaterial(Color::White()), {}, 40)->GetTransform().SetParent(effect->GetTransform(), false);
+            UIDepthHelper::Begin(*effect, shared)->SetDepth(5);
+            const Handle<UIPolygon> polygon =
+                UIPolygon::Create(pattern, {{-20, -20}, {20, 20}, {20, -20}, {20, 20}, {-20, -20}, {-20, 20}});
+            polygon->SetFillColor(Color::White());
+            polygon->SetDepth(5);
+            polygon->GetGameObject().SetName("Polygon");
+        });
+        RunPaintedFrames(10);
+        Transform& cell = *list->GetTransform().FindDescendant("1");
+        const std::pair<Transform*, Vector2> taken[] = {{cell.FindDescendant("Effect").Get(), {200, 100}},
+                                                        {cell.FindDescendant("Polygon").Get(), {200, -100}}};
+        for (const auto& [object, place] : taken) {
+            object->SetParent(window->GetTransform(), false);
+            object->SetLocalPosition({place, 0});
+        }
+        RunFrames(1);
+        for (const auto& [object, place] : taken) {
+            EXPECT_THAT(PixelAt(ToInteger(place.x), ToInteger(place.y)), IsColor(Color::White()))
+                << object->GetName() << (shared ? " shared" : "");
+        }
+        DestroyImmediate(list->GetGameObject());
+        for (const auto& item : taken) DestroyImmediate(item.first->GetGameObject());
+        RunFrames(1);
+    }
 }
 
 TEST_F(ScrollListInWindow, FollowsTheFingerInAScaledWindow) {
