@@ -108,6 +108,33 @@ private:
     int mCopies = 0;
 };
 
+/// Holds the limits while it lives.
+struct Enforcing {
+    explicit Enforcing(LuaSandbox::Budget& budget) : budget(budget) { budget.isEnforced = true; }
+    ~Enforcing() { budget.isEnforced = false; }
+    LuaSandbox::Budget& budget;
+};
+
+/// Throws for a compiled chunk; returns Lua's status, with its message on top when it is not 0.
+int CompileAndRun(lua_State* L, std::string_view source, const std::string& chunkName) {
+    // Lua does not check a compiled chunk, whose counts and lengths can reach outside the state.
+    if (source.starts_with(LUA_SIGNATURE[0])) throw DataError("it is a compiled chunk, not source text");
+    const int status = luaL_loadbuffer(L, source.data(), source.size(), chunkName.c_str());
+    return status != 0 ? status : lua_pcall(L, 0, 0, 0);
+}
+
+bool HoldsTooManyConstants(lua_State* L) {
+    return lua_isstring(L, -1) && std::string_view(lua_tostring(L, -1)).ends_with("constant table overflow");
+}
+
+/// The whole lines at the start of `text` that together take at most `most` bytes, or else its first line.
+std::string_view LeadingLines(std::string_view text, size_t most) {
+    if (text.size() <= most) return text;
+    size_t end = text.rfind('\n', most - 1);
+    if (end == std::string_view::npos) end = text.find('\n');
+    return end == std::string_view::npos ? text : text.substr(0, end + 1);
+}
+
 }  // namespace
 
 LuaSandbox::LuaSandbox(const Limits& limits)
@@ -119,17 +146,25 @@ LuaSandbox::LuaSandbox(const Limits& limits)
 
 LuaSandbox::~LuaSandbox() = default;
 
-void LuaSandbox::Run(std::string_view source, const std::string& chunkName) {
-    // Lua does not check a compiled chunk, whose counts and lengths can reach outside the state.
-    if (source.starts_with(LUA_SIGNATURE[0])) throw DataError("it is a compiled chunk, not source text");
-
+void LuaSandbox::Run(std::string_view source, const std::string& chunkName, size_t linesAtOnce) {
     lua_State* const L = mState.get();
     mBudget->steps = mBudget->limits.steps;
     mBudget->deadline = Budget::Clock::now() + mBudget->limits.time;
-    mBudget->isEnforced = true;
-    int status = luaL_loadbuffer(L, source.data(), source.size(), chunkName.c_str());
-    if (status == 0) status = lua_pcall(L, 0, 0, 0);
-    mBudget->isEnforced = false;
+    int status = 0;
+    {
+        const Enforcing enforcing(*mBudget);
+        status = CompileAndRun(L, source, chunkName);
+        if (status != 0 && linesAtOnce != 0 && HoldsTooManyConstants(L)) {
+            lua_pop(L, 1);
+            lua_gc(L, LUA_GCCOLLECT, 0);
+            status = 0;
+            for (std::string_view rest = source; status == 0 && !rest.empty();) {
+                const std::string_view lines = LeadingLines(rest, linesAtOnce);
+                status = CompileAndRun(L, lines, chunkName);
+                rest.remove_prefix(lines.size());
+            }
+        }
+    }
     if (status == 0) return;
     std::string message = lua_isstring(L, -1) ? lua_tostring(L, -1) : "it raised an error that is no text";
     // Lua's own words would blame the machine.

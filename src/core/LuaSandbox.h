@@ -33,7 +33,11 @@ public:
 
     /// Compiles `source` under `chunkName` and runs it. The steps and the time count from this call. Throws DataError
     /// with Lua's message, or with the limit that the text passed.
-    void Run(std::string_view source, const std::string& chunkName);
+    ///
+    /// One function holds no more than some 260,000 constants. Given `linesAtOnce`, a text of more is compiled and run
+    /// in turn as runs of whole lines of at most that many bytes, one line where it is longer, within the same limits:
+    /// for a text whose every line is a statement of its own, that does what the whole would.
+    void Run(std::string_view source, const std::string& chunkName, size_t linesAtOnce = 0);
 
     /// Pushes onto `to` a copy of the value at `index` of `from`: booleans, numbers, texts and tables of them, where
     /// anything else becomes nil and a table reached twice is copied once. Nesting beyond `deepest` raises a Lua error

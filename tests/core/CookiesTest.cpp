@@ -186,6 +186,8 @@ TEST_F(Cookies, OnlyBadContentIsSetAside) {
     std::filesystem::create_directory(writable / "cookies/a.cfg");
     EXPECT_FALSE(run.cookies.ReadCookie("a", ""));
     EXPECT_TRUE(log.Has("open cookie file failed") && writable.Has("cookies/a.cfg"));
+    // The files of the tests after this one are under the seed of no settings.
+    Settings::Replace(Json::Parse("{}"));
 }
 
 TEST_F(Cookies, ATableThatAnOlderClientSavedLoadsIntoWhatIsThere) {
@@ -232,6 +234,21 @@ TEST_F(Cookies, WhatTheClientSavesLoadsHoweverLargeOrDeep) {
     EXPECT_EQ(log.Count("Table nests deeper than 500 tables"), 1);
 }
 
+TEST_F(Cookies, ATableOfMoreValuesThanLuaCompilesAtOnceLoads) {
+    GameRun run;
+    // Each key and text below is a constant of the saved text, more than one Lua function holds.
+    run.Do("Cookies.many = {} for i = 1, 300000 do Cookies.many[i] = i % 2 == 0 or 'v' .. i end");
+    const std::string check = R"(local many, n = Cookies.many, 0
+        for k in pairs(many) do n = n + 1 end
+        for i = 1, 300000 do assert(many[i] == (i % 2 == 0 or 'v' .. i), i) end
+        assert(n == 300000))";
+    run.cookies.WriteCookie("many", "many", "");
+    run.cookies.StartEmpty("many");
+    ASSERT_TRUE(run.cookies.ReadCookie("many", ""));
+    EXPECT_EQ(run.Do(check), "");
+    EXPECT_EQ(log.Errors(), std::vector<std::string>());
+}
+
 TEST_F(Cookies, ASavedTableIsDataAndNothingElse) {
     EngineLog::SetConsoleEnabled(false);
     GameRun run;
@@ -241,6 +258,10 @@ TEST_F(Cookies, ASavedTableIsDataAndNothingElse) {
         return std::string(AsText(ReadFile(TestDataPath(fmt::format("cookies/{}.cfg", name))).value()));
     };
     const std::string ran = writable / "ran";
+    // Lua compiles these lines only a part at a time.
+    const std::string manyLines = run.Get(R"(local lines = {'Cookies = Cookies or {}'}
+        for i = 1, 300000 do lines[#lines + 1] = 'Cookies[' .. i .. '] = true' end
+        return table.concat(lines, '\n') .. '\n')");
     const std::pair<std::string, const char*> files[] = {
         {encoded(fmt::format("os.execute('touch {}')", ran)), "attempt to index global 'os'"},
         {encoded(fmt::format("Cookies.n = 1 io.open('{}', 'w')", ran)), "attempt to index global 'io'"},
@@ -253,6 +274,8 @@ TEST_F(Cookies, ASavedTableIsDataAndNothingElse) {
         {encoded(run.Get("return string.dump(function() Cookies.n = 1 end)")), "compiled"},
         {fixture("compiled_chunk"), "compiled"},
         {fixture("endless_loop"), "runs too long"},
+        {encoded(manyLines + "while true do end"), "runs too long"},
+        {encoded(manyLines + "\x1b" + std::string(2 << 20, 'x')), "compiled"},
     };
     for (const auto& [content, reason] : files) {
         log.Clear();

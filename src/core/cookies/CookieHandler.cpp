@@ -20,6 +20,8 @@ namespace {
 
 constexpr const char* kFailure = "push cookie table to lua failed ";
 constexpr const char* kSetAsideEnding = ".failed";
+/// Each line of a saved text brings at most two constants, in a dozen bytes or more.
+constexpr size_t kLinesAtOnce = 1 << 20;
 
 /// A saved table holds settings and records, for which the floors leave ample room. Past them the limits grow with the
 /// text, so that whatever this client wrote loads: such a text runs each statement once and needs a few times its size.
@@ -223,7 +225,7 @@ void CookieHandler::Run(const std::string& text, const std::string& chunkName) {
     lua_newtable(saved);
     lua_setglobal(saved, Define::COOKIE_VAR);
     try {
-        sandbox.Run(text, chunkName);
+        sandbox.Run(text, chunkName, kLinesAtOnce);
     } catch (const DataError& failure) {
         throw DataError(kFailure + std::string(failure.what()));
     }

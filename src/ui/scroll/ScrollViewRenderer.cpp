@@ -4,6 +4,7 @@
 #include "platform/engine/base/Immortal.h"
 #include "platform/engine/render/Camera.h"
 #include "ui/toolkit/UICamera.h"
+#include "ui/toolkit/UIPanel.h"
 #include "ui/toolkit/UIRoot.h"
 #include "ui/toolkit/UITexture.h"
 #include "ui/toolkit/WexoTools.h"
@@ -82,6 +83,10 @@ void ScrollViewRenderer::SetUp(UIWidget& clip, UIRoot& root, Camera& mainCamera,
     uiCamera = mCamera->GetGameObject().AddComponent<UICamera>();
     uiCamera->inputCamera = touchRaycastCam;
     MapTouches();
+
+    // A window scaled down far enough brings the cells into the UI camera's view.
+    if (const Handle<UIPanel> panel = clip.GetTransform().GetParent()->GetComponent<UIPanel>())
+        panel->BindCamera(mCamera, targetTexture);
 }
 
 // The camera sees, and the texture holds, as much as the window covers of the screen.

@@ -33,7 +33,8 @@ public:
 
     /// Keeps the one that it has.
     void TakeSlot();
-    /// `clip` is a child of the list's object, and still lies where the window is. The list moves to its slot.
+    /// `clip` is a child of the list's object, and still lies where the window is. The list moves to its slot, and the
+    /// render camera alone draws and hits its panel, but for the picture (UIPanel::BindCamera).
     void SetUp(UIWidget& clip, UIRoot& root, Camera& mainCamera, float cameraOrthographicSize);
     /// Undoes SetUp. Slot and borders stay.
     void TearDown();

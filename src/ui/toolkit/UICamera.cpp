@@ -25,14 +25,17 @@ int WidgetDepthOf(const GameObject& object) {
     return lowest.value_or(0);
 }
 
-/// None for a hit that the user cannot see.
-std::optional<Rank> RankOf(const GameObject& object, Vector3 point) {
+/// None for a hit that the user cannot see, or not through that camera.
+std::optional<Rank> RankOf(const GameObject& object, Vector3 point, const UICamera& camera) {
     const Handle<UIRect> rect = object.GetComponentInParent<UIRect>();
     if (rect && rect->GetFinalAlpha() <= UIRect::kInvisibleAlpha) return std::nullopt;
     const Handle<UIPanel> panel = UIPanel::Find(object.GetTransform());
-    if (panel && !panel->IsVisible(point)) return std::nullopt;
-    const Rank rank{panel ? panel->GetDepth() : std::numeric_limits<int>::min(), WidgetDepthOf(object)};
     const Handle<UIWidget> widget = object.GetComponent<UIWidget>();
+    if (panel && !panel->IsVisible(point)) return std::nullopt;
+    // What a camera draws into a texture of its own is hit only through that camera.
+    const Handle<Camera> owner = panel ? panel->FindOwningCamera(widget.Get()) : nullptr;
+    if (owner && owner != camera.GetCamera()) return std::nullopt;
+    const Rank rank{panel ? panel->GetDepth() : std::numeric_limits<int>::min(), WidgetDepthOf(object)};
     if (widget && widget->hitCheck && !UIWidget::HitCheck(widget->hitCheck)(point)) return std::nullopt;
     return rank;
 }
@@ -87,7 +90,7 @@ std::optional<UICamera::Hit> UICamera::Raycast(Vector2 screenPoint) {
         for (const RaycastHit& hit : Physics::RaycastAll(ray, eye.farClip - eye.nearClip, layers)) {
             if (!hit.collider) continue;
             GameObject& object = hit.collider->GetGameObject();
-            const std::optional<Rank> rank = RankOf(object, hit.point);
+            const std::optional<Rank> rank = RankOf(object, hit.point, *camera);
             if (!rank || (top && *rank <= topRank)) continue;
             top = Hit{object, camera, hit.point};
             topRank = *rank;

@@ -13,7 +13,8 @@ class Camera;
 /// that the Camera beside it sees. That camera need not be enabled.
 ///
 /// The hits of all event cameras compete: the highest panel wins, and within it the highest widget. What is faded out
-/// or clipped away is not hit.
+/// or clipped away is not hit, and what a camera draws into a texture of its own (UIPanel::BindCamera) is hit only by
+/// the event camera beside that camera.
 class UICamera final : public FerroBehaviour {
     FERRO_OBJECT(UICamera, FerroBehaviour);
 

@@ -110,6 +110,7 @@ void UIDrawCall::Release() {
     mBaseMaterial = mDynamicMaterial = nullptr;
     mTexture = nullptr;
     mShader = nullptr;
+    SetOnlyCamera(nullptr);
     mClipCount = 0;
     isDirty = hasSetTrans = BatchHide = mIsFXDC = mIsHudFollow = false;
     EnableMeshRenderer();
@@ -244,6 +245,11 @@ void UIDrawCall::OnWillRender() {
         const Ref<Material> material = mDynamicMaterial;
         if (const auto callback = widget ? widget->onRender : nullptr) callback(*material);
     }
+}
+
+void UIDrawCall::SetOnlyCamera(Handle<Camera> camera) {
+    mOnlyCamera = camera;
+    if (mRenderer) mRenderer->SetOnlyCamera(camera);
 }
 
 bool UIDrawCall::UpdateGeometry() {

@@ -7,6 +7,7 @@
 
 namespace ferro {
 
+class Camera;
 class UIPanel;
 class UIWidget;
 
@@ -57,6 +58,9 @@ public:
     void SetRenderQueue(int queue);
     /// How many panels clip it.
     int GetClipCount() const { return mClipCount; }
+    /// The camera that alone draws it, that of its panel (UIPanel::FindOwningCamera); none for every camera. It is
+    /// set at every panel update, before onRenderQueueChanged, so that renderers that a widget draws itself can follow.
+    Handle<Camera> GetOnlyCamera() const { return mOnlyCamera; }
 
     const Mesh& GetMesh() const { return *mMesh; }
     Handle<MeshRenderer> GetRenderer() const { return mRenderer; }
@@ -83,6 +87,7 @@ private:
     void Release();
 
     void OnWillRender() override;
+    void SetOnlyCamera(Handle<Camera> camera);
     void OnDestroy() override;
 
     bool Suits(const UIWidget& widget) const;
@@ -109,6 +114,7 @@ private:
 
     Ref<Mesh> mMesh;
     Handle<MeshRenderer> mRenderer;
+    Handle<Camera> mOnlyCamera;
     int mRenderQueue = Material::kTransparentQueue;
     int mClipCount = 0;
     int mFillCount = 0;

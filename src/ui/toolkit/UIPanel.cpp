@@ -60,6 +60,21 @@ Handle<UIPanel> UIPanel::GetParentPanel() const {
     return parent ? Find(*parent) : nullptr;
 }
 
+void UIPanel::BindCamera(Handle<Camera> camera, Handle<UIWidget> picture) {
+    mOwnCamera = camera;
+    mPicture = picture;
+}
+
+Handle<Camera> UIPanel::FindOwningCamera(const UIWidget* widget) const {
+    for (const UIPanel* panel = this; panel; panel = panel->GetParentPanel().Get()) {
+        if (!panel->mOwnCamera) continue;
+        if (!widget || widget != panel->mPicture.Get()) return panel->mOwnCamera;
+        // The picture lies in the window, which is drawn as the panels above draw it.
+        widget = nullptr;
+    }
+    return {};
+}
+
 void UIPanel::OnDestroy() {
     const UIWidget::DrawCallEdit edit;
     while (!mWidgets.empty()) mWidgets.back()->ResetPanel();

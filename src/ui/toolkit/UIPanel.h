@@ -6,6 +6,7 @@
 
 namespace ferro {
 
+class Camera;
 class PanelBaker;
 class UIDrawCall;
 class UIWidget;
@@ -112,6 +113,14 @@ public:
     bool HasCumulativeClipping() const { return GetClipCount() != 0; }
     Handle<UIPanel> GetParentPanel() const;
 
+    /// For a panel that `camera` draws into a texture, which `picture` shows: from then on, while the camera lives,
+    /// only it draws what this panel and the panels below it hold, and only the event camera beside it hits that,
+    /// wherever it comes to lie. The picture itself is drawn and hit as this panel would be without the camera.
+    void BindCamera(Handle<Camera> camera, Handle<UIWidget> picture);
+    /// The only camera that may draw `widget`, one of this panel's or of a panel below, and whose event camera may
+    /// hit it; none for every camera.
+    Handle<Camera> FindOwningCamera(const UIWidget* widget = nullptr) const;
+
     /// The size of the clip region, or without clipping that of the window.
     Vector2 GetViewSize() const;
     float GetWidth() const { return GetViewSize().x; }
@@ -210,6 +219,8 @@ private:
     std::vector<UIWidget*> mWidgets;
     std::vector<UIDrawCall*> mDrawCalls;
     std::shared_ptr<PanelBaker> mBaker;
+    Handle<Camera> mOwnCamera;
+    Handle<UIWidget> mPicture;
 
     bool mRebuild = true;
     bool mResized = true;

@@ -257,8 +257,15 @@ void UIPanel::UpdateDrawCalls() {
     const uint64_t version = GetTransform().GetVersion();
     const bool moved = std::exchange(mPlacedVersion, version) != version;
     const int64_t step = renderQueue == RenderQueue::Explicit ? 0 : mPerDrawcallRQStep;
+    // Each frame before the cameras draw, so that a panel that has come under a list, or out of one, is right at once.
+    const Handle<Camera> owner = FindOwningCamera();
+    const UIWidget* picture = mOwnCamera ? mPicture.Get() : nullptr;
+    const Handle<Camera> pictureOwner = picture ? FindOwningCamera(picture) : owner;
     for (int i = 0; i < std::ssize(mDrawCalls); ++i) {
         UIDrawCall& drawCall = *mDrawCalls[i];
+        // The picture's texture is its own, and so is its draw call.
+        const bool showsPicture = picture && !drawCall.widgets.empty() && drawCall.widgets.front() == picture;
+        drawCall.SetOnlyCamera(showsPicture ? pictureOwner : owner);
         if (!std::exchange(drawCall.hasSetTrans, true) || moved || clipCount != drawCall.mClipCount)
             PlaceDrawCall(drawCall);
         drawCall.SetRenderQueue(ToInteger(startingRenderQueue + step * i));
@@ -280,7 +287,9 @@ void UIPanel::PlaceDrawCall(UIDrawCall& drawCall) const {
 
 void UIPanel::UpdateStaticDraw() {
     const bool quiet = ClientRoot::GlobalNowTime - dirtyTime > kQuietSeconds;
-    if (EnableStaticBatch && CanStaticBatch && !is3DHudFollow && quiet && mDrawCalls.size() >= kLeastDrawCallsToBake) {
+    // What a camera of its own draws, the baking camera may not.
+    if (EnableStaticBatch && CanStaticBatch && !is3DHudFollow && quiet && mDrawCalls.size() >= kLeastDrawCallsToBake &&
+        !FindOwningCamera()) {
         if (!mBaker) mBaker = std::make_shared<PanelBaker>(*this);
         // Rendering calls back, and a callback may disable this panel.
         const std::shared_ptr<PanelBaker> baker = mBaker;

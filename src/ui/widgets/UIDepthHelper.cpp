@@ -117,6 +117,12 @@ void UIDepthHelper::SetRenderersEnabled(bool enabled) {
     }
 }
 
+void UIDepthHelper::ShowOnlyTo(Handle<Camera> camera) {
+    for (const Handle<Renderer>& renderer : renderList) {
+        if (renderer) renderer->SetOnlyCamera(camera);
+    }
+}
+
 void UIDepthHelper::OnUpdate() {
     // A skeleton has no material before its first frame.
     if (const Ref<Material> material = GetMaterial(); material != mSortedMaterial) {
@@ -166,9 +172,13 @@ void UIDepthHelper::DrawCallHasChanged(Handle<UIDrawCall> drawCall) {
     drawCall->onClipChanged = [self] {
         if (self) self->UpdateSpineClip();
     };
-    drawCall->onRenderQueueChanged = [self](int queue) {
-        if (self && self->mRenderQueue != queue) self->UpdateRenderQueue(queue);
+    // The draw call has just been told its camera, as at every panel update.
+    drawCall->onRenderQueueChanged = [self, drawCall](int queue) {
+        if (!self) return;
+        if (drawCall) self->ShowOnlyTo(drawCall->GetOnlyCamera());
+        if (self->mRenderQueue != queue) self->UpdateRenderQueue(queue);
     };
+    ShowOnlyTo(drawCall->GetOnlyCamera());
     UpdateSpineClip();
     UpdateEffectClip();
 }

@@ -4,11 +4,13 @@
 
 namespace ferro {
 
+class Camera;
 class Renderer;
 class SkeletonRenderer;
 
 /// Lets the renderers at and below its object, such as particles or a 2D skeleton, draw between the widgets of a panel
-/// and be clipped by it. They are switched on only while the helper has a draw call, whose queue they take.
+/// and be clipped by it. They are switched on only while the helper has a draw call, whose queue they take, and are
+/// drawn only by the camera that draws that (UIDrawCall::GetOnlyCamera).
 class UIDepthHelper final : public UIWidget {
     FERRO_OBJECT(UIDepthHelper, UIWidget);
 
@@ -40,6 +42,7 @@ private:
     void UnshareMaterials();
     void TakeSkeletonShader();
     void SetRenderersEnabled(bool enabled);
+    void ShowOnlyTo(Handle<Camera> camera);
     void DrawCallHasChanged(Handle<UIDrawCall> drawCall);
     void UpdateRenderQueue(int queue);
     void UpdateEffectClip();

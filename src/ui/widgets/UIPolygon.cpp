@@ -70,7 +70,10 @@ void UIPolygon::OnStart() {
     onDrawCallChanged = [self = Handle<UIPolygon>(this)](Handle<UIDrawCall> drawCall) {
         if (self) self->ShowTriangles(static_cast<bool>(drawCall));
         if (!drawCall) return;
-        drawCall->onRenderQueueChanged = [self](int queue) {
+        // The triangles are for the camera of the draw call, which has just been told it, as at every panel update.
+        drawCall->onRenderQueueChanged = [self, drawCall](int queue) {
+            const Handle<MeshRenderer> render = self ? self->GetComponent<MeshRenderer>() : nullptr;
+            if (render && drawCall) render->SetOnlyCamera(drawCall->GetOnlyCamera());
             if (const Ref<Material> material = self ? self->GetMaterial() : nullptr) material->SetRenderQueue(queue);
         };
     };

@@ -1,5 +1,6 @@
 #include <random>
 
+#include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/render/Texture2D.h"
 #include "support/Frames.h"
@@ -338,6 +339,16 @@ TEST_F(PanelBakerTest, AMoveANewClipRegionOrARefusalEndsThePicture) {
         RunFrames(1);
         EXPECT_EQ(Drawing(*panel), "++++");
     }
+}
+
+TEST_F(PanelBakerTest, APanelThatACameraOfItsOwnDrawsIsNotBaked) {
+    const auto panel = AddPanel(60);
+    AddDrawCalls(4, panel->GetGameObject());
+    const Handle<Camera> own = GameObject::Create("Own Camera")->AddComponent<Camera>();
+    own->SetEnabled(false);
+    panel->BindCamera(own, nullptr);
+    RunFrameOf(6);
+    EXPECT_EQ(Drawing(*panel), "++++");
 }
 
 }  // namespace

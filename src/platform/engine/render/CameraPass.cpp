@@ -136,6 +136,7 @@ void CameraPass::Cull() {
     for (Renderer* renderer : Renderer::Running()) {
         const int layer = renderer->GetGameObject().GetLayer();
         if (!Layers::Contains(camera.cullingMask, layer)) continue;
+        if (renderer->mOnlyCamera && renderer->mOnlyCamera != mCamera) continue;
         const Bounds bounds = renderer->GetBounds();
         const float limit = camera.layerCullDistances[layer];
         if (!frustum.Touches(bounds) || (limit > 0 && Frustum::Reach(eyePlane, bounds) < -limit)) continue;

@@ -54,6 +54,10 @@ public:
     const PropertyBlock& GetPropertyBlock() const { return mPropertyBlock; }
     void SetPropertyBlock(const PropertyBlock& block) { mPropertyBlock = block; }
 
+    /// While that camera lives, no other draws this renderer; without one, every camera that sees it does.
+    Handle<Camera> GetOnlyCamera() const { return mOnlyCamera; }
+    void SetOnlyCamera(Handle<Camera> camera) { mOnlyCamera = camera; }
+
     int GetSortingOrder() const { return mSortingOrder; }
     void SetSortingOrder(int order) { mSortingOrder = order; }
 
@@ -80,6 +84,7 @@ private:
 
     std::vector<Ref<Material>> mMaterials;
     PropertyBlock mPropertyBlock;
+    Handle<Camera> mOnlyCamera;
     int mSortingOrder = 0;
     int mLightmapIndex = kNoLightmap;
     Vector4 mLightmapTiling{1, 1, 0, 0};

@@ -203,6 +203,13 @@ TEST(Gltf, AModelWhosePicturesHoldTooManyPixelsIsRefusedUndecoded) {
     }
 }
 
+#if defined(__SANITIZE_THREAD__)
+// The thread sanitizer's shadow of every byte that the process touches is resident too, at several bytes a byte.
+constexpr int64_t kResidentPerByte = 4;
+#else
+constexpr int64_t kResidentPerByte = 1;
+#endif
+
 /// The most that this process has held at once since the last call, beyond what it held then, in bytes.
 int64_t GrowthOfPeakMemory() {
     const auto read = [](std::string_view field) {
@@ -244,7 +251,7 @@ TEST(Gltf, PicturesThatNoMeshShowsCostNoMemory) {
     const LogCapture log;
     GrowthOfPeakMemory();
     EXPECT_TRUE(bundle->Load<Template>("arm"));
-    EXPECT_LT(GrowthOfPeakMemory(), 64 << 20);
+    EXPECT_LT(GrowthOfPeakMemory(), kResidentPerByte * (64 << 20));
     EXPECT_THAT(log.Errors(), testing::IsEmpty());
 }
 

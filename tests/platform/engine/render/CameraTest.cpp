@@ -72,6 +72,18 @@ TEST(Camera, CamerasDrawByDepthAndClearAsTheyAreTold) {
     }
 }
 
+TEST(Camera, ARendererKeptForOneCameraIsDrawnByItAloneWhileItLives) {
+    AddTestCamera();
+    const auto own = AddTestCamera();
+    own->SetTargetTexture(MakeAsset<RenderTexture>(RenderTextureDescription{8, 8}));
+    const auto quad = AddQuad(MakeMaterial(kRed), {}, 64);
+    quad->SetOnlyCamera(own);
+    EXPECT_THAT(CentreAfterFrame(), IsColor(Color::Black()));
+    EXPECT_THAT(TexturePixel(own->GetTargetTexture(), 4, 4), IsColor(kRed));
+    DestroyImmediate(own->GetGameObject());
+    EXPECT_THAT(CentreAfterFrame(), IsColor(kRed));
+}
+
 TEST(Camera, SkipsWhatIsOutOfSightOrBeyondItsLayersDistance) {
     const auto camera = AddTestCamera();
     const auto ahead = AddQuad(MakeMaterial(kRed), {0, 0, 20}), aside = AddQuad(MakeMaterial(kRed), {41, 0, 0});
