@@ -118,7 +118,11 @@ int RunClient(int argc, char** argv) {
         if (!Settings::GetComplaint()) throw;
     }
     const std::optional<std::string> complaint = Settings::GetComplaint();
-    if (complaint) BLog::LogWarningOrError("[keypath] The client ends for its settings: {0}", *complaint);
+    if (complaint) {
+        // A setting read before the first frame ends the client before its root has opened the log file.
+        if (BLog::GetGameLogPath().empty()) WebGL_Confing::Init();
+        BLog::LogWarningOrError("[keypath] The client ends for its settings: {0}", *complaint);
+    }
     FrameLoop::Shutdown();
     if (complaint) return Complain(*complaint, kBadUsage);
     if (!HostActivity::IsRestartRequested()) return status;

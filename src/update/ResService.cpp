@@ -112,6 +112,10 @@ void ResService::Reset() {
     }
     // It may be a new database, which holds none of what the old one did.
     m_temp_version = std::numeric_limits<int>::min();
+    {
+        const std::scoped_lock lock(mKeptRecordsLock);
+        mKeptRecords.clear();
+    }
     OpenDataNetDB();
     InitLocalVersionJson();
     DropRecordsOfLostFiles();
@@ -126,17 +130,27 @@ void ResService::DropRecordsOfLostFiles() {
         const auto* path = std::get_if<std::string>(&record["path"]);
         const auto* version = std::get_if<int32_t>(&record["version"]);
         if (!path || !version || IsOnDisk(*path)) continue;
-        ForgetLostFile(*path, *version);
-        oldest = std::min(oldest, *version);
+        if (ForgetLostFile(*path, *version)) oldest = std::min(oldest, *version);
     }
     if (oldest != std::numeric_limits<int>::max()) ListAgainFrom(oldest);
 }
 
-void ResService::ForgetLostFile(std::string_view path, int version) const {
+bool ResService::ForgetLostFile(std::string_view path, int version) const {
+    {
+        // A record that cannot be dropped is met at every lookup, and told of once.
+        const std::scoped_lock lock(mKeptRecordsLock);
+        if (mKeptRecords.contains(std::pair(std::string(path), version))) return false;
+    }
     // Cleared by the user, or lost in a crash: the file counts as never downloaded. A newer record, of a download
     // that has just ended, stays.
     BLog::LogWarning("[KeyPath] The downloaded file {0} is gone; it is taken as not downloaded", path);
-    SQLTools::ExecuteChange(m_info_db, "DELETE FROM update_file_info WHERE path=? AND version=?", {path, version});
+    if (SQLTools::ExecuteChange(m_info_db, "DELETE FROM update_file_info WHERE path=? AND version=?",
+                                {path, version})) {
+        return true;
+    }
+    const std::scoped_lock lock(mKeptRecordsLock);
+    mKeptRecords.emplace(path, version);
+    return false;
 }
 
 void ResService::ListAgainFrom(int version) const {
@@ -145,10 +159,9 @@ void ResService::ListAgainFrom(int version) const {
     if (WebGL_Confing::IsWebglRuntime) return;
     const int stored = ReadInfo(m_info_db, kLocalVersion);
     const int local = stored != 0 ? stored : GetPackageVersion();
-    if (version - 1 >= local) return;
+    if (version - 1 >= local || !StoreInfo(kLocalVersion, version - 1)) return;
     BLog::LogWarning("[KeyPath] Downloaded files are gone; the local version goes back from {0} to {1}", local,
                      version - 1);
-    StoreInfo(kLocalVersion, version - 1);
     if (m_temp_version.exchange(-1) != -1) StoreInfo(kTempVersion, -1);
 }
 
@@ -214,9 +227,8 @@ ResService::Versions ResService::GetVersions(std::string_view path) const {
 int ResService::GetRecordedVersion(std::string_view path) const {
     const int version = GetLocalDBResVersion(m_info_db, path);
     if (version == 0 || IsOnDisk(path)) return version;
-    // Gone while the game runs: by the next start no record is left to tell of it.
-    ForgetLostFile(path, version);
-    ListAgainFrom(version);
+    // Gone while the game runs: by the next start no record is left to tell of it, unless it could not be dropped.
+    if (ForgetLostFile(path, version)) ListAgainFrom(version);
     return 0;
 }
 
@@ -249,10 +261,10 @@ void ResService::SetClientInfo(std::string_view key, int value) {
     StoreInfo(key, value);
 }
 
-void ResService::StoreInfo(std::string_view key, int value) const {
+bool ResService::StoreInfo(std::string_view key, int value) const {
     BLog::Log("[KeyPath] set {0} with {1}", key, value);
-    SQLTools::ExecuteChange(m_info_db, "INSERT OR REPLACE INTO client_info(info_type,info_value) VALUES(?,?)",
-                            {key, value});
+    return SQLTools::ExecuteChange(m_info_db, "INSERT OR REPLACE INTO client_info(info_type,info_value) VALUES(?,?)",
+                                   {key, value});
 }
 
 int ResService::GetPackageVersion() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
@@ -195,11 +196,11 @@ private:
     int GetRecordedVersion(std::string_view path) const;
     /// Drops the records whose files are gone and reports an older local version, so that the update lists them again.
     void DropRecordsOfLostFiles();
-    /// Under the store lock, as are the two below.
-    void ForgetLostFile(std::string_view path, int version) const;
+    /// Drops the record of a file that is gone, and tells whether it did. Under the store lock, as are the two below.
+    bool ForgetLostFile(std::string_view path, int version) const;
     /// Reports a local version from before `version`, unless it is older already, and drops the checkpoint's claim.
     void ListAgainFrom(int version) const;
-    void StoreInfo(std::string_view key, int value) const;
+    bool StoreInfo(std::string_view key, int value) const;
     std::optional<ResInfo> FindRemote(std::string_view path) const;
 
     uint64_t CombineLoadPriority(int priority);
@@ -223,6 +224,9 @@ private:
     TextMap<ResInfo> remote_res_list;
     /// The stored "tmp_version"; a lookup on any thread may set it back.
     mutable std::atomic<int> m_temp_version = std::numeric_limits<int>::min();
+    /// Records of lost files that the database would not let go, until it is opened again.
+    mutable std::mutex mKeptRecordsLock;
+    mutable std::set<std::pair<std::string, int>> mKeptRecords;
 
     bool bDownloadFile = false;
     uint64_t m_res_request_handle_count = 0;

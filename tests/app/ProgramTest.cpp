@@ -357,12 +357,13 @@ TEST_F(ProgramTest, ASettingOfTheWrongKindEndsWithOneLineThatNamesIt) {
         const std::string& output = client.Output();
         const size_t lastLine = output.size() < 2 ? 0 : output.rfind('\n', output.size() - 2) + 1;
         EXPECT_EQ(output.substr(lastLine), fmt::format("ferro-client: {}: {}\n", settings, complaint));
+        // The log file that players upload says why, also when the client ends before its first frame.
+        std::string logs;
+        for (const auto& file : std::filesystem::directory_iterator(mFolder / "writable")) {
+            if (file.path().extension() == ".log") logs += AsText(ReadFile(file.path()).value());
+        }
+        EXPECT_NE(logs.find(complaint), logs.npos) << content;
     }
-    std::string logs;
-    for (const auto& file : std::filesystem::directory_iterator(mFolder / "writable")) {
-        if (file.path().extension() == ".log") logs += AsText(ReadFile(file.path()).value());
-    }
-    EXPECT_THAT(logs, HasSubstr("keys.script_seed: expected a text, found a number"));
 }
 
 }  // namespace

@@ -168,6 +168,30 @@ TEST_F(ResServiceTest, AFileThatGoesWhileTheGameRunsIsListedAgainByTheNextUpdate
     EXPECT_EQ(log.Count("is gone"), 1);
 }
 
+TEST_F(ResServiceTest, ALostFileWhoseRecordCannotBeDroppedIsReportedOnceAndTheVersionStays) {
+    Install({{"/a", {"package", 1}}}, 1);
+    service.SetGlobalVersion(9);
+    service.UpdateResData("/a", 6, "", AsBytes("downloaded"));
+    std::filesystem::remove(folders.writable / "a");
+    // Another connection holds the write lock, as a full disk or a read-only file would refuse the write.
+    sqlite3* other = nullptr;
+    ASSERT_TRUE(SQLTools::OpenOrCreateDB(other, kInfoDatabase, false));
+    ASSERT_EQ(SQLTools::ExecuteQueryNoResult(other, "BEGIN IMMEDIATE"), 0);
+
+    for (int lookup = 0; lookup < 3; ++lookup) EXPECT_EQ(Load("/a"), "package");
+    EXPECT_EQ(log.Count("is gone"), 1);
+    EXPECT_EQ(log.Errors().size(), 1);
+    EXPECT_FALSE(log.Has("goes back"));
+    SQLTools::ExecuteQueryNoResult(other, "ROLLBACK");
+    SQLTools::CloseDB(other);
+    EXPECT_EQ(service.GetGlobalVersion(), 9);
+
+    // The record still tells of the loss, and the next start drops it.
+    service.Reset();
+    EXPECT_EQ(service.GetGlobalVersion(), 5);
+    EXPECT_EQ(Load("/a"), "package");
+}
+
 TEST_F(ResServiceTest, ANegativeVersionInThePackagesListIsRefusedAndThePackagesCopyServes) {
     Install({{"/a", {"package", 5}}, {"/b", {"package", -1}}});
     EXPECT_THAT(log.Errors(), ElementsAre(AllOf(HasSubstr("pack/rawpack/local_res.json"), HasSubstr("/b"))));

@@ -65,7 +65,9 @@ TEST_F(UpdateFlowTest, AFullPackageFetchesAgainWhatWasLostFromTheDisk) {
     for (const bool whileRunning : {false, true}) {
         SCOPED_TRACE(whileRunning ? "lost while the game ran" : "lost while it was closed");
         for (const char* path : {"a", "b"}) std::filesystem::remove(folders.writable / path);
-        if (whileRunning) EXPECT_EQ(Load("/a") + Load("/b"), "oldmissing");
+        if (whileRunning) {
+            EXPECT_EQ(Load("/a") + Load("/b"), "oldmissing");
+        }
 
         ExpectUpdated(Start());
         EXPECT_THAT(server.Requests()[requests].target, HasSubstr("&local_res_version=5&"));
