@@ -120,7 +120,7 @@ TEST_F(UIDynamicAtlasTest, APackedIconIsBlurredAlone) {
     icon->SetBlur(true);
     RunFrames(1);
     EXPECT_EQ(icon->GetMainTexture()->GetWidth(), 8);
-    for (const Vector2 point : {Vector2(0, 18), {-10, 8}, {10, 28}}) {
+    for (const Vector2& point : {Vector2(0, 18), {-10, 8}, {10, 28}}) {
         EXPECT_THAT(PixelAt(point.x, point.y), IsColor(ColorOf(4), 0.05f)) << point.x;
     }
     SaveShot("blurred_packed_icon");
