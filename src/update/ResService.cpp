@@ -125,44 +125,51 @@ void ResService::DropRecordsOfLostFiles() {
     if (WebGL_Confing::IsWebglRuntime) return;
     const std::shared_lock lock(mStoreLock);
     const auto records = SQLTools::ExecuteQuery(m_info_db, "SELECT path,version FROM update_file_info WHERE version>0");
+    std::vector<std::pair<std::string, int>> lost;
     int oldest = std::numeric_limits<int>::max();
     for (const DataRow& record : records ? records->Rows : std::span<const DataRow>()) {
         const auto* path = std::get_if<std::string>(&record["path"]);
         const auto* version = std::get_if<int32_t>(&record["version"]);
         if (!path || !version || IsOnDisk(*path)) continue;
-        if (ForgetLostFile(*path, *version)) oldest = std::min(oldest, *version);
+        lost.emplace_back(*path, *version);
+        oldest = std::min(oldest, *version);
     }
-    if (oldest != std::numeric_limits<int>::max()) ListAgainFrom(oldest);
+    // Once for them all, so that each record finds the local version older already.
+    if (!lost.empty()) ListAgainFrom(oldest);
+    for (const auto& [path, version] : lost) ForgetLostFile(path, version);
 }
 
-bool ResService::ForgetLostFile(std::string_view path, int version) const {
+void ResService::ForgetLostFile(std::string_view path, int version) const {
     {
         // A record that cannot be dropped is met at every lookup, and told of once.
         const std::scoped_lock lock(mKeptRecordsLock);
-        if (mKeptRecords.contains(std::pair(std::string(path), version))) return false;
+        if (mKeptRecords.contains(std::pair(std::string(path), version))) return;
     }
     // Cleared by the user, or lost in a crash: the file counts as never downloaded. A newer record, of a download
     // that has just ended, stays.
     BLog::LogWarning("[KeyPath] The downloaded file {0} is gone; it is taken as not downloaded", path);
-    if (SQLTools::ExecuteChange(m_info_db, "DELETE FROM update_file_info WHERE path=? AND version=?",
+    // The older local version comes first: a record dropped without it would leave the file out of every update.
+    if (ListAgainFrom(version) &&
+        SQLTools::ExecuteChange(m_info_db, "DELETE FROM update_file_info WHERE path=? AND version=?",
                                 {path, version})) {
-        return true;
+        return;
     }
     const std::scoped_lock lock(mKeptRecordsLock);
     mKeptRecords.emplace(path, version);
-    return false;
 }
 
-void ResService::ListAgainFrom(int version) const {
+bool ResService::ListAgainFrom(int version) const {
     // A full package is sent only what is newer than the version it reports, so it reports one from before the
     // lost file. No checkpoint of an earlier batch may stand for the list either, as after a re-install.
-    if (WebGL_Confing::IsWebglRuntime) return;
+    if (WebGL_Confing::IsWebglRuntime) return true;
     const int stored = ReadInfo(m_info_db, kLocalVersion);
     const int local = stored != 0 ? stored : GetPackageVersion();
-    if (version - 1 >= local || !StoreInfo(kLocalVersion, version - 1)) return;
+    if (version - 1 >= local) return true;
+    if (!StoreInfo(kLocalVersion, version - 1)) return false;
     BLog::LogWarning("[KeyPath] Downloaded files are gone; the local version goes back from {0} to {1}", local,
                      version - 1);
     if (m_temp_version.exchange(-1) != -1) StoreInfo(kTempVersion, -1);
+    return true;
 }
 
 void ResService::OnDestroy() {
@@ -228,7 +235,7 @@ int ResService::GetRecordedVersion(std::string_view path) const {
     const int version = GetLocalDBResVersion(m_info_db, path);
     if (version == 0 || IsOnDisk(path)) return version;
     // Gone while the game runs: by the next start no record is left to tell of it, unless it could not be dropped.
-    if (ForgetLostFile(path, version)) ListAgainFrom(version);
+    ForgetLostFile(path, version);
     return 0;
 }
 

@@ -196,10 +196,12 @@ private:
     int GetRecordedVersion(std::string_view path) const;
     /// Drops the records whose files are gone and reports an older local version, so that the update lists them again.
     void DropRecordsOfLostFiles();
-    /// Drops the record of a file that is gone, and tells whether it did. Under the store lock, as are the two below.
-    bool ForgetLostFile(std::string_view path, int version) const;
+    /// Reports an older local version, then drops the record of a file that is gone; a record that stays is told of
+    /// once. Under the store lock, as are the two below.
+    void ForgetLostFile(std::string_view path, int version) const;
     /// Reports a local version from before `version`, unless it is older already, and drops the checkpoint's claim.
-    void ListAgainFrom(int version) const;
+    /// False when the older version could not be stored.
+    bool ListAgainFrom(int version) const;
     bool StoreInfo(std::string_view key, int value) const;
     std::optional<ResInfo> FindRemote(std::string_view path) const;
 

@@ -192,6 +192,35 @@ TEST_F(ResServiceTest, ALostFileWhoseRecordCannotBeDroppedIsReportedOnceAndTheVe
     EXPECT_EQ(Load("/a"), "package");
 }
 
+TEST_F(ResServiceTest, ALostFileKeepsItsRecordWhileTheOlderLocalVersionCannotBeStored) {
+    Install({{"/a", {"package", 1}}}, 1);
+    service.SetGlobalVersion(9);
+    for (const auto& [path, version] : {std::pair("/a", 6), {"/b", 7}}) {
+        service.UpdateResData(path, version, "", AsBytes("downloaded"));
+    }
+    // The versions cannot be written while the records can still be dropped.
+    sqlite3* other = nullptr;
+    ASSERT_TRUE(SQLTools::OpenOrCreateDB(other, kInfoDatabase, false));
+    ASSERT_EQ(
+        SQLTools::ExecuteQueryNoResult(
+            other, "CREATE TRIGGER refused BEFORE INSERT ON client_info BEGIN SELECT RAISE(ABORT,'refused'); END"),
+        0);
+
+    std::filesystem::remove(folders.writable / "a");
+    EXPECT_EQ(Load("/a"), "package");
+    std::filesystem::remove(folders.writable / "b");
+    service.Reset();
+    EXPECT_EQ(log.Count("is gone"), 3);
+    EXPECT_EQ(service.GetGlobalVersion(), 9);
+
+    // Without the records the next update would never list the files again.
+    SQLTools::ExecuteQueryNoResult(other, "DROP TRIGGER refused");
+    SQLTools::CloseDB(other);
+    service.Reset();
+    EXPECT_EQ(service.GetGlobalVersion(), 5);
+    EXPECT_TRUE(service.CheckIsNeedUpdate("/b", 7));
+}
+
 TEST_F(ResServiceTest, ANegativeVersionInThePackagesListIsRefusedAndThePackagesCopyServes) {
     Install({{"/a", {"package", 5}}, {"/b", {"package", -1}}});
     EXPECT_THAT(log.Errors(), ElementsAre(AllOf(HasSubstr("pack/rawpack/local_res.json"), HasSubstr("/b"))));
