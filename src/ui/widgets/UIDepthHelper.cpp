@@ -123,6 +123,11 @@ void UIDepthHelper::ShowOnlyTo(Handle<Camera> camera) {
     }
 }
 
+void UIDepthHelper::FollowDrawCall(Handle<Camera> camera, int queue) {
+    ShowOnlyTo(camera);
+    if (mRenderQueue != queue) UpdateRenderQueue(queue);
+}
+
 void UIDepthHelper::OnUpdate() {
     // A skeleton has no material before its first frame.
     if (const Ref<Material> material = GetMaterial(); material != mSortedMaterial) {
@@ -173,14 +178,13 @@ void UIDepthHelper::DrawCallHasChanged(Handle<UIDrawCall> drawCall) {
         if (self) self->UpdateSpineClip();
     };
     // The draw call has just been told its camera, as at every panel update. It keeps only the callback of the helper
-    // that came last, but helpers whose renderers share a material share the draw call too: each follows its camera.
-    drawCall->onRenderQueueChanged = [self, drawCall](int queue) {
-        if (drawCall) {
-            for (UIWidget* widget : drawCall->GetWidgets()) {
-                if (UIDepthHelper* helper = Cast<UIDepthHelper>(widget)) helper->ShowOnlyTo(drawCall->GetOnlyCamera());
-            }
+    // that came last, but helpers whose renderers share a material share the draw call too: each follows it.
+    drawCall->onRenderQueueChanged = [drawCall](int queue) {
+        if (!drawCall) return;
+        for (UIWidget* widget : drawCall->GetWidgets()) {
+            if (UIDepthHelper* helper = Cast<UIDepthHelper>(widget))
+                helper->FollowDrawCall(drawCall->GetOnlyCamera(), queue);
         }
-        if (self && self->mRenderQueue != queue) self->UpdateRenderQueue(queue);
     };
     ShowOnlyTo(drawCall->GetOnlyCamera());
     UpdateSpineClip();

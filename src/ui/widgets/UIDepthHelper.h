@@ -43,6 +43,8 @@ private:
     void TakeSkeletonShader();
     void SetRenderersEnabled(bool enabled);
     void ShowOnlyTo(Handle<Camera> camera);
+    /// Takes its draw call's camera and queue.
+    void FollowDrawCall(Handle<Camera> camera, int queue);
     void DrawCallHasChanged(Handle<UIDrawCall> drawCall);
     void UpdateRenderQueue(int queue);
     void UpdateEffectClip();
