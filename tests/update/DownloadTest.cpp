@@ -103,7 +103,7 @@ TEST_F(DownloadTest, AFailingFileIsTriedOnceAtTheMainRootAndThreeTimesAtTheBacku
 
 TEST_F(DownloadTest, AnOrdinaryFileThatTricklesFailsAfterTheTimeOutOfEachTryAndALargeOneDoesNot) {
     service.ResDownloadTimeoutSecond = 1;
-    // Never a second without a byte, yet four seconds for the whole.
+    // Never a second without a byte, but ten bytes a second.
     const std::string content(40, 'x');
     Offer("/a", {.body = content, .trickle = std::chrono::milliseconds(100)});
     EXPECT_EQ(Download({{"/a", {content, 7}}}), FAILED);

@@ -139,6 +139,28 @@ TEST_F(UpdateFlowTest, AFullDiskLeavesTheOldFileInUse) {
     EXPECT_TRUE(Load("/a") == content);
 }
 
+TEST_F(UpdateFlowTest, ATrickleEndsTheUpdateAfterTheTimeOutOfEachTryWhileASteadySlowLineFinishesIt) {
+    using namespace std::chrono_literals;
+    constexpr int kTries = 4;
+    constexpr std::chrono::seconds kTimeOut(2);
+    service.ResDownloadTimeoutSecond = kTimeOut.count();
+
+    // Never silent for the time-out, and forty seconds for each try if nothing stopped it.
+    Announce({.files = files});
+    Offer("/b", {.body = std::string(40, 'x'), .trickle = 1s});
+    const auto begun = std::chrono::steady_clock::now();
+    ExpectError(Start(), 22);
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, kTries * kTimeOut + 4s);
+    EXPECT_EQ(log.Count("/b error Request timeout"), kTries);
+
+    // 30 KB a second, which takes five seconds for the file.
+    const std::string large = Noise(150'000);
+    Announce({.files = {{"/a", {"new", 7}}, {"/b", {large, 6}}}});
+    Offer("/b", {.body = large, .trickle = 100ms, .tricklePiece = 3'000});
+    EXPECT_EQ(Retry(), "finished");
+    EXPECT_TRUE(Load("/b") == large);
+}
+
 TEST_F(UpdateFlowTest, ASilentServerIsAskedFiveTimesAndItsLateRepliesAreIgnored) {
     for (const char* path : {"/config", "/config2"})
         server.Serve(path, {.body = Prepare({.files = files}), .hold = true});

@@ -37,6 +37,7 @@ constexpr int kFirstErrorStatus = 400;
 constexpr long kMaxRedirects = 32;
 constexpr int kBusyPollMs = 20;
 constexpr int kIdlePollMs = 60'000;
+constexpr uint64_t kMillisecondsPerSecond = 1'000;
 
 // clang-format off
 #define FERRO_CURL_FUNCTIONS(X) \
@@ -122,9 +123,17 @@ public:
         mResponse.error = std::move(error);
     }
 
-    void EndIfIdle() {
+    void EndIfStalled() {
+        const Clock::time_point now = Clock::now();
         const auto limit = mRequest.idleTimeout;
-        if (limit.count() > 0 && Clock::now() - mLastActivity > limit) End(HttpOutcome::ConnectionError, kTimedOut);
+        if (limit.count() > 0 && now - mLastActivity > limit) return End(HttpOutcome::ConnectionError, kTimedOut);
+
+        const auto stretch = mRequest.lowSpeedTime;
+        if (stretch.count() <= 0 || now - mStretchStart < stretch) return;
+        const uint64_t least = mRequest.lowSpeedLimit * static_cast<uint64_t>(stretch.count());
+        if (mStretchBytes * kMillisecondsPerSecond < least) return End(HttpOutcome::ConnectionError, kTimedOut);
+        mStretchStart = now;
+        mStretchBytes = 0;
     }
 
     bool IsDone() const { return mResponse.outcome != HttpOutcome::InProgress; }
@@ -194,6 +203,7 @@ private:
             transfer.End(HttpOutcome::DataProcessingError, failure.what());
         }
         transfer.mLastActivity = Clock::now();
+        transfer.mStretchBytes += size;
         return transfer.IsDone() ? CURL_WRITEFUNC_ERROR : size;
     }
 
@@ -252,6 +262,8 @@ private:
     std::string mStatusLine;
     uint64_t mBytesToSkip = 0;
     Clock::time_point mLastActivity = Clock::now();
+    Clock::time_point mStretchStart = mLastActivity;
+    uint64_t mStretchBytes = 0;  ///< Received since `mStretchStart`.
     char mErrorText[CURL_ERROR_SIZE] = {};
     Owned<curl_slist, &CurlFunctions::slist_free_all> mHeaders;
     Owned<curl_mime, &CurlFunctions::mime_free> mMime;
@@ -308,7 +320,7 @@ private:
 
     static void Publish(Job& job, bool stopping) {
         if (stopping || job.operation->abandoned) job.transfer->End(HttpOutcome::ConnectionError, kAborted);
-        job.transfer->EndIfIdle();
+        job.transfer->EndIfStalled();
         job.operation->downloaded = job.transfer->GetBodySize();
         if (!job.transfer->IsDone()) return;
         job.operation->response = job.transfer->TakeResponse();
@@ -366,7 +378,7 @@ HttpResponse HttpClient::Perform(const HttpRequest& request, const HttpSink& sin
         }
         Curl().multi_poll(mPool->multi, nullptr, 0, kBusyPollMs, nullptr);
         Transfer::AdvanceAll(mPool->multi);
-        transfer.EndIfIdle();
+        transfer.EndIfStalled();
     }
     return transfer.TakeResponse();
 }

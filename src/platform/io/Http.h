@@ -43,6 +43,11 @@ struct HttpRequest {
     std::chrono::milliseconds timeout{0};
     /// The longest wait for the next byte, the first included; 0 for none. It suits downloads of any size.
     std::chrono::milliseconds idleTimeout{0};
+    /// Times out a transfer that receives fewer than `lowSpeedLimit` bytes a second over a stretch of `lowSpeedTime`,
+    /// from the start, the wait for the answer included; a time of 0 for none. Each stretch counts on its own, so one
+    /// that slows down fails within two stretches; a slow but steady one may take as long as it needs.
+    uint64_t lowSpeedLimit = 0;
+    std::chrono::milliseconds lowSpeedTime{0};
     /// The most of a body that the response may hold, or 0 for no bound; a longer one ends the transfer as a
     /// ConnectionError. What a sink takes does not count.
     uint64_t maxBodySize = 0;

@@ -30,6 +30,9 @@ class WWWDownloader2 {
 public:
     /// Files above this size can be resumed, and are not retried.
     static constexpr int64_t sizeAllowResumeDownload = 10'485'760;
+    /// A try of a file up to that size fails when it receives less than this a second over a stretch of the
+    /// time-out; a larger file fails only after the time-out without a byte.
+    static constexpr uint64_t leastBytesPerSecond = 1'024;
     static constexpr size_t downloadBufferSize = 32'768;
     static inline int threadStackSize = 8'192'000;
     /// Filled from the configuration; the callers of Start decide how many workers there are.

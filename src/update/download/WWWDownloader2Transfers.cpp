@@ -102,9 +102,15 @@ HttpRequest WWWDownloader2::MakeHttpRequest(const DownResInfoEx& request) const 
     http.maxBodySize = kMaxHttpReplySize;
     const std::chrono::seconds timeout(mService.ResDownloadTimeoutSecond);
     // Only silence counts against a large file, which a slow line must still be able to fetch, even when a loader asks
-    // for it without a size and it comes in one piece. An ordinary one is tried again from the start, and each try
-    // must end within the time-out.
-    (GetListedSize(request) > sizeAllowResumeDownload ? http.idleTimeout : http.timeout) = timeout;
+    // for it without a size and it comes in one piece. An ordinary one is tried again from the start: a try fails once
+    // the line stays below the least speed for the time-out, so that a trickle cannot hold it, while a slow but steady
+    // line finishes.
+    if (GetListedSize(request) > sizeAllowResumeDownload) {
+        http.idleTimeout = timeout;
+    } else {
+        http.lowSpeedLimit = leastBytesPerSecond;
+        http.lowSpeedTime = timeout;
+    }
     return http;
 }
 

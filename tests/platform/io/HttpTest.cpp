@@ -90,6 +90,9 @@ TEST(Http, NamesEachFailure) {
         {{server.Url("/absent")}, HttpOutcome::ProtocolError, "404"},
         {{.url = server.Url("/held"), .timeout = 50ms}, HttpOutcome::ConnectionError, "timeout"},
         {{.url = server.Url("/stalled"), .idleTimeout = 50ms}, HttpOutcome::ConnectionError, "timeout"},
+        {{.url = server.Url("/held"), .lowSpeedLimit = 1, .lowSpeedTime = 50ms},
+         HttpOutcome::ConnectionError,
+         "timeout"},
         {{server.Url("/cut")}, HttpOutcome::ConnectionError, "closed"},
         {{.url = server.Url("/range"), .rangeStart = 2}, HttpOutcome::ConnectionError, "range"},
         {{untrusted.Url("/")}, HttpOutcome::ConnectionError, "certificate"},
@@ -102,6 +105,27 @@ TEST(Http, NamesEachFailure) {
         EXPECT_EQ(response.outcome, outcome) << request.url;
         EXPECT_THAT(response.error, HasSubstr(error)) << request.url;
     }
+}
+
+TEST(Http, ALowSpeedLimitStopsATrickleButNotASlowSteadyLine) {
+    HttpServer server;
+    // Against at least 500 bytes a second over each 100 ms: 4,000 a second for half a second, and 50 a second.
+    const std::string body(2'000, 'x');
+    server.Serve("/steady", {.body = body, .trickle = 25ms, .tricklePiece = 100});
+    server.Serve("/trickle", {.body = body, .trickle = 20ms});
+    HttpClient client;
+    const auto fetch = [&](const char* path) {
+        return client.Perform({.url = server.Url(path), .lowSpeedLimit = 500, .lowSpeedTime = 100ms});
+    };
+
+    const HttpResponse steady = fetch("/steady");
+    EXPECT_TRUE(steady.Succeeded()) << steady.error;
+    EXPECT_EQ(AsText(steady.body), body);
+
+    const HttpResponse trickle = fetch("/trickle");
+    EXPECT_EQ(trickle.outcome, HttpOutcome::ConnectionError);
+    EXPECT_THAT(trickle.error, HasSubstr("timeout"));
+    EXPECT_LT(trickle.body.size(), 100u);
 }
 
 TEST(Http, HoldsNoMoreOfABodyThanItsBound) {
