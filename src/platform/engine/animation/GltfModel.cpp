@@ -170,16 +170,20 @@ private:
         const ByteView file = source.bufferView >= 0 ? ReadBufferView(mSource, source.bufferView) : source.image;
         // A part's textures often travel in another bundle than its mesh.
         if (file.empty()) return kNone;
-        const auto [entry, isNew] =
-            mPictureOf.try_emplace(PictureKey(source, file), static_cast<int>(mModel.pictures.size()));
-        if (isNew) mModel.pictures.push_back(file);
-        return entry->second;
+        const int next = static_cast<int>(mModel.pictures.size());
+        // The parser keeps no URI for a picture that the text embeds.
+        const bool embedded = source.bufferView < 0 && source.uri.empty();
+        const int picture = embedded ? mEmbeddedPictureOf.try_emplace(AsText(file), next).first->second
+                                     : mPictureOf.try_emplace(PictureKey(source, file), next).first->second;
+        if (picture == next) mModel.pictures.push_back(file);
+        return picture;
     }
 
     // Images that name one sibling file, or one stretch of a buffer, share a key. Their bytes are never compared:
-    // views of one large buffer may be many and long.
+    // views of one large buffer may be many and long. Embedded pictures are told apart by their bytes, which each
+    // holds apart from all others in the file's text.
     static std::string PictureKey(const tinygltf::Image& source, ByteView file) {
-        if (source.bufferView < 0 && !source.uri.starts_with("data:")) {
+        if (source.bufferView < 0) {
             return "file:" + ToLower(std::filesystem::path(source.uri).lexically_normal().native());
         }
         return fmt::format("bytes:{}:{}", static_cast<const void*>(file.data()), file.size());
@@ -250,6 +254,7 @@ private:
     // From the file's numbers to the model's.
     std::vector<int> mNodeOf;
     std::map<std::string, int> mPictureOf;
+    std::map<std::string_view, int> mEmbeddedPictureOf;
     std::map<std::pair<int, int>, int> mPartOf;
     std::set<std::string> mNames;
     size_t mElements = 0;
