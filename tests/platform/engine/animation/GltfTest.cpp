@@ -310,6 +310,25 @@ TEST(Gltf, AFileThatReadsItsSiblingsOverAndOverIsRefused) {
     EXPECT_THAT(log.Errors(), ElementsAre(AllOf(HasSubstr("arm.gltf"), HasSubstr("more than 268435456 bytes"))));
 }
 
+TEST(Gltf, FieldsOfTheWrongKindArePassedOverWithAWarning) {
+    const std::array<std::string, 3> cases[] = {
+        {R"("baseColorFactor": [1, 0, 0, 1])", R"("baseColorTexture": {"index": -1})", "baseColorTexture"},
+        {R"("baseColorFactor": [1, 0, 0, 1])", R"("baseColorTexture": {"index": "0"})", "baseColorTexture"},
+        {R"({"baseColorFactor": [1, 0, 0, 1]})", R"([{"baseColorFactor": [1, 0, 0, 1]}])", "pbrMetallicRoughness"},
+        {R"("scene": 0)", R"("scene": "0")", "scene"},
+    };
+    for (const auto& [intact, odd, field] : cases) {
+        const LogCapture log;
+        EXPECT_TRUE(OpenArm(ReplaceAll(kArm, intact, odd))->Load<Template>("arm")) << odd;
+        EXPECT_EQ(log.Count("arm.gltf"), 1) << odd;
+        EXPECT_EQ(log.Count(field), 1) << odd;
+        EXPECT_THAT(log.Errors(), testing::IsEmpty());
+    }
+    const LogCapture log;
+    EXPECT_TRUE(OpenArm(kArm)->Load<Template>("arm"));
+    EXPECT_EQ(log.Count("arm.gltf"), 0);
+}
+
 TEST(Gltf, DamagedFilesGiveNothingAndOneError) {
     const std::pair<std::string, std::string> damages[] = {
         {R"("children": [2])", R"("children": [1])"},
