@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/engine/base/Text.h"
+#include "platform/engine/render/Image.h"
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/render/Texture2D.h"
 #include "platform/engine/scene/GameObject.h"
@@ -17,7 +19,32 @@ MATCHER_P2(IsNearColor, expected, tolerance, "is near " + testing::PrintToString
     return IsNear(arg, expected, tolerance);
 }
 
+uint32_t Crc32(std::string_view bytes) {
+    uint32_t crc = ~0u;
+    for (const unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
 }  // namespace
+
+std::string PngOf(Color color) {
+    return std::string(AsText(Image{1, 1, {Color32::From(color)}}.EncodePng()));
+}
+
+std::string PngClaiming(uint32_t width, uint32_t height) {
+    constexpr size_t kHeaderStart = 12, kWidthAt = 16, kHeightAt = 20, kChecksumAt = 29;
+    std::string png = PngOf(kBlue);
+    const auto put = [&](size_t at, uint32_t value) {
+        for (size_t i = 0; i < 4; ++i) png[at + i] = static_cast<char>(value >> (24 - 8 * i));
+    };
+    put(kWidthAt, width);
+    put(kHeightAt, height);
+    put(kChecksumAt, Crc32(std::string_view(png).substr(kHeaderStart, kChecksumAt - kHeaderStart)));
+    return png;
+}
 
 Handle<Camera> AddTestCamera(int width, int height) {
     Screen::SetResolution(width, height);

@@ -28,6 +28,11 @@ Color ScreenPixel(int x, int y);
 Color ScreenCentre();
 /// Of any texture, as a shader would read it.
 Color TexturePixel(const Ref<Texture>& texture, int x, int y);
+/// A PNG file of one pixel of that colour.
+std::string PngOf(Color color);
+/// A PNG file of one pixel whose header claims another size.
+std::string PngClaiming(uint32_t width, uint32_t height);
+
 /// How many pixels are that colour, alpha included.
 int CountPixels(const Image& image, Color color, float tolerance = 0.02f);
 

@@ -1,5 +1,7 @@
 #include "writers/GltfWriter.h"
 
+#include <fmt/format.h>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/base/Json.h"
@@ -85,15 +87,24 @@ private:
 
     void AddMesh() {
         const Json channels = StoreVertices();
-        Json::Array materials, primitives;
-        for (auto [material, triangles] : mModel.surfaces) {
+        Json::Array materials, primitives, textures, images;
+        for (auto [material, triangles, picture] : mModel.surfaces) {
             for (size_t i = 0; i + 2 < triangles.size(); i += 3) std::swap(triangles[i + 1], triangles[i + 2]);
             const size_t indices = Store(triangles, "SCALAR", Component::Short, std::identity());
             primitives.emplace_back(
                 Json::Members{{"attributes", channels}, {"indices", indices}, {"material", materials.size()}});
-            materials.emplace_back(Json::Members{{"name", material}});
+            Json& added = materials.emplace_back(Json::Members{{"name", material}});
+            if (picture.empty()) continue;
+            added.Set("pbrMetallicRoughness",
+                      Json::Members{{"baseColorTexture", Json::Members{{"index", textures.size()}}}});
+            textures.emplace_back(Json::Members{{"source", images.size()}});
+            images.emplace_back(Json::Members{{"uri", DataUri(picture)}});
         }
         mFile.Set("materials", materials);
+        if (!images.empty()) {
+            mFile.Set("textures", textures);
+            mFile.Set("images", images);
+        }
         mFile.Set("meshes", Json::Array{Json::Members{{"name", mModel.name}, {"primitives", primitives}}});
         mNodes.emplace_back(Json::Members{{"name", mModel.name}, {"mesh", 0}});
         if (!mModel.bones.empty()) AddSkin();
@@ -134,6 +145,18 @@ private:
 
 std::string WriteGltf(const RiggedMesh& model) {
     return Writer(model).Write();
+}
+
+std::string DataUri(std::string_view content, std::string_view mediaType) {
+    static constexpr std::string_view kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string uri = fmt::format("data:{};base64,", mediaType);
+    for (size_t i = 0; i < content.size(); i += 3) {
+        uint32_t group = 0;
+        const size_t bytes = std::min<size_t>(3, content.size() - i);
+        for (size_t j = 0; j < 3; ++j) group = group << 8 | (j < bytes ? static_cast<uint8_t>(content[i + j]) : 0);
+        for (size_t j = 0; j < 4; ++j) uri += j <= bytes ? kDigits[group >> (18 - 6 * j) & 63] : '=';
+    }
+    return uri;
 }
 
 }  // namespace ferro

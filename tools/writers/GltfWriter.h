@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/base/Math.h"
@@ -27,6 +28,7 @@ struct RiggedMesh {
     struct Surface {
         std::string material;
         std::vector<uint16_t> triangles;
+        std::string picture;  ///< A picture file that the material shows, embedded in the file's text; none when empty.
     };
 
     std::string name;  ///< Of the mesh and its node.
@@ -37,5 +39,8 @@ struct RiggedMesh {
 
 /// The content of a ".glb" file.
 std::string WriteGltf(const RiggedMesh& model);
+
+/// A "data:" URI that holds `content`, as a glTF file embeds it in its text.
+std::string DataUri(std::string_view content, std::string_view mediaType = "image/png");
 
 }  // namespace ferro

@@ -5,8 +5,11 @@
 #include "pack/Packer.h"
 #include "platform/engine/content/BundleManifest.h"
 #include "platform/engine/content/ZipArchive.h"
+#include "platform/engine/scene/Template.h"
 #include "support/Bundles.h"
+#include "support/Pixels.h"
 #include "support/TempFolder.h"
+#include "writers/GltfWriter.h"
 
 namespace ferro {
 namespace {
@@ -159,6 +162,28 @@ TEST_F(PackerTest, WrongContentIsNamedAndNothingIsWritten) {
     EXPECT_THAT([&] { Pack(options); },
                 ThrowsMessage<DataError>(AllOf(HasSubstr("b.ferro3d: "), HasSubstr("more than 268435456 bytes"))));
     EXPECT_FALSE(folder.Has("out"));
+}
+
+TEST_F(PackerTest, AModelIsCheckedAndMadeBesideFilesOfItsName) {
+    // A triangle whose faces show embedded pictures.
+    RiggedMesh model{.name = "Corner",
+                     .vertices = {{.position = {0, 0, 0}}, {.position = {1, 0, 0}}, {.position = {0, 1, 0}}},
+                     .surfaces = {{"Front", {0, 1, 2}, PngOf(kRed)}, {"Back", {0, 2, 1}, PngClaiming(8192, 8192)}}};
+    const PackOptions refused = Options({{"thing.ferro3d/thing.glb", WriteGltf(model)}}, "out");
+    EXPECT_THAT([&] { Pack(refused); },
+                ThrowsMessage<DataError>(AllOf(HasSubstr("thing.glb: "), HasSubstr("67108865 pixels"))));
+    EXPECT_FALSE(folder.Has("out"));
+
+    std::filesystem::remove_all(folder / "source");
+    model.surfaces[1].picture = PngOf(kGreen);
+    Pack(Options({{"thing.ferro3d/thing.glb", WriteGltf(model)},
+                  {"thing.ferro3d/thing.png", PngOf(kBlue)},
+                  {"thing.ferro3d/thing.controller.json", R"({"layers": [{"states": [{"name": "stand"}]}]})"},
+                  {"thing.ferro3d/bundle.json", R"({"order": ["thing.controller.json", "thing.png"]})"}},
+                 "out"));
+    const Ref<Bundle> bundle = Bundle::FromFile(folder / "out/thing.ferro3d");
+    EXPECT_TRUE(Cast<Template>(bundle->Load("thing")));
+    EXPECT_TRUE(Cast<Template>(bundle->GetMainAsset()));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/engine/animation/GltfAccessors.h"
 #include "platform/engine/animation/GltfMeshes.h"
+#include "platform/engine/base/EngineLog.h"
 #include "platform/engine/base/Text.h"
 #include "platform/engine/content/Importer.h"
 
@@ -51,9 +52,32 @@ std::string_view JsonChunkOf(ByteView binaryFile) {
     return AsText(binaryFile.subspan(kChunkOffset, length));
 }
 
+bool IsIndex(const Json& value) {
+    return value.IsInteger() && value.AsInt64() >= 0;
+}
+
+// The parser passes over these without a word, and the model is drawn white or from another scene.
+std::vector<std::string> FindFieldsOfTheWrongKind(const Json& json) {
+    std::vector<std::string> fields;
+    if (!json["scene"].IsNull() && !IsIndex(json["scene"])) fields.emplace_back("scene");
+    const Json& materials = json["materials"];
+    for (size_t i = 0; materials.IsArray() && i < materials.AsArray().size(); ++i) {
+        const Json& base = materials.AsArray()[i]["pbrMetallicRoughness"];
+        const std::string field = fmt::format("materials[{}].pbrMetallicRoughness", i);
+        if (!base.IsNull() && !base.IsObject()) fields.push_back(field);
+        const Json& texture = base["baseColorTexture"];
+        if (!texture.IsNull() && !IsIndex(texture["index"])) fields.push_back(field + ".baseColorTexture.index");
+    }
+    return fields;
+}
+
 // The parser follows these numbers unchecked, and recurses as deep as the text nests.
-void CheckBeforeParsing(std::string_view text) {
+void CheckBeforeParsing(std::string_view text, std::string_view path) {
     const Json json = Json::Parse(text);
+    if (const std::vector<std::string> fields = FindFieldsOfTheWrongKind(json); !fields.empty()) {
+        EngineLog::Warning("'{}' gives fields of the wrong kind, which are passed over: {}", path,
+                           fmt::join(fields, ", "));
+    }
     for (const Json& mesh : json["meshes"].AsArray()) {
         for (const Json& primitive : mesh["primitives"].AsArray()) {
             Json::Array tables = primitive["targets"].AsArray();
@@ -75,7 +99,7 @@ tinygltf::Model Parse(const SourceFile& file) {
     const std::string_view content = AsText(file.content);
     if (content.size() > INT32_MAX) throw DataError("the file is too large");
     const bool binary = content.starts_with("glTF");
-    CheckBeforeParsing(binary ? JsonChunkOf(file.content) : content);
+    CheckBeforeParsing(binary ? JsonChunkOf(file.content) : content, file.path);
 
     tinygltf::TinyGLTF parser;
     parser.SetFsCallbacks(SiblingsOf(file));
@@ -170,16 +194,20 @@ private:
         const ByteView file = source.bufferView >= 0 ? ReadBufferView(mSource, source.bufferView) : source.image;
         // A part's textures often travel in another bundle than its mesh.
         if (file.empty()) return kNone;
-        const auto [entry, isNew] =
-            mPictureOf.try_emplace(PictureKey(source, file), static_cast<int>(mModel.pictures.size()));
-        if (isNew) mModel.pictures.push_back(file);
-        return entry->second;
+        const int next = static_cast<int>(mModel.pictures.size());
+        // The parser keeps no URI for a picture that the text embeds.
+        const bool embedded = source.bufferView < 0 && source.uri.empty();
+        const int picture = embedded ? mEmbeddedPictureOf.try_emplace(AsText(file), next).first->second
+                                     : mPictureOf.try_emplace(PictureKey(source, file), next).first->second;
+        if (picture == next) mModel.pictures.push_back(file);
+        return picture;
     }
 
     // Images that name one sibling file, or one stretch of a buffer, share a key. Their bytes are never compared:
-    // views of one large buffer may be many and long.
+    // views of one large buffer may be many and long. Embedded pictures are told apart by their bytes, which each
+    // holds apart from all others in the file's text.
     static std::string PictureKey(const tinygltf::Image& source, ByteView file) {
-        if (source.bufferView < 0 && !source.uri.starts_with("data:")) {
+        if (source.bufferView < 0) {
             return "file:" + ToLower(std::filesystem::path(source.uri).lexically_normal().native());
         }
         return fmt::format("bytes:{}:{}", static_cast<const void*>(file.data()), file.size());
@@ -250,6 +278,7 @@ private:
     // From the file's numbers to the model's.
     std::vector<int> mNodeOf;
     std::map<std::string, int> mPictureOf;
+    std::map<std::string_view, int> mEmbeddedPictureOf;
     std::map<std::pair<int, int>, int> mPartOf;
     std::set<std::string> mNames;
     size_t mElements = 0;

@@ -1,5 +1,7 @@
 #include "platform/engine/content/AssetStore.h"
 
+#include <numeric>
+
 #include "platform/engine/base/EngineLog.h"
 #include "platform/engine/content/Bundle.h"
 #include "platform/engine/content/EmbeddedFiles.h"
@@ -42,16 +44,7 @@ const std::shared_ptr<AssetStore>& AssetStore::BuiltIn() {
 Ref<Asset> AssetStore::Load(std::string_view name, const TypeInfo& type) {
     if (name.empty()) return {};
     const std::vector<BundleFiles::File>& files = mFiles->GetFiles();
-
-    // Files that are sure to fit come first, so that a material's look-up of its texture does not import a namesake
-    // that needs this very material. Where any type will do, a template is what the name most likely stands for.
-    const TypeInfo& preferred = &type == &Asset::StaticType() ? Template::StaticType() : type;
-    for (const bool sure : {true, false}) {
-        for (const size_t file : mFiles->Match(name)) {
-            if (files[file].Holds(preferred) != sure) continue;
-            if (Ref<Asset> asset = LoadFrom(file, {}, type)) return asset;
-        }
-    }
+    if (Ref<Asset> asset = LoadPreferred(mFiles->Match(name), type, name)) return asset;
 
     if (const size_t mark = name.rfind('#'); mark != name.npos) {
         for (const size_t file : mFiles->Match(name.substr(0, mark))) {
@@ -71,10 +64,35 @@ Ref<Asset> AssetStore::LoadMain() {
 
     const std::string stem = std::filesystem::path(mFiles->GetName()).stem();
     if (!mFiles->Match(stem).empty()) return Load(stem, anyType);
-    for (const TypeInfo* type : {&Template::StaticType(), &anyType}) {
-        for (size_t file = 0; file < mStates.size(); ++file) {
-            if (mFiles->GetFiles()[file].Holds(*type)) return LoadFrom(file, {}, anyType);
+    std::vector<size_t> all(mStates.size());
+    std::iota(all.begin(), all.end(), size_t{0});
+    return LoadPreferred(all, anyType, {});
+}
+
+// Files that are sure to fit come first, so that a material's look-up of its texture does not import a namesake that
+// needs this very material. Where any type will do, a template is what the name most likely stands for, and a model's
+// file holds one too, though its ending does not say so.
+Ref<Asset> AssetStore::LoadPreferred(std::span<const size_t> candidates, const TypeInfo& type, std::string_view name) {
+    const std::vector<BundleFiles::File>& files = mFiles->GetFiles();
+    const bool anyType = &type == &Asset::StaticType();
+    const TypeInfo& preferred = anyType ? Template::StaticType() : type;
+    for (const size_t file : candidates) {
+        if (!files[file].Holds(preferred)) continue;
+        if (Ref<Asset> asset = LoadFrom(file, {}, type)) return asset;
+    }
+    for (const size_t file : candidates) {
+        if (!anyType || !HoldsNamedAssets(files[file])) continue;
+        if (Ref<Asset> asset = LoadFrom(file, {}, preferred)) return asset;
+    }
+    for (const size_t file : candidates) {
+        if (files[file].Holds(preferred)) continue;
+        Ref<Asset> asset = LoadFrom(file, {}, type);
+        if (!asset) continue;
+        if (anyType && !name.empty() && candidates.size() > 1) {
+            EngineLog::Warning("'{}' of the bundle '{}' is the {} of '{}': no file of that name gives a template", name,
+                               mFiles->GetName(), asset->GetType().GetName(), files[file].path);
         }
+        return asset;
     }
     return {};
 }

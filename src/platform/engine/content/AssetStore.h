@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/engine/content/BundleFiles.h"
@@ -52,6 +53,9 @@ private:
     };
 
     bool MayHold(size_t file, const TypeInfo& type) const;
+    /// The first asset of that type in the first of these files that gives one; a template where any type will do and
+    /// one of them gives a template. Says which file stands for `name` when that is no template.
+    Ref<Asset> LoadPreferred(std::span<const size_t> candidates, const TypeInfo& type, std::string_view name);
     /// The file's first asset of that type, and of that name unless it is empty.
     Ref<Asset> LoadFrom(size_t file, std::string_view name, const TypeInfo& type);
     const std::vector<Slot>& SlotsOf(size_t file);

@@ -12,6 +12,7 @@
 #include "support/Frames.h"
 #include "support/LogCapture.h"
 #include "support/Pixels.h"
+#include "writers/GltfWriter.h"
 
 namespace ferro {
 namespace {
@@ -138,28 +139,6 @@ std::string ArmShowing(std::string_view paint, std::string_view half, std::strin
                                   paint, half, spare));
 }
 
-uint32_t Crc32(std::string_view bytes) {
-    uint32_t crc = ~0u;
-    for (const unsigned char byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
-
-/// A PNG of one pixel whose header claims another size.
-std::string PngClaiming(uint32_t width, uint32_t height) {
-    constexpr size_t kHeaderStart = 12, kWidthAt = 16, kHeightAt = 20, kChecksumAt = 29;
-    std::string png(AsText(Image{1, 1, {Color32::From(kBlue)}}.EncodePng()));
-    const auto put = [&](size_t at, uint32_t value) {
-        for (size_t i = 0; i < 4; ++i) png[at + i] = static_cast<char>(value >> (24 - 8 * i));
-    };
-    put(kWidthAt, width);
-    put(kHeightAt, height);
-    put(kChecksumAt, Crc32(std::string_view(png).substr(kHeaderStart, kChecksumAt - kHeaderStart)));
-    return png;
-}
-
 TEST(Gltf, PicturesAreDecodedOnceAndOnlyWhereAMeshShowsThem) {
     const Image picture{1, 2, {Color32::From(kGreen), Color32::From(kBlue)}};
     const TestFiles shared = {{"arm.bin", ArmBuffer()},
@@ -190,6 +169,7 @@ TEST(Gltf, AModelWhosePicturesHoldTooManyPixelsIsRefusedUndecoded) {
     const std::pair<std::string, std::string> cases[] = {
         {ArmShowing("large.png", "paint.png", "paint.png"), "16777217 pixels"},
         {ArmShowing("huge.png", "./huge.png", "paint.png"), "67108864 pixels"},
+        {ArmShowing(DataUri(PngOf(kGreen)), DataUri(PngClaiming(8192, 8192)), "paint.png"), "67108865 pixels"},
     };
     for (const auto& [json, reason] : cases) {
         const LogCapture log;
@@ -201,6 +181,70 @@ TEST(Gltf, AModelWhosePicturesHoldTooManyPixelsIsRefusedUndecoded) {
         EXPECT_FALSE(bundle->Load("arm")) << reason;
         EXPECT_THAT(log.Errors(), ElementsAre(AllOf(HasSubstr("arm.gltf"), HasSubstr(reason))));
     }
+}
+
+/// Two squares of 16 that face the camera side by side, around x = -8 and x = 8, each with a material of its own.
+RiggedMesh TwoSquares(std::string leftPicture, std::string rightPicture) {
+    RiggedMesh model{.name = "Squares"};
+    for (const float centre : {-8.0f, 8.0f}) {
+        const auto first = static_cast<uint16_t>(model.vertices.size());
+        for (const Vector2& corner : {Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)}) {
+            model.vertices.push_back({{centre + 8 - corner.x * 16, -8 + corner.y * 16, 0}, -kForward, corner});
+        }
+        std::vector<uint16_t> triangles;
+        for (const int corner : {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}) triangles.push_back(first + corner);
+        model.surfaces.push_back({centre < 0 ? "Left" : "Right", triangles});
+    }
+    model.surfaces[0].picture = std::move(leftPicture);
+    model.surfaces[1].picture = std::move(rightPicture);
+    return model;
+}
+
+TEST(Gltf, EachEmbeddedPictureShowsWhereItBelongs) {
+    AddTestCamera();
+    const LogCapture log;
+    const Ref<Template> squares =
+        OpenBundle({{"squares.glb", WriteGltf(TwoSquares(PngOf(kRed), PngOf(kGreen)))}})->Load<Template>("squares");
+    ASSERT_TRUE(squares);
+    squares->Instantiate();
+    RunFrameOf(0);
+    SaveShot("embedded_pictures");
+    EXPECT_THAT(ScreenPixel(32 - 8, 32), IsColor(kRed));
+    EXPECT_THAT(ScreenPixel(32 + 8, 32), IsColor(kGreen));
+
+    const Ref<Template> twins =
+        OpenBundle({{"twins.glb", WriteGltf(TwoSquares(PngOf(kRed), PngOf(kRed)))}})->Load<Template>("twins");
+    const auto materials = twins->Instantiate()->GetComponentInChildren<MeshRenderer>()->GetSharedMaterials();
+    ASSERT_EQ(materials.size(), 2u);
+    EXPECT_EQ(materials[0]->GetMainTexture(), materials[1]->GetMainTexture()) << "the same bytes are one picture";
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+}
+
+TEST(Gltf, AModelIsTheTemplateOfItsNameThoughOtherFilesShareIt) {
+    const std::string model = WriteGltf(TwoSquares("", ""));
+    const std::string controller = R"({"layers": [{"states": [{"name": "stand", "slot": "stand_tmp"}]}]})";
+    const TestFiles cases[] = {
+        {{"thing.controller.json", controller}, {"thing.glb", model}},
+        {{"thing.png", PngOf(kRed)}, {"thing.glb", model}},
+    };
+    for (const TestFiles& files : cases) {
+        const LogCapture log;
+        for (const std::string_view bundleName : {"thing.ferro3d", "other.ferro3d"}) {
+            const Ref<Bundle> bundle = OpenBundle(files, bundleName);
+            EXPECT_TRUE(Cast<Template>(bundle->Load("thing"))) << files[0].first;
+            const Ref<Template> main = Cast<Template>(bundle->GetMainAsset());
+            ASSERT_TRUE(main) << files[0].first << " in " << bundleName;
+            EXPECT_TRUE(main->Instantiate()->GetComponentInChildren<MeshRenderer>());
+        }
+        EXPECT_THAT(log.Errors(), testing::IsEmpty());
+    }
+
+    // Where a namesake must stand in for a model that is damaged, the log says which.
+    const LogCapture log;
+    const Ref<Bundle> bundle =
+        OpenBundle({{"thing.glb", "glTF"}, {"thing.controller.json", controller}}, "thing.ferro3d");
+    EXPECT_TRUE(Cast<AnimatorController>(bundle->GetMainAsset()));
+    EXPECT_EQ(log.Count("'thing.controller.json'"), 1);
 }
 
 #if defined(__SANITIZE_THREAD__)
@@ -264,6 +308,25 @@ TEST(Gltf, AFileThatReadsItsSiblingsOverAndOverIsRefused) {
     EXPECT_FALSE(
         OpenBundle({{"arm.gltf", json}, {"arm.bin", ArmBuffer()}, {"big.bin", std::string(kSize, 'x')}})->Load("arm"));
     EXPECT_THAT(log.Errors(), ElementsAre(AllOf(HasSubstr("arm.gltf"), HasSubstr("more than 268435456 bytes"))));
+}
+
+TEST(Gltf, FieldsOfTheWrongKindArePassedOverWithAWarning) {
+    const std::array<std::string, 3> cases[] = {
+        {R"("baseColorFactor": [1, 0, 0, 1])", R"("baseColorTexture": {"index": -1})", "baseColorTexture"},
+        {R"("baseColorFactor": [1, 0, 0, 1])", R"("baseColorTexture": {"index": "0"})", "baseColorTexture"},
+        {R"({"baseColorFactor": [1, 0, 0, 1]})", R"([{"baseColorFactor": [1, 0, 0, 1]}])", "pbrMetallicRoughness"},
+        {R"("scene": 0)", R"("scene": "0")", "scene"},
+    };
+    for (const auto& [intact, odd, field] : cases) {
+        const LogCapture log;
+        EXPECT_TRUE(OpenArm(ReplaceAll(kArm, intact, odd))->Load<Template>("arm")) << odd;
+        EXPECT_EQ(log.Count("arm.gltf"), 1) << odd;
+        EXPECT_EQ(log.Count(field), 1) << odd;
+        EXPECT_THAT(log.Errors(), testing::IsEmpty());
+    }
+    const LogCapture log;
+    EXPECT_TRUE(OpenArm(kArm)->Load<Template>("arm"));
+    EXPECT_EQ(log.Count("arm.gltf"), 0);
 }
 
 TEST(Gltf, DamagedFilesGiveNothingAndOneError) {
