@@ -1,6 +1,5 @@
 #include "shell/util/ScriptHelpers.h"
 
-#include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <fmt/args.h>
@@ -18,11 +17,9 @@ constexpr std::string_view kHiddenFunctions = "ResponseWrite,ResponseWriteError,
 std::string FunctionNameAt(void* address) {
     Dl_info symbol{};
     if (!dladdr(address, &symbol) || !symbol.dli_sname) return "";
-    const std::unique_ptr<char, decltype(&std::free)> readable(
-        abi::__cxa_demangle(symbol.dli_sname, nullptr, nullptr, nullptr), std::free);
     std::string name;
     int nesting = 0;
-    for (const char letter : std::string_view(readable ? readable.get() : symbol.dli_sname)) {
+    for (const char letter : EngineLog::ReadableName(symbol.dli_sname)) {
         nesting += (letter == '<') - (letter == '>');
         if (nesting > 0 || letter == '>') continue;
         if (letter == '(') break;

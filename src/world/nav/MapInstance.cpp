@@ -67,7 +67,11 @@ MapInstance& MapInstance::GetInstance() {
 }
 
 void MapInstance::CreateZoneInfo(std::shared_ptr<const CellGrid> zones) {
-    if (!zones) zones = std::make_shared<CellGrid>(0, 0);
+    if (!zones) {
+        // The map's file is bad or did not come: the areas of the map before must not answer for it.
+        if (m_area_no_info) std::ranges::fill(m_area_no_info->GetCells(), 0);
+        zones = std::make_shared<CellGrid>(0, 0);
+    }
     if (!m_area_no_info || zones->GetWidth() > m_area_no_info->GetWidth() ||
         zones->GetHeight() > m_area_no_info->GetHeight()) {
         AllocNewArray(zones->GetWidth(), zones->GetHeight());

@@ -15,9 +15,10 @@ class MapInstance {
 public:
     static MapInstance& GetInstance();
 
-    /// Takes the grids of a new map from a TerrainLoader; null counts as a map without cells.
+    /// Takes the grids of a new map from a TerrainLoader; null counts as a map without cells, whose area numbers are
+    /// all 0.
     void CreateZoneInfo(std::shared_ptr<const CellGrid> zones);
-    /// Null leaves the numbers of the map before.
+    /// Null, for a file without them, leaves the numbers of the map before.
     void CreateAreaNoInfo(const std::shared_ptr<const CellGrid>& areas);
     /// How large the array of area numbers is made, which spares a later and larger map the allocation.
     void SetMaxMapSize(int maxWidth, int maxHeight);

@@ -4,6 +4,7 @@
 
 #include "support/LogCapture.h"
 #include "support/NavigationFile.h"
+#include "world/nav/DijFindPath.h"
 #include "world/nav/MapInstance.h"
 #include "world/nav/TerrainLoader.h"
 
@@ -147,6 +148,34 @@ TEST(Navigation, MakesRoomForTheAreasOfALargerMap) {
     UseMap({"5"});
     EXPECT_EQ(Map().GetAreaNoOfPosition(1, 0), 3);
     EXPECT_THROW(Map().GetAreaNoOfPosition(-1, 0), std::out_of_range);
+}
+
+TEST(Navigation, ForgetsTheAreasOfAMapThatIsLost) {
+    // A jump from the end of area 1 over the wall into area 2.
+    SceneJumps jumps;
+    jumps.mSceneJumps = {{{7, 0}, {9, 0}}};
+    jumps.MGraph[{1, 2}] = {1, {{{7, 0}, {9, 0}, FWMoveType::JUMP}}};
+    jumps.mAreaList[{1, 2}] = {{1, 1, 1}};
+    const DijFindPath planner(std::move(jumps));
+    const std::function<void()> losses[] = {
+        [] {
+            TerrainLoader loader;
+            loader.loadMapFile(Bytes(3));
+            Map().CreateZoneInfo(loader.m_v);
+            Map().CreateAreaNoInfo(loader.m_area_no);
+        },
+        [] { Map().CreateZoneInfo(nullptr); },
+    };
+    EngineLog::SetConsoleEnabled(false);
+    for (const auto& lose : losses) {
+        UseMap({"11111111#2"});
+        EXPECT_EQ(Map().GetAreaNoOfPosition(9, 0), 2);
+        EXPECT_FALSE(planner.FindPathList({7, 0}, {9, 0}, 0).empty());
+        lose();
+        EXPECT_EQ(Map().GetAreaNoOfPosition(0, 0), 0);
+        EXPECT_EQ(Map().GetAreaNoOfPosition(9, 0), 0);
+        EXPECT_TRUE(planner.FindPathList({7, 0}, {9, 0}, 0).empty());
+    }
 }
 
 }  // namespace

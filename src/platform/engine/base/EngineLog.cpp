@@ -1,5 +1,6 @@
 #include "platform/engine/base/EngineLog.h"
 
+#include <cxxabi.h>
 #include <execinfo.h>
 
 #include <array>
@@ -29,6 +30,18 @@ void Print(LogType type, std::string_view message) {
     FILE* stream = type == LogType::Log ? stdout : stderr;
     std::fputs(fmt::format("{}\n", message).c_str(), stream);
     std::fflush(stream);
+}
+
+// "folder/module(symbol+offset) [address]" becomes "module(name+offset)".
+std::string ReadableFrame(std::string_view frame) {
+    frame = frame.substr(0, frame.rfind(" ["));
+    const size_t open = frame.rfind('(');
+    const size_t offset = frame.rfind('+');
+    std::string_view module = frame.substr(0, open);
+    module = module.substr(module.rfind('/') + 1);
+    if (open == std::string_view::npos || offset == std::string_view::npos || offset < open) return std::string(module);
+    return fmt::format("{}({}{}", module, EngineLog::ReadableName(frame.substr(open + 1, offset - open - 1)),
+                       frame.substr(offset));
 }
 
 }  // namespace
@@ -86,11 +99,18 @@ std::string EngineLog::CaptureStackTrace() {
     const std::unique_ptr<char*, decltype(&std::free)> names(backtrace_symbols(frames.data(), count), std::free);
     std::string trace;
     for (int i = 1; names && i < count; ++i) {
-        const std::string_view name = names.get()[i];
-        const std::string_view withoutAddress = name.substr(0, name.rfind(" ["));
-        trace += fmt::format("{}  at {}", i > 1 ? "\n" : "", withoutAddress.substr(withoutAddress.rfind('/') + 1));
+        trace += fmt::format("{}  at {}", i > 1 ? "\n" : "", ReadableFrame(names.get()[i]));
     }
     return trace;
+}
+
+std::string EngineLog::ReadableName(std::string_view symbol) {
+    // Only a symbol of the ABI: "i" alone would read as the type int.
+    if (!symbol.starts_with("_Z")) return std::string(symbol);
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> readable(
+        abi::__cxa_demangle(std::string(symbol).c_str(), nullptr, nullptr, &status), std::free);
+    return status == 0 && readable ? readable.get() : std::string(symbol);
 }
 
 }  // namespace ferro

@@ -46,8 +46,12 @@ public:
     static void SetVerbose(bool verbose);
     static bool IsVerbose();
 
-    /// The calling thread's native stack, one frame a line, as addresses that addr2line resolves.
+    /// The calling thread's native stack, one frame a line: the module, and the function with the offset into it.
+    /// Only exported functions are named.
     static std::string CaptureStackTrace();
+    /// The name a person reads for a C++ symbol, such as `ferro::EngineLog::CaptureStackTrace()`; any other text,
+    /// a C function's name included, as it is.
+    static std::string ReadableName(std::string_view symbol);
 };
 
 /// A boundary: runs `action`, and logs an exception instead of passing it on. True when it ran to its end.

@@ -18,6 +18,9 @@
 namespace ferro {
 namespace {
 
+using testing::HasSubstr;
+using testing::Not;
+
 TEST(Numbers, ConvertAnyRealNumberSafely) {
     EXPECT_EQ(ToInteger(NAN), 0);
     EXPECT_EQ(ToInteger(-2.9), -2);
@@ -99,6 +102,28 @@ TEST(Signal, LetsListenersJoinLeaveAndFailInsideACall) {
     signal.Emit(2);
     EXPECT_EQ(heard, "2");
     EXPECT_EQ(log.Errors().size(), 1);
+}
+
+TEST(EngineLog, TracesOfErrorsNameTheFunctionsAsTheyAreWritten) {
+    EngineLog::SetConsoleEnabled(false);
+    EngineLog::SetStackTraceEnabled(LogType::Error, true);
+    std::string trace;
+    const int hook =
+        EngineLog::AddHook([&](std::string_view, std::string_view stackTrace, LogType) { trace = stackTrace; });
+    EngineLog::Error("attempt to call a nil value");
+    EngineLog::RemoveHook(hook);
+    EXPECT_THAT(trace, HasSubstr("at engine_test(ferro::EngineLog::Write(ferro::LogType, std::basic_string_view<"));
+    EXPECT_THAT(trace, HasSubstr("\n  at engine_test(testing::Test::Run()+0x"));
+    EXPECT_THAT(trace, Not(HasSubstr("_Z")));
+
+    const std::pair<std::string_view, std::string_view> names[] = {
+        {"_ZN5ferro9EngineLog17CaptureStackTraceB5cxx11Ev", "ferro::EngineLog::CaptureStackTrace[abi:cxx11]()"},
+        {"main", "main"},
+        {"i", "i"},
+        {"_ZN5ferro", "_ZN5ferro"},
+        {"", ""},
+    };
+    for (const auto& [symbol, name] : names) EXPECT_EQ(EngineLog::ReadableName(symbol), name);
 }
 
 TEST(Worker, HandsResultsToTheMainThreadInOrder) {
