@@ -11,6 +11,7 @@
 #include "core/LuaScriptMgr.h"
 #include "core/Paths.h"
 #include "core/WebGL_Confing.h"
+#include "core/cookies/CookieFile.h"
 #include "net/HttpAccessor.h"
 #include "platform/engine/base/EngineLog.h"
 #include "platform/engine/base/Settings.h"
@@ -209,6 +210,8 @@ void ReadKeyPath() {
 
 void ConfigReader::ReadAllConfig() {
     Guarded("settings", CommonConst::ReadSettings);
+    // Saved tables are read long after the start; a seed that none could be read under ends the run before it.
+    Guarded("settings", Define::CFGFILE_SEED);
     ReadOrientation();
     ReadPlatformConfig();
     try {

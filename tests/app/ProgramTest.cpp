@@ -168,6 +168,7 @@ TEST_F(ProgramTest, BadOptionsEndWithOneLine) {
     const std::vector<std::string> cases[] = {
         {"--package", mFolder.Path()},
         {"--settings", mFolder.Write("broken.json", "{")},
+        {"--settings", mFolder.Write("null.json", "null")},
         {"--writable", mFolder.Write("file", "")},
         {"--size", "100"},
         {"--size", "0x5"},
@@ -341,7 +342,7 @@ TEST_F(ProgramTest, AHostileModelBundleOrSoundIsRefusedOnceWithinBoundedMemory) 
     }
 }
 
-TEST_F(ProgramTest, ASettingOfTheWrongKindEndsWithOneLineThatNamesIt) {
+TEST_F(ProgramTest, ASettingOfTheWrongKindOrOutsideItsRangeEndsWithOneLineThatNamesIt) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"host": {"packageName": ["org", "example"]}})", "host.packageName: expected a text, found a list"},
         {R"({"keys": {"script_seed": 7}})", "keys.script_seed: expected a text, found a number"},
@@ -349,10 +350,19 @@ TEST_F(ProgramTest, ASettingOfTheWrongKindEndsWithOneLineThatNamesIt) {
         // Read before the first frame, outside any component.
         {R"({"host": {"lowMemoryMiB": [512]}})", "host.lowMemoryMiB: expected a number, found a list"},
         {R"({"host": {"lowMemoryMiB": "lots"}})", "host.lowMemoryMiB: expected a number, found a text"},
+        // Outside its range: the number is not shown, since it may be a key.
+        {R"({"keys": {"cookie_seed": -1}})", "keys.cookie_seed: expected a whole number from 0 to 4294967295"},
+        {R"({"keys": {"cookie_seed": 1.5}})", "keys.cookie_seed: expected a whole number from 0 to 4294967295"},
+        {R"({"keys": {"cookie_seed": 1e300}})", "keys.cookie_seed: expected a whole number from 0 to 4294967295"},
+        {R"({"keys": {"cookie_seed": 18446744073709551616}})",
+         "keys.cookie_seed: expected a whole number from 0 to 4294967295"},
+        {R"({"keys": {"text_offset": 4294967296}})",
+         "keys.text_offset: expected a whole number from -2147483648 to 2147483647"},
+        {R"({"host": {"lowMemoryMiB": -1}})", "host.lowMemoryMiB: expected a number of at least 0"},
     };
     for (const auto& [content, complaint] : cases) {
         const std::string settings = mFolder.Write("settings.json", content);
-        ChildProcess client = StartSample({"--settings", settings});
+        ChildProcess client = StartSample({"--settings", settings, "--frames", "30"});
         EXPECT_EQ(client.AwaitExit(), 2) << content;
         const std::string& output = client.Output();
         const size_t lastLine = output.size() < 2 ? 0 : output.rfind('\n', output.size() - 2) + 1;

@@ -207,6 +207,50 @@ TEST_F(UpdateFlowTest, MalformedRepliesAreWaitedOutAndTwoMissingPagesAreNot) {
     ExpectUpdated(Outcome());
 }
 
+TEST_F(UpdateFlowTest, AReplyWithAFieldOfTheWrongKindIsRefusedAndEndsInItsError) {
+    const std::string good = Prepare({.files = files});
+    const auto script = [](const char* field) { return fmt::format("remote_version = 7, {},", field); };
+    const auto diffList = [](const char* value) {
+        return fmt::format(R"("diff_file_list":{},"other":{{"list":)", value);
+    };
+    const std::pair<std::string, std::string> wrongKinds[] = {
+        {"remote_version = 7,", script("remote_version = 'abc'")},
+        {"remote_version = 7,", script("remote_version = { 7 }")},
+        {"remote_version = 7,", script("force_update = 7")},
+        {"remote_version = 7,", script("force_update = -1")},
+        {"remote_version = 7,", script("force_update = 'soon'")},
+        {"remote_version = 7,", script("open_urlrewrite = {}")},
+        {"remote_version = 7,", script("res_root = { 'there' }")},
+        {R"("diff_file_list":{"list":)", diffList("5")},
+        {R"("diff_file_list":{"list":)", diffList(R"("all")")},
+        {R"("diff_file_list":{"list":)", diffList(R"(["/a"])")},
+        {R"("zip_mode":0)", R"("zip_mode":5)"},
+    };
+    StartUpdate();
+    for (const auto& [from, to] : wrongKinds) {
+        SCOPED_TRACE(to);
+        log.Clear();
+        const std::string reply = ReplaceAll(good, from, to);
+        ASSERT_NE(reply, good);
+        for (const char* path : {"/config", "/config2"}) server.Serve(path, {reply});
+        controller.ToShowPanel();
+        const auto hasEnded = [&] { return controller.IsUpdateError() || controller.IsUpdateFinish(); };
+        ASSERT_TRUE(TickUntil([&] { return log.Has("http请求更新失败") || hasEnded(); }));
+        // Like any malformed reply, it is waited out.
+        for (int second = 0; second < 100 && !hasEnded(); ++second) TickUpdate(1);
+        ExpectError(Outcome(), 20);
+        EXPECT_EQ(ClientInfo::remoteResVersion, 0);
+        EXPECT_EQ(ClientInfo::UpdateOption, ForceUpdateOption::NO_UPDATE);
+    }
+
+    // What servers send in their own ways.
+    server.Serve("/config", {ReplaceAll(good, "remote_version = 7,",
+                                        "remote_version = '7', force_update = '0', is_shenhe = true,")});
+    controller.ToShowPanel();
+    ExpectUpdated(Outcome());
+    EXPECT_TRUE(ClientInfo::IsCheckServer);
+}
+
 TEST_F(UpdateFlowTest, AnObfuscatedRequestGoesToTheGateway) {
     const std::string key(32, 'k'), vector(16, 'v');
     Settings::Replace(Json::Members{{"host", Json::Members{{"network", "wifi"}}},

@@ -23,7 +23,7 @@ struct CookieHeader {
 }  // namespace
 
 uint32_t Define::CFGFILE_SEED() {
-    return static_cast<uint32_t>(Settings::Get("keys.cookie_seed").AsInt64(kDefaultSeed));
+    return static_cast<uint32_t>(Settings::Get("keys.cookie_seed").AsInt64(kDefaultSeed, 0, UINT32_MAX));
 }
 
 Bytes CookieFile::Encode(std::string_view text) {

@@ -191,8 +191,8 @@ void HostActivity::ReportLifeCycle() {
 
 HostActivity::WindowFrame HostActivity::GetWindowFrame() {
     const Settings::Value host = Settings::Get("host");
-    return {Screen::GetWidth(), Screen::GetHeight(), host["statusBarHeight"].AsInt(0),
-            Screen::GetHeight() - host["keyboardHeight"].AsInt(0)};
+    return {Screen::GetWidth(), Screen::GetHeight(), host["statusBarHeight"].AsInt(0, 0),
+            Screen::GetHeight() - host["keyboardHeight"].AsInt(0, 0)};
 }
 
 bool HostActivity::IsRestartRequested() {

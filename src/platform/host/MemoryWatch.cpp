@@ -108,7 +108,7 @@ bool MemoryWatch::Wait(bool& pressed) {
 void MemoryWatch::StartForDesktop() {
     static std::unique_ptr<MemoryWatch> watch;
     if (watch) return;
-    const double lowMiB = Settings::Get("host")["lowMemoryMiB"].AsDouble(kDefaultLowMiB);
+    const double lowMiB = Settings::Get("host")["lowMemoryMiB"].AsDouble(kDefaultLowMiB, 0);
     watch = std::make_unique<MemoryWatch>(Limits{.lowBytes = ToBytes(lowMiB)});
     Application::Stopped().SubscribeForever([] { watch.reset(); });
 }

@@ -56,7 +56,7 @@ float MiniGameHost::GetPixelRatio() {
 }
 
 int MiniGameHost::GetDeviceMemory() {
-    return Setting("deviceMemory").AsInt(SystemInfo::GetMemorySize());
+    return Setting("deviceMemory").AsInt(SystemInfo::GetMemorySize(), 0);
 }
 
 Rect MiniGameHost::GetMenuButton() {

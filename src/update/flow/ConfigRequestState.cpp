@@ -55,6 +55,19 @@ constexpr const char* kNumberKeys[] = {"remote_version",     "force_update",    
                                        "open_urlrewrite",    "open_dllupdate",   "is_shenhe",
                                        "update_after_login", "login_in_loading", "ignore_remain_json"};
 
+/// Refuses the section, before anything has changed, when a value that the client reads is of the wrong kind.
+void CheckSettings(const ReplyScript& script) {
+    for (const char* key : kNumberKeys) script.GetNumber(key);
+    const std::string texts[] = {"res_root", "res_root_bak", Paths::GetPlatForm() + "_update_url", "error_url",
+                                 "upLoad_clientLog_url"};
+    for (const std::string& key : texts) script.GetText(key);
+    const int option = script.GetNumber("force_update");
+    if (option < static_cast<int>(ForceUpdateOption::NO_UPDATE) ||
+        option > static_cast<int>(ForceUpdateOption::FORCE_UPDATE)) {
+        throw DataError(fmt::format("force_update is no option of the client: {}", option));
+    }
+}
+
 void TakeOverSettings(const ReplyScript& script) {
     const auto isOne = [&](const char* key) { return script.GetNumber(key) == 1; };
     ClientInfo::resRoot = script.GetText("res_root");
@@ -97,8 +110,7 @@ std::optional<MobileJsonTable> ReadReply(const HttpRequestResult& reply) {
 
         const std::string section = HTTPParser::ParseBrisovaLua(text);
         const ReplyScript script(section);
-        // A number that no int holds refuses the reply before anything has changed.
-        for (const char* key : kNumberKeys) script.GetNumber(key);
+        CheckSettings(script);
         script.Publish();
         BLog::Log("[keypath]MobileTable_______   {0}", section);
         BLog::Log("[keypath]remote_version_______{0}", script.GetText("remote_version"));

@@ -36,6 +36,11 @@ bool IsTaken(lua_State* game, const std::string& name) {
     return !lua_isnil(game, -1);
 }
 
+/// The value on top, as the log may show it.
+std::string Describe(lua_State* state) {
+    return lua_isstring(state, -1) ? lua_tostring(state, -1) : luaL_typename(state, -1);
+}
+
 void PushField(lua_State* state, const std::string& key) {
     lua_getglobal(state, kTableName);
     lua_getfield(state, -1, key.c_str());
@@ -68,6 +73,9 @@ int ReplyScript::GetNumber(const std::string& key) const {
     const LuaStackGuard guard(state);
     PushField(state, key);
     if (lua_isboolean(state, -1)) return lua_toboolean(state, -1);
+    if (!lua_isnil(state, -1) && !lua_isnumber(state, -1)) {
+        throw DataError(fmt::format("{} is no number: {}", key, Describe(state)));
+    }
     const double number = std::nearbyint(lua_tonumber(state, -1));
     if (!(number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())) {
         throw DataError(fmt::format("{} is no whole number that fits: {}", key, lua_tostring(state, -1)));
@@ -78,7 +86,11 @@ int ReplyScript::GetNumber(const std::string& key) const {
 std::string ReplyScript::GetText(const std::string& key) const {
     const LuaStackGuard guard(mSandbox.GetState());
     PushField(mSandbox.GetState(), key);
-    const char* text = lua_tostring(mSandbox.GetState(), -1);
+    lua_State* state = mSandbox.GetState();
+    if (!lua_isnil(state, -1) && !lua_isstring(state, -1)) {
+        throw DataError(fmt::format("{} is no text: {}", key, Describe(state)));
+    }
+    const char* text = lua_tostring(state, -1);
     return text ? text : "";
 }
 

@@ -19,7 +19,8 @@ public:
     ~ReplyScript();
 
     /// Fields of `MobileTable`. Numbers and numeric texts stand for each other; what is absent is 0 or empty.
-    /// GetNumber rounds half to even, and throws DataError for a number that no int holds.
+    /// GetNumber also takes a boolean as 1 or 0, rounds half to even, and throws DataError for a number that no int
+    /// holds. Both throw DataError for a value of another kind, such as a table, or a text that is no number.
     bool Has(const std::string& key) const;
     int GetNumber(const std::string& key) const;
     std::string GetText(const std::string& key) const;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <mutex>
 
 #include "platform/engine/base/Application.h"
@@ -21,6 +22,30 @@ struct SettingsState {
     std::mutex mutex;
     std::optional<std::string> complaint;
 };
+
+/// From here on, a whole double no longer fits an int64_t.
+constexpr double kWholeLimit = 0x1p63;
+
+std::optional<int64_t> WholeOf(double real) {
+    if (std::trunc(real) != real || !(std::abs(real) < kWholeLimit)) return std::nullopt;
+    return static_cast<int64_t>(real);
+}
+
+int64_t ReadWhole(const Json& value, int64_t least, int64_t most) {
+    const std::optional<int64_t> number = value.IsInteger() ? value.AsInt64() : WholeOf(value.AsDouble());
+    if (!number || *number < least || *number > most) {
+        throw DataError(fmt::format("expected a whole number from {} to {}", least, most));
+    }
+    return *number;
+}
+
+double ReadReal(const Json& value, double least, double most) {
+    const double number = value.AsDouble();
+    if (number >= least && number <= most) return number;
+    if (std::isinf(least)) throw DataError(fmt::format("expected a number of at most {}", most));
+    if (std::isinf(most)) throw DataError(fmt::format("expected a number of at least {}", least));
+    throw DataError(fmt::format("expected a number from {} to {}", least, most));
+}
 
 }  // namespace
 
@@ -49,20 +74,20 @@ bool Settings::Value::AsBool(bool absent) const {
     return Checked([&](const Json& value) { return value.AsBool(absent); });
 }
 
-double Settings::Value::AsDouble(double absent) const {
-    return Checked([&](const Json& value) { return value.AsDouble(absent); });
+double Settings::Value::AsDouble(double absent, double least, double most) const {
+    return Checked([&](const Json& value) { return value.IsNull() ? absent : ReadReal(value, least, most); });
 }
 
-float Settings::Value::AsFloat(float absent) const {
-    return Checked([&](const Json& value) { return value.AsFloat(absent); });
+float Settings::Value::AsFloat(float absent, float least, float most) const {
+    return static_cast<float>(AsDouble(absent, least, most));
 }
 
-int32_t Settings::Value::AsInt(int32_t absent) const {
-    return Checked([&](const Json& value) { return value.AsInt(absent); });
+int32_t Settings::Value::AsInt(int32_t absent, int32_t least, int32_t most) const {
+    return static_cast<int32_t>(AsInt64(absent, least, most));
 }
 
-int64_t Settings::Value::AsInt64(int64_t absent) const {
-    return Checked([&](const Json& value) { return value.AsInt64(absent); });
+int64_t Settings::Value::AsInt64(int64_t absent, int64_t least, int64_t most) const {
+    return Checked([&](const Json& value) { return value.IsNull() ? absent : ReadWhole(value, least, most); });
 }
 
 std::string Settings::Value::AsString(std::string_view absent) const {
@@ -76,12 +101,15 @@ const std::string& Settings::Value::AsString() const {
 void Settings::Load(const std::filesystem::path& file) {
     const std::optional<Bytes> bytes = ReadFile(file);
     if (!bytes) throw DataError(fmt::format("cannot read {}", file.string()));
+    Json content;
     try {
-        Replace(Json::Parse(AsText(*bytes)).AsObject(), file.string());
+        content = Json::Parse(AsText(*bytes));
     } catch (const DataError&) {
         // The parser's message quotes the text, which may be a key.
-        throw DataError(fmt::format("{} is not a well-formed JSON object", file.string()));
     }
+    // A null would read as empty, and every setting as its default.
+    if (!content.IsObject()) throw DataError(fmt::format("{} is not a well-formed JSON object", file.string()));
+    Replace(std::move(content), file.string());
 }
 
 void Settings::Replace(Json content, std::string source) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,11 +26,13 @@ public:
         bool IsNull() const { return mValue->IsNull(); }
         bool IsString() const { return mValue->IsString(); }
 
+        /// A number outside the range that its reader gives is refused as above, and so is a whole number with a
+        /// fraction; the complaint names the range, not the number, which may be a key.
         bool AsBool(bool absent) const;
-        double AsDouble(double absent) const;
-        float AsFloat(float absent) const;
-        int32_t AsInt(int32_t absent) const;
-        int64_t AsInt64(int64_t absent) const;
+        double AsDouble(double absent, double least = -kEndless, double most = kEndless) const;
+        float AsFloat(float absent, float least = -kLargestFloat, float most = kLargestFloat) const;
+        int32_t AsInt(int32_t absent, int32_t least = INT32_MIN, int32_t most = INT32_MAX) const;
+        int64_t AsInt64(int64_t absent, int64_t least = INT64_MIN, int64_t most = INT64_MAX) const;
         std::string AsString(std::string_view absent) const;
         const std::string& AsString() const;
 
@@ -36,6 +40,8 @@ public:
         operator const Json&() const { return *mValue; }
 
     private:
+        static constexpr double kEndless = std::numeric_limits<double>::infinity();
+        static constexpr float kLargestFloat = std::numeric_limits<float>::max();
         friend class Settings;
         Value(const Json& value, std::string path) : mValue(&value), mPath(std::move(path)) {}
 
