@@ -250,13 +250,42 @@ TEST_F(Cookies, WhatTheClientSavesLoadsHoweverLargeOrDeep) {
     ASSERT_TRUE(run.cookies.ReadCookie("big", ""));
     EXPECT_EQ(run.Do(check), "");
 
-    // One more could not be loaded, so it is not saved, and the file keeps the last save.
-    run.Do("local t = Cookies.big.deep while t.x do t = t.x end t.x = {leaf = 'deeper'}");
-    run.cookies.WriteCookie("big", "big", "");
-    run.cookies.StartEmpty("big");
-    ASSERT_TRUE(run.cookies.ReadCookie("big", ""));
+    EXPECT_EQ(log.Errors(), std::vector<std::string>());
+}
+
+TEST_F(Cookies, ATableNestedAsDeeplyAsAnOlderClientSavedItLoads) {
+    GameRun run;
+    // Older clients saved tables as deep as Lua's stack let them, some 4,000.
+    std::string text = "Cookies = Cookies or {}\n", table = "Cookies[\"old\"]";
+    for (int depth = 0; depth <= 1200; ++depth, table += "[\"x\"]") text += table + " = " + table + " or {}\n";
+    writable.Write("cookies/old.cfg", AsText(CookieFile::Encode(text + table + " = 'bottom'\n")));
+    ASSERT_TRUE(run.cookies.ReadCookie("old", ""));
+    const std::string check = R"(local t, depth = Cookies.old, 0
+        while type(t) == 'table' do t, depth = t.x, depth + 1 end
+        assert(depth == 1201 and t == 'bottom', depth))";
     EXPECT_EQ(run.Do(check), "");
-    EXPECT_EQ(log.Count("Table nests deeper than 500 tables"), 1);
+    // And this client saves them again.
+    run.cookies.WriteCookie("old", "old", "");
+    run.cookies.StartEmpty("old");
+    ASSERT_TRUE(run.cookies.ReadCookie("old", ""));
+    EXPECT_EQ(run.Do(check), "");
+    EXPECT_EQ(log.Errors(), std::vector<std::string>());
+}
+
+TEST_F(Cookies, TheNewestFewFailuresOfATableAreKept) {
+    EngineLog::SetConsoleEnabled(false);
+    GameRun run;
+    for (int i = 1; i <= 5; ++i) {
+        writable.Write("cookies/a.cfg", fmt::format("damaged {}", i));
+        EXPECT_FALSE(run.cookies.ReadCookie("a", ""));
+    }
+    const std::pair<const char*, const char*> kept[] = {
+        {"a.cfg.failed", "damaged 5"}, {"a.cfg.failed.1", "damaged 4"}, {"a.cfg.failed.2", "damaged 3"}};
+    for (const auto& [name, content] : kept) {
+        const std::optional<Bytes> aside = ReadFile(writable / ("cookies/" + std::string(name)));
+        EXPECT_EQ(aside ? std::string(AsText(*aside)) : "", content) << name;
+    }
+    EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(writable / "cookies")), 3);
 }
 
 TEST_F(Cookies, ALoadThatFailsHalfwayLeavesTheGameAsItWas) {

@@ -56,11 +56,18 @@ void SaveToFile(const std::string& file, const std::string& text) {
     }
 }
 
+std::string SetAsideName(const std::string& file, int age) {
+    return age == 0 ? file + kSetAsideEnding : fmt::format("{}{}.{}", file, kSetAsideEnding, age);
+}
+
 /// A refused file may still be the player's, refused for the time it took on a busy machine, so it is kept where no
-/// load reads it; the next refusal of that table replaces it. Says what became of it.
+/// load reads it, with the few that were refused before it. Says what became of it.
 std::string SetAside(const std::string& file) {
-    const std::string aside = file + kSetAsideEnding;
     std::error_code failure;
+    for (int age = Define::kKeptFailures - 1; age > 0; --age) {
+        std::filesystem::rename(SetAsideName(file, age - 1), SetAsideName(file, age), failure);
+    }
+    const std::string aside = SetAsideName(file, 0);
     std::filesystem::rename(file, aside, failure);
     if (!failure) return "set aside as " + aside;
     // Read again, it would fail every later start.
@@ -109,7 +116,7 @@ public:
                 luaL_error(L, "a key is a %s", lua_typename(mSaved, keyType));
             }
             if (!lua_istable(mSaved, value)) continue;
-            if (depth > LuaSandbox::kDeepestNesting) luaL_error(L, "tables nest too deeply");
+            if (depth > Define::kDeepestNesting) luaL_error(L, "tables nest too deeply");
             Check(value, depth + 1);
         }
     }
