@@ -11,14 +11,14 @@ namespace ferro {
 
 /// The time limit is there because a single step may take long: it can join or compare megabytes.
 struct LuaSandbox::Budget {
-    using Clock = std::chrono::steady_clock;
-
     Limits limits;
     int64_t bytes = 0;
     int64_t steps = 0;
     Clock::time_point deadline;
     /// Outside Run nothing could catch Lua's error.
     bool isEnforced = false;
+    /// An allocation was refused for the time: compiling makes no steps, but each new text or constant is allocated.
+    bool isOverTime = false;
 };
 
 namespace {
@@ -30,6 +30,10 @@ void* Allocate(void* context, void* block, size_t oldSize, size_t newSize) {
     if (budget.isEnforced && newSize > oldSize) {
         const int64_t room = budget.limits.bytes - budget.bytes;
         if (room < 0 || newSize - oldSize > static_cast<uint64_t>(room)) return nullptr;
+        if (LuaSandbox::Clock::now() > budget.deadline) {
+            budget.isOverTime = true;
+            return nullptr;
+        }
     }
     if (newSize == 0) {
         std::free(block);
@@ -46,12 +50,13 @@ void CheckBudget(lua_State* L, lua_Debug* /*where*/) {
     lua_getallocf(L, &context);
     auto& budget = *static_cast<LuaSandbox::Budget*>(context);
     budget.steps -= kStepsPerCheck;
-    if (budget.steps < 0 || LuaSandbox::Budget::Clock::now() > budget.deadline) luaL_error(L, "it runs too long");
+    if (budget.steps < 0 || LuaSandbox::Clock::now() > budget.deadline) luaL_error(L, LuaSandbox::kTooLong);
 }
 
 class Copier {
 public:
-    Copier(lua_State* from, lua_State* to, int deepest) : mFrom(from), mTo(to), mDeepest(deepest) {}
+    Copier(lua_State* from, lua_State* to, LuaSandbox::Clock::time_point deadline, int deepest)
+        : mFrom(from), mTo(to), mDeadline(deadline), mDeepest(deepest) {}
 
     /// Leaves the copy alone above the top it found.
     void PushRoot(int index) {
@@ -61,6 +66,8 @@ public:
 
 private:
     void Push(int index, int depth) {
+        // Storing a text or a key costs as much as those of its hash stored before.
+        if (LuaSandbox::Clock::now() > mDeadline) luaL_error(mTo, LuaSandbox::kTooLong);
         switch (lua_type(mFrom, index)) {
             case LUA_TBOOLEAN: return lua_pushboolean(mTo, lua_toboolean(mFrom, index));
             case LUA_TNUMBER: return lua_pushnumber(mTo, lua_tonumber(mFrom, index));
@@ -103,6 +110,7 @@ private:
 
     lua_State* mFrom;
     lua_State* mTo;
+    LuaSandbox::Clock::time_point mDeadline;
     int mDeepest;
     /// Where in `mTo` the copies lie by the address of their original; made with the first table.
     int mCopies = 0;
@@ -121,6 +129,11 @@ int CompileAndRun(lua_State* L, std::string_view source, const std::string& chun
     if (source.starts_with(LUA_SIGNATURE[0])) throw DataError("it is a compiled chunk, not source text");
     const int status = luaL_loadbuffer(L, source.data(), source.size(), chunkName.c_str());
     return status != 0 ? status : lua_pcall(L, 0, 0, 0);
+}
+
+int CollectGarbage(lua_State* L) {
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return 0;
 }
 
 bool HoldsTooManyConstants(lua_State* L) {
@@ -149,15 +162,16 @@ LuaSandbox::~LuaSandbox() = default;
 void LuaSandbox::Run(std::string_view source, const std::string& chunkName, size_t linesAtOnce) {
     lua_State* const L = mState.get();
     mBudget->steps = mBudget->limits.steps;
-    mBudget->deadline = Budget::Clock::now() + mBudget->limits.time;
+    mBudget->deadline = Clock::now() + mBudget->limits.time;
+    mBudget->isOverTime = false;
     int status = 0;
     {
         const Enforcing enforcing(*mBudget);
         status = CompileAndRun(L, source, chunkName);
         if (status != 0 && linesAtOnce != 0 && HoldsTooManyConstants(L)) {
             lua_pop(L, 1);
-            lua_gc(L, LUA_GCCOLLECT, 0);
-            status = 0;
+            // Collecting may allocate, which the limits may refuse, and only a protected call can take that.
+            status = lua_cpcall(L, CollectGarbage, nullptr);
             for (std::string_view rest = source; status == 0 && !rest.empty();) {
                 const std::string_view lines = LeadingLines(rest, linesAtOnce);
                 status = CompileAndRun(L, lines, chunkName);
@@ -168,16 +182,22 @@ void LuaSandbox::Run(std::string_view source, const std::string& chunkName, size
     if (status == 0) return;
     std::string message = lua_isstring(L, -1) ? lua_tostring(L, -1) : "it raised an error that is no text";
     // Lua's own words would blame the machine.
-    if (status == LUA_ERRMEM) {
+    if (mBudget->isOverTime) {
+        message = kTooLong;
+    } else if (status == LUA_ERRMEM) {
         message = fmt::format("it needs more than the {} KiB that it may have", mBudget->limits.bytes >> 10);
     }
     lua_pop(L, 1);
     throw DataError(message);
 }
 
-void LuaSandbox::PushCopy(lua_State* from, int index, lua_State* to, int deepest) {
+LuaSandbox::Clock::time_point LuaSandbox::Deadline() const {
+    return mBudget->deadline;
+}
+
+void LuaSandbox::PushCopy(lua_State* from, int index, lua_State* to, Clock::time_point deadline, int deepest) {
     const bool isRelative = index < 0 && index > LUA_REGISTRYINDEX;
-    Copier(from, to, deepest).PushRoot(isRelative ? lua_gettop(from) + index + 1 : index);
+    Copier(from, to, deadline, deepest).PushRoot(isRelative ? lua_gettop(from) + index + 1 : index);
 }
 
 }  // namespace ferro

@@ -16,6 +16,21 @@
 namespace ferro {
 namespace {
 
+/// Refuses, once, the growth that comes `untilRefusal` growths after it is set.
+struct Allocations {
+    static void* Allocate(void* context, void* block, size_t oldSize, size_t newSize) {
+        auto& allocations = *static_cast<Allocations*>(context);
+        if (newSize == 0) {
+            std::free(block);
+            return nullptr;
+        }
+        if (newSize > oldSize && allocations.untilRefusal >= 0 && allocations.untilRefusal-- == 0) return nullptr;
+        return std::realloc(block, newSize);
+    }
+
+    int64_t untilRefusal = -1;
+};
+
 /// The script state of one run of the game.
 struct GameRun {
     GameRun() { luaL_openlibs(state.get()); }
@@ -33,7 +48,9 @@ struct GameRun {
         return result;
     }
 
-    std::unique_ptr<lua_State, decltype(&lua_close)> state{luaL_newstate(), lua_close};
+    Allocations allocations;
+    std::unique_ptr<lua_State, decltype(&lua_close)> state{lua_newstate(Allocations::Allocate, &allocations),
+                                                           lua_close};
     CookieHandler cookies{state.get()};
 };
 
@@ -55,6 +72,14 @@ void InAnotherProcess(const std::function<void()>& body, std::optional<std::chro
 struct Cookies : testing::Test, ClientFolders {
     LogCapture log;
 };
+
+/// Texts of 64 bytes that Lua 5.1 hashes alike: it hashes every third byte counted from the last, and these differ only
+/// in the others.
+std::string SameHashText(int n) {
+    std::string text(64, 'a');
+    for (size_t at = 1; n != 0; at += at % 3 == 1 ? 1 : 2, n /= 26) text[at] = static_cast<char>('a' + n % 26);
+    return text;
+}
 
 TEST_F(Cookies, WhatOneProcessSavesAsItQuitsTheNextReadsExactly) {
     const std::string values = R"(
@@ -225,13 +250,96 @@ TEST_F(Cookies, WhatTheClientSavesLoadsHoweverLargeOrDeep) {
     ASSERT_TRUE(run.cookies.ReadCookie("big", ""));
     EXPECT_EQ(run.Do(check), "");
 
-    // One more could not be loaded, so it is not saved, and the file keeps the last save.
-    run.Do("local t = Cookies.big.deep while t.x do t = t.x end t.x = {leaf = 'deeper'}");
-    run.cookies.WriteCookie("big", "big", "");
-    run.cookies.StartEmpty("big");
-    ASSERT_TRUE(run.cookies.ReadCookie("big", ""));
+    EXPECT_EQ(log.Errors(), std::vector<std::string>());
+}
+
+TEST_F(Cookies, ATableNestedAsDeeplyAsAnOlderClientSavedItLoads) {
+    GameRun run;
+    // Older clients saved tables as deep as Lua's stack let them, some 4,000.
+    std::string text = "Cookies = Cookies or {}\n", table = "Cookies[\"old\"]";
+    for (int depth = 0; depth <= 1200; ++depth, table += "[\"x\"]") text += table + " = " + table + " or {}\n";
+    writable.Write("cookies/old.cfg", AsText(CookieFile::Encode(text + table + " = 'bottom'\n")));
+    ASSERT_TRUE(run.cookies.ReadCookie("old", ""));
+    const std::string check = R"(local t, depth = Cookies.old, 0
+        while type(t) == 'table' do t, depth = t.x, depth + 1 end
+        assert(depth == 1201 and t == 'bottom', depth))";
     EXPECT_EQ(run.Do(check), "");
-    EXPECT_EQ(log.Count("Table nests deeper than 500 tables"), 1);
+    // And this client saves them again.
+    run.cookies.WriteCookie("old", "old", "");
+    run.cookies.StartEmpty("old");
+    ASSERT_TRUE(run.cookies.ReadCookie("old", ""));
+    EXPECT_EQ(run.Do(check), "");
+    EXPECT_EQ(log.Errors(), std::vector<std::string>());
+}
+
+TEST_F(Cookies, TheNewestFewFailuresOfATableAreKept) {
+    EngineLog::SetConsoleEnabled(false);
+    GameRun run;
+    for (int i = 1; i <= 5; ++i) {
+        writable.Write("cookies/a.cfg", fmt::format("damaged {}", i));
+        EXPECT_FALSE(run.cookies.ReadCookie("a", ""));
+    }
+    const std::pair<const char*, const char*> kept[] = {
+        {"a.cfg.failed", "damaged 5"}, {"a.cfg.failed.1", "damaged 4"}, {"a.cfg.failed.2", "damaged 3"}};
+    for (const auto& [name, content] : kept) {
+        const std::optional<Bytes> aside = ReadFile(writable / ("cookies/" + std::string(name)));
+        EXPECT_EQ(aside ? std::string(AsText(*aside)) : "", content) << name;
+    }
+    EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(writable / "cookies")), 3);
+}
+
+TEST_F(Cookies, ALoadThatFailsHalfwayLeavesTheGameAsItWas) {
+    EngineLog::SetConsoleEnabled(false);
+    GameRun run;
+    run.Do("Cookies.a = {kept = 1, inner = {x = 1}, plain = 'p'} Cookies.b = {}");
+    const Bytes file = CookieFile::Encode(R"(Cookies = Cookies or {}
+Cookies["a"] = Cookies["a"] or {}
+Cookies["a"]["kept"] = 2
+Cookies["a"]["inner"] = Cookies["a"]["inner"] or {}
+Cookies["a"]["inner"]["y"] = "a text of its own"
+Cookies["a"]["plain"] = Cookies["a"]["plain"] or {}
+Cookies["a"]["plain"][1] = true
+Cookies["b"] = Cookies["b"] or {}
+Cookies["b"]["n"] = 1
+Cookies["c"] = Cookies["c"] or {}
+Cookies["c"]["d"] = Cookies["c"]["d"] or {}
+Cookies["c"]["d"]["e"] = 0.5
+)");
+    const char* const unchanged = R"(local a = Cookies.a
+        assert(a.kept == 1 and a.inner.x == 1 and a.inner.y == nil and a.plain == 'p')
+        assert(next(Cookies.b) == nil and Cookies.c == nil))";
+    for (int refusal = 0;; ++refusal) {
+        writable.Write("cookies/a.cfg", AsText(file));
+        run.allocations.untilRefusal = refusal;
+        const bool loaded = run.cookies.ReadCookie("a", "");
+        const bool refused = run.allocations.untilRefusal == -1;
+        run.allocations.untilRefusal = -1;
+        if (!refused) {
+            EXPECT_TRUE(loaded);
+            EXPECT_EQ(run.Do("assert(Cookies.a.plain[1] and Cookies.a.inner.x == 1 and Cookies.c.d.e == 0.5)"), "");
+            EXPECT_GT(refusal, 10);
+            break;
+        }
+        EXPECT_FALSE(loaded) << refusal;
+        ASSERT_EQ(run.Do(unchanged), "") << refusal;
+    }
+}
+
+TEST_F(Cookies, TextsThatShareAHashAreRefusedWithinTheBoundOfTheLoad) {
+    EngineLog::SetConsoleEnabled(false);
+    GameRun run;
+    run.Do("Cookies.kept = {1}");
+    std::string text = "Cookies = Cookies or {}\nCookies[\"a\"] = Cookies[\"a\"] or {}\n";
+    for (int i = 1; i <= 100'000; ++i) text += fmt::format("Cookies[\"a\"][{}] = \"{}\"\n", i, SameHashText(i));
+    writable.Write("cookies/a.cfg", AsText(CookieFile::Encode(text)));
+    // Of the documented bound, 2 seconds and one a MiB, this grants 4 more; Lua alone would take some 40.
+    const auto bound = std::chrono::seconds(6) + std::chrono::milliseconds(text.size() >> 10);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(run.cookies.ReadCookie("a", ""));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, bound);
+    EXPECT_TRUE(log.Has("runs too long"));
+    EXPECT_TRUE(writable.Has("cookies/a.cfg.failed"));
+    EXPECT_EQ(run.Do("assert(Cookies.a == nil and Cookies.kept[1] == 1) Cookies.b = {'fine'}"), "");
 }
 
 TEST_F(Cookies, ATableOfMoreValuesThanLuaCompilesAtOnceLoads) {

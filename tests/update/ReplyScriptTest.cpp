@@ -1,4 +1,6 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <chrono>
 
 #include "core/LuaScriptMgr.h"
 #include "platform/engine/base/Json.h"
@@ -47,6 +49,28 @@ TEST(ReplyScriptTest, ASectionThatFailsOrOverreachesPublishesNothing) {
         EXPECT_THROW(ReplyScript{section}.Publish(), DataError) << section;
         EXPECT_EQ(Eval("return MobileTable.mark"), "kept");
     }
+}
+
+TEST(ReplyScriptTest, TextsThatShareAHashAreRefusedInTime) {
+    LuaScriptMgr::DoString("MobileTable = { mark = 'kept' }");
+    // 64 bytes each, of which Lua 5.1 hashes every third from the last: these differ only in the others.
+    std::string section = "MobileTable = {\n";
+    for (int n = 1; n <= 100'000; ++n) {
+        std::string text(64, 'a');
+        for (size_t at = 1, rest = n; rest != 0; at += at % 3 == 1 ? 1 : 2, rest /= 26) text[at] = 'a' + rest % 26;
+        section += '"' + text + "\",\n";
+    }
+    section += "}\n";
+    const auto start = std::chrono::steady_clock::now();
+    // The section may take 3 seconds; Lua alone would take some 30.
+    try {
+        ReplyScript(section).Publish();
+        ADD_FAILURE() << "published";
+    } catch (const DataError& failure) {
+        EXPECT_THAT(failure.what(), testing::HasSubstr("runs too long"));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+    EXPECT_EQ(Eval("return MobileTable.mark"), "kept");
 }
 
 TEST(ReplyScriptTest, ANumberThatNoIntegerHoldsIsRefused) {

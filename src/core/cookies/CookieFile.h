@@ -16,6 +16,12 @@ struct Define {
     static constexpr const char* COOKIE_COMMON = "common";
     static constexpr const char* COOKIE_FILE_PATH = "./cookies/";
 
+    /// Older clients saved tables as deeply nested as Lua's stack let them, two places a table within its 8,000 for a
+    /// call: some 3,990. A load takes as many, and the client saves no deeper table.
+    static constexpr int kDeepestNesting = 3990;
+    /// A table that fails to load keeps so many of its latest failed files.
+    static constexpr int kKeptFailures = 3;
+
     /// The setting "keys.cookie_seed".
     static uint32_t CFGFILE_SEED();
 };

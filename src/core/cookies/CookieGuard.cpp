@@ -88,9 +88,9 @@ void CookieGuard::Install(lua_State* L) {
     lua_rawset(L, LUA_GLOBALSINDEX);
 }
 
-int CookieGuard::CallWhileLoading(lua_State* L) {
+int CookieGuard::CallWhileLoading(lua_State* L, int (*store)(lua_State*), void* context) {
     const bool wasLoading = std::exchange(gLoading, true);
-    const int status = lua_pcall(L, 0, 0, 0);
+    const int status = lua_cpcall(L, store, context);
     gLoading = wasLoading;
     return status;
 }

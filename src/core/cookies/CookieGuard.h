@@ -10,9 +10,9 @@ public:
     /// Makes the global `Cookies` a new, guarded table.
     static void Install(lua_State* L);
 
-    /// Calls the function on top of the stack, which stores a saved table, as `lua_pcall` does. Meanwhile the guard
-    /// also lets in the boolean keys that inner tables may hold.
-    static int CallWhileLoading(lua_State* L);
+    /// Calls `store`, which stores a saved table, as `lua_cpcall` does. Meanwhile the guard also lets in the boolean
+    /// keys that inner tables may hold.
+    static int CallWhileLoading(lua_State* L, int (*store)(lua_State*), void* context);
 
 private:
     /// The `__newindex` of every guarded table.

@@ -56,11 +56,18 @@ void SaveToFile(const std::string& file, const std::string& text) {
     }
 }
 
+std::string SetAsideName(const std::string& file, int age) {
+    return age == 0 ? file + kSetAsideEnding : fmt::format("{}{}.{}", file, kSetAsideEnding, age);
+}
+
 /// A refused file may still be the player's, refused for the time it took on a busy machine, so it is kept where no
-/// load reads it; the next refusal of that table replaces it. Says what became of it.
+/// load reads it, with the few that were refused before it. Says what became of it.
 std::string SetAside(const std::string& file) {
-    const std::string aside = file + kSetAsideEnding;
     std::error_code failure;
+    for (int age = Define::kKeptFailures - 1; age > 0; --age) {
+        std::filesystem::rename(SetAsideName(file, age - 1), SetAsideName(file, age), failure);
+    }
+    const std::string aside = SetAsideName(file, 0);
     std::filesystem::rename(file, aside, failure);
     if (!failure) return "set aside as " + aside;
     // Read again, it would fail every later start.
@@ -79,12 +86,22 @@ void RemoveUnfinishedSaves(const std::filesystem::path& file) {
     }
 }
 
+/// What a load stores into the game's tables, and what they held before, so that a load that fails halfway (for its
+/// time, or for memory) leaves them as they were. Entries of the journal, a table in the registry under the address of
+/// this, are triples of a table, a key and the value that it had.
+struct StoreContext {
+    lua_State* saved;
+    LuaSandbox::Clock::time_point deadline;
+    int entries = 0;
+};
+
 /// Stores what the saved text's state holds into the game's tables as the text would have done there, statement by
 /// statement: a table that is there takes the new entries, and a new one passes the guard empty, before its entries do,
 /// so that the guard's bound on the tables of one assignment holds for each of them, as when it was saved.
 class SavedTableMerger {
 public:
-    SavedTableMerger(lua_State* saved, lua_State* game) : mSaved(saved), L(game) {}
+    SavedTableMerger(StoreContext& context, lua_State* game, int journal)
+        : mContext(context), mSaved(context.saved), L(game), mJournal(journal) {}
 
     /// Raises a Lua error in the game's state, before anything is stored, for what no text of the client's makes.
     /// `depth` counts the tables between the entries and the first below `Cookies`, as the writer does.
@@ -99,19 +116,20 @@ public:
                 luaL_error(L, "a key is a %s", lua_typename(mSaved, keyType));
             }
             if (!lua_istable(mSaved, value)) continue;
-            if (depth > LuaSandbox::kDeepestNesting) luaL_error(L, "tables nest too deeply");
+            if (depth > Define::kDeepestNesting) luaL_error(L, "tables nest too deeply");
             Check(value, depth + 1);
         }
     }
 
     /// After Check.
     void Merge(int source, int target) {
-        luaL_checkstack(L, 4, "tables nest too deeply");
+        luaL_checkstack(L, 5, "tables nest too deeply");
         for (lua_pushnil(mSaved); lua_next(mSaved, source) != 0; lua_pop(mSaved, 1)) {
             const int value = lua_gettop(mSaved);
-            LuaSandbox::PushCopy(mSaved, value - 1, L);
+            LuaSandbox::PushCopy(mSaved, value - 1, L, mContext.deadline);
             if (!lua_istable(mSaved, value)) {
-                LuaSandbox::PushCopy(mSaved, value, L);
+                Record(target);
+                LuaSandbox::PushCopy(mSaved, value, L, mContext.deadline);
                 lua_settable(L, target);
                 continue;
             }
@@ -120,7 +138,43 @@ public:
         }
     }
 
+    /// Puts back what the journal holds, the latest first. Needs no memory: a key that held a value holds one still,
+    /// and one that held none is cleared only where it came.
+    static void Undo(lua_State* L, const StoreContext& context) {
+        lua_pushlightuserdata(L, const_cast<StoreContext*>(&context));
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        const int journal = lua_gettop(L);
+        for (int entry = context.entries; lua_istable(L, journal) && entry > 0; --entry) {
+            for (int part = 1; part <= 3; ++part) lua_rawgeti(L, journal, 3 * (entry - 1) + part);
+            lua_pushvalue(L, -2);
+            lua_rawget(L, -4);
+            const bool isAbsent = lua_isnil(L, -1) && lua_isnil(L, -2);
+            lua_pop(L, 1);
+            if (isAbsent) {
+                lua_pop(L, 3);
+            } else {
+                lua_rawset(L, -3);
+                lua_pop(L, 1);
+            }
+        }
+        lua_pop(L, 1);
+    }
+
 private:
+    /// With the key on top: notes what `target` holds under it, before it changes.
+    void Record(int target) {
+        if (LuaSandbox::Clock::now() > mContext.deadline) luaL_error(L, LuaSandbox::kTooLong);
+        const int at = 3 * mContext.entries;
+        lua_pushvalue(L, target);
+        lua_rawseti(L, mJournal, at + 1);
+        lua_pushvalue(L, -1);
+        lua_rawseti(L, mJournal, at + 2);
+        lua_pushvalue(L, -1);
+        lua_rawget(L, target);
+        lua_rawseti(L, mJournal, at + 3);
+        ++mContext.entries;
+    }
+
     /// With the key on top: pushes the table under it, made as the text's `P[k] = P[k] or {}` makes it. False, with
     /// nil pushed, when the guard refused it.
     bool PushTableAt(int target) {
@@ -128,6 +182,7 @@ private:
         lua_gettable(L, target);
         if (lua_istable(L, -1)) return true;
         lua_pop(L, 1);
+        Record(target);
         lua_pushvalue(L, -1);
         lua_newtable(L);
         // Where the key holds something else already, no guard runs, so the table takes its metatable here.
@@ -138,21 +193,40 @@ private:
         return lua_istable(L, -1);
     }
 
+    StoreContext& mContext;
     lua_State* mSaved;
     lua_State* L;
+    int mJournal;
     std::unordered_set<const void*> mVisited;
 };
 
-/// Takes the saved text's state as its upvalue, and its `Cookies` on top of that state's stack.
+/// Takes its StoreContext as its argument, and the saved text's `Cookies` on top of that state's stack.
 int StoreSavedTable(lua_State* L) {
-    auto* const saved = static_cast<lua_State*>(lua_touserdata(L, lua_upvalueindex(1)));
+    auto& context = *static_cast<StoreContext*>(lua_touserdata(L, 1));
+    lua_newtable(L);
+    const int journal = lua_gettop(L);
+    lua_pushlightuserdata(L, &context);
+    lua_pushvalue(L, journal);
+    lua_rawset(L, LUA_REGISTRYINDEX);
     lua_pushstring(L, Define::COOKIE_VAR);
     lua_rawget(L, LUA_GLOBALSINDEX);
     if (!lua_istable(L, -1)) luaL_error(L, "the game has no table %s", Define::COOKIE_VAR);
-    SavedTableMerger merger(saved, L);
-    merger.Check(lua_gettop(saved), 0);
-    merger.Merge(lua_gettop(saved), lua_gettop(L));
+    SavedTableMerger merger(context, L, journal);
+    merger.Check(lua_gettop(context.saved), 0);
+    merger.Merge(lua_gettop(context.saved), lua_gettop(L));
     return 0;
+}
+
+/// Drops the journal, which is there when its key is: so the key takes no new place.
+void ForgetJournal(lua_State* L, StoreContext& context) {
+    lua_pushlightuserdata(L, &context);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    const bool isThere = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (!isThere) return;
+    lua_pushlightuserdata(L, &context);
+    lua_pushnil(L);
+    lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
 }  // namespace
@@ -235,13 +309,18 @@ void CookieHandler::Run(const std::string& text, const std::string& chunkName) {
         throw DataError(fmt::format("{}the text leaves no table {}", kFailure, Define::COOKIE_VAR));
     }
 
+    // Copying counts towards the time of the load: texts that Lua hashes alike cost as much to store here.
     lua_State* const L = m_lua_state;
-    lua_pushlightuserdata(L, saved);
-    lua_pushcclosure(L, StoreSavedTable, 1);
-    if (CookieGuard::CallWhileLoading(L) == 0) return;
-    const std::string message = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
-    lua_pop(L, 1);
-    throw DataError(kFailure + message);
+    StoreContext context{.saved = saved, .deadline = sandbox.Deadline()};
+    const int status = CookieGuard::CallWhileLoading(L, StoreSavedTable, &context);
+    std::string message;
+    if (status != 0) {
+        message = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+        lua_pop(L, 1);
+        SavedTableMerger::Undo(L, context);
+    }
+    ForgetJournal(L, context);
+    if (status != 0) throw DataError(kFailure + message);
 }
 
 }  // namespace ferro

@@ -6,7 +6,6 @@
 #include <unordered_set>
 
 #include "core/BLog.h"
-#include "core/LuaSandbox.h"
 #include "core/cookies/CookieFile.h"
 #include "platform/engine/base/Text.h"
 
@@ -79,13 +78,13 @@ private:
 
     /// `depth` counts the tables between the one on top and the first below `Cookies`.
     bool WriteEntries(const std::string& prefix, int depth) {
-        if (depth > LuaSandbox::kDeepestNesting) {
+        if (depth > Define::kDeepestNesting || !lua_checkstack(L, LUA_MINSTACK)) {
             BLog::LogError("Table nests deeper than {0} tables, which no load takes; nothing is saved",
-                           LuaSandbox::kDeepestNesting);
+                           Define::kDeepestNesting);
             return false;
         }
         const void* const table = lua_topointer(L, -1);
-        if (!mEnclosing.insert(table).second || !lua_checkstack(L, LUA_MINSTACK)) {
+        if (!mEnclosing.insert(table).second) {
             BLog::LogError("Table Has Cycle!");
             return false;
         }

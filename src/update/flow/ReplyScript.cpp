@@ -18,10 +18,15 @@ constexpr const char* kTableName = "MobileTable";
 constexpr LuaSandbox::Limits kLimits{.bytes = 16 << 20, .steps = 1'000'000, .time = std::chrono::seconds(3)};
 constexpr int kDeepestNesting = 64;
 
-/// Takes the section's state as its upvalue, and leaves the copy of its globals.
+struct Section {
+    lua_State* state;
+    LuaSandbox::Clock::time_point deadline;
+};
+
+/// Takes the Section as its upvalue, and leaves the copy of its globals.
 int PushCopyOfGlobals(lua_State* game) {
-    auto* const section = static_cast<lua_State*>(lua_touserdata(game, lua_upvalueindex(1)));
-    LuaSandbox::PushCopy(section, LUA_GLOBALSINDEX, game, kDeepestNesting);
+    const auto& section = *static_cast<const Section*>(lua_touserdata(game, lua_upvalueindex(1)));
+    LuaSandbox::PushCopy(section.state, LUA_GLOBALSINDEX, game, section.deadline, kDeepestNesting);
     return 1;
 }
 
@@ -98,7 +103,8 @@ void ReplyScript::Publish() const {
     lua_State* game = LuaScriptMgr::GetState();
     const LuaStackGuard ownGuard(mSandbox.GetState());
     const LuaStackGuard gameGuard(game);
-    lua_pushlightuserdata(game, mSandbox.GetState());
+    Section section{mSandbox.GetState(), mSandbox.Deadline()};
+    lua_pushlightuserdata(game, &section);
     lua_pushcclosure(game, PushCopyOfGlobals, 1);
     if (lua_pcall(game, 0, 1, 0) != 0) {
         throw DataError(fmt::format("the script section cannot be copied: {}", lua_tostring(game, -1)));

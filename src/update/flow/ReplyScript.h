@@ -26,7 +26,8 @@ public:
     std::string GetText(const std::string& key) const;
 
     /// Copies `MobileTable` into the game's state, and each other global of the section that does not take the name of
-    /// one of the game's. Functions are left out. Throws DataError, publishing nothing, for tables nested too deeply.
+    /// one of the game's. Functions are left out. Throws DataError, publishing nothing, for tables nested too deeply,
+    /// and when the section's time runs out, which counts from its run: call it soon after.
     void Publish() const;
 
 private:
