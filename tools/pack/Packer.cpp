@@ -138,9 +138,12 @@ void Pack(const PackOptions& options) {
     Outputs outputs;
     Collect(outputs, options.source, "", seed);
     for (const fs::path& overlay : options.overlays) Collect(outputs, overlay, "", seed);
-    if (!options.shaders.empty()) {
-        const std::string name = fmt::format("assetbundle/{}/shader/shaderEX.ferro3d", options.platform);
-        outputs["/" + name] = PackShaderLibrary(name, options.shaders);
+    // Without it a package never starts. An update server offers it only when it is given, and the web's layout takes
+    // it from the package that it is made of.
+    const std::string library = fmt::format("assetbundle/{}/shader/shaderEX.ferro3d", options.platform);
+    const bool isPackage = !options.server && options.webBuiltIn.empty();
+    if (!options.shaders.empty() || (isPackage && !outputs.contains("/" + library))) {
+        outputs["/" + library] = PackShaderLibrary(library, options.shaders);
     }
     if (!options.webBuiltIn.empty()) return WriteForTheWeb(std::move(outputs), seed, options);
     AddLists(outputs, options);

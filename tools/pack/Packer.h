@@ -10,7 +10,8 @@ struct PackOptions {
     std::filesystem::path source;
     std::filesystem::path output;
     std::string platform = "android";
-    /// When set, its shaders become the shader library's bundle.
+    /// When set, its shaders become the shader library's bundle. Otherwise a package whose source has no such bundle
+    /// gets the program's own shaders.
     std::filesystem::path shaders;
     /// When set, its content is the password of the script packages.
     std::filesystem::path seedFile;

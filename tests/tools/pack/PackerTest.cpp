@@ -51,7 +51,7 @@ TEST_F(PackerTest, MakesAPackageThatListsItselfAndIsTheSameEveryTime) {
     EXPECT_EQ(folder.Read("out/version/level.txt"), "0");
 
     const Json list = ReadJson("out/pack/rawpack/local_res.json");
-    EXPECT_EQ(list.AsObject().size(), 6u);
+    EXPECT_EQ(list.AsObject().size(), 7u);
     for (const auto& [path, entry] : list.AsObject()) {
         const std::string content = folder.Read("out" + path);
         EXPECT_EQ(entry, Json(Json::Members{
@@ -101,6 +101,26 @@ TEST_F(PackerTest, TheShaderLibraryMapsNamesToFiles) {
 
     folder.Write("shaders/Twin.shader", folder.Read("shaders/models/Rock.shader"));
     EXPECT_THAT([&] { Pack(options); }, ThrowsMessage<DataError>(HasSubstr("another shader")));
+
+    // A package without its shaders would never start.
+    options.shaders = folder / "source/misc.v2";
+    EXPECT_THAT([&] { Pack(options); }, ThrowsMessage<DataError>(HasSubstr("misc.v2: it holds no shader")));
+}
+
+TEST_F(PackerTest, WithoutShadersAPackageGetsTheBuiltInOnes) {
+    Pack(Options(kGame, "built-in"));
+    PackOptions options = Options(kGame, "given");
+    options.shaders = FERRO_SHADERS;
+    Pack(options);
+    const std::string library = "assetbundle/android/shader/shaderEX.ferro3d";
+    ASSERT_TRUE(folder.Has("built-in/" + library));
+    EXPECT_EQ(folder.Read("built-in/" + library), folder.Read("given/" + library));
+
+    // An update server's lists hold only what has changed.
+    options = Options(kGame, "server");
+    options.server = true;
+    Pack(options);
+    EXPECT_FALSE(folder.Has("server/" + library));
 }
 
 TEST_F(PackerTest, OnTheWebAFolderHasTheVersionOfItsLastChange) {
@@ -119,7 +139,8 @@ TEST_F(PackerTest, OnTheWebAFolderHasTheVersionOfItsLastChange) {
     Pack(options);
 
     EXPECT_EQ(ReadJson("web/version/remote/minigame_remote_file_v2.json"),
-              Json::Parse(R"({"/assetbundle/minigame": 7, "/misc.v2": 7, "/scriptspak/minigame": 8})"));
+              Json::Parse(R"({"/assetbundle/minigame": 7, "/assetbundle/minigame/shader": 7, "/misc.v2": 7,
+                              "/scriptspak/minigame": 8})"));
     for (const char* file : {"web/assetbundle/minigame/story_res_md5_7.ferro3d", "web/platform/platform.lua",
                              "web/scriptspak/minigame/game_res_md5_8.pak", "builtin/settings.json"}) {
         EXPECT_TRUE(folder.Has(file)) << file;
