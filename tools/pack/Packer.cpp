@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "OutputFolder.h"
 #include "Sources.h"
 #include "WebLayout.h"
 #include "core/Hashes.h"
@@ -14,9 +15,6 @@ namespace ferro {
 namespace {
 
 namespace fs = std::filesystem;
-
-/// By resource path, which starts with "/".
-using Outputs = std::map<std::string, Bytes>;
 
 constexpr const char* kVersionFile = "/version/version.txt";
 constexpr const char* kLevelFile = "/version/level.txt";
@@ -105,6 +103,7 @@ void AddLists(Outputs& outputs, const PackOptions& options) {
     if (options.server) outputs[remote + "_remain_file.json"] = ToBytes(Json(std::move(changed)).ToText(1));
 }
 
+// The web's files are named by their versions and may be cached for ever, so the earlier ones are left where they are.
 void Write(const Outputs& outputs, const fs::path& folder) {
     for (const auto& [path, content] : outputs) ReplaceFile(folder / path.substr(1), content);
 }
@@ -147,7 +146,7 @@ void Pack(const PackOptions& options) {
     }
     if (!options.webBuiltIn.empty()) return WriteForTheWeb(std::move(outputs), seed, options);
     AddLists(outputs, options);
-    Write(outputs, options.output);
+    WriteOutputs(outputs, options.output, options.platform);
 }
 
 }  // namespace ferro

@@ -26,7 +26,8 @@ struct PackOptions {
 };
 
 /// Turns a content folder into what the client reads. Throws DataError with the file and the reason; nothing has been
-/// written then.
+/// written then. A package or a server's folder holds what the source gives and what ferro-pack has not written;
+/// see WriteOutputs.
 void Pack(const PackOptions& options);
 
 }  // namespace ferro

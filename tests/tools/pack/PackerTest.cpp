@@ -123,6 +123,47 @@ TEST_F(PackerTest, WithoutShadersAPackageGetsTheBuiltInOnes) {
     EXPECT_FALSE(folder.Has("server/" + library));
 }
 
+TEST_F(PackerTest, PackingAgainLeavesWhatTheSourceGivesAndWhatOthersWrote) {
+    TestFiles more = kGame;
+    more.push_back({"old/deep/file.txt", ""});
+    Pack(Options(more, "out"));
+    PackOptions other = Options({}, "out");
+    other.source = folder.Write("other/a.txt", "");
+    other.source = other.source.parent_path();
+    other.platform = "ios";
+    Pack(other);
+    folder.Write("out/mine/notes.txt", "the user's own");
+
+    std::filesystem::remove_all(folder / "source");
+    const TestFiles fewer = {
+        {"scriptspak/android/game.pak/lua_source/main.lua", "return 1"},
+        {"misc.v2/notes.lua/now-a-folder.lua", ""},
+    };
+    Pack(Options(fewer, "out"));
+    for (const char* gone : {"out/assetbundle/android/story.ferro3d", "out/assetbundle/android/all.set", "out/old"}) {
+        EXPECT_FALSE(folder.Has(gone)) << gone;
+    }
+    for (const char* kept :
+         {"out/misc.v2/notes.lua/now-a-folder.lua", "out/assetbundle/android/shader/shaderEX.ferro3d",
+          "out/assetbundle/ios/shader/shaderEX.ferro3d", "out/a.txt", "out/mine/notes.txt"}) {
+        EXPECT_TRUE(folder.Has(kept)) << kept;
+    }
+    EXPECT_EQ(ReadJson("out/pack/rawpack/local_res.json").AsObject().size(), 5u);
+
+    // A record names only what may be taken away: nothing beside the folder, and nothing through a link.
+    folder.Write("victim.txt", "");
+    folder.Write("mine/kept.txt", "");
+    std::filesystem::create_directory_symlink(folder / "mine", folder / "out/link");
+    folder.Write("out/.ferro-pack.json", R"({"android": ["/../victim.txt", "/link/kept.txt", "mine/notes.txt"]})");
+    Pack(Options(fewer, "out"));
+    EXPECT_TRUE(folder.Has("victim.txt"));
+    EXPECT_TRUE(folder.Has("mine/kept.txt"));
+    EXPECT_TRUE(folder.Has("out/mine/notes.txt"));
+
+    folder.Write("out/.ferro-pack.json", "[");
+    EXPECT_THAT([&] { Pack(Options(fewer, "out")); }, ThrowsMessage<DataError>(HasSubstr(".ferro-pack.json: ")));
+}
+
 TEST_F(PackerTest, OnTheWebAFolderHasTheVersionOfItsLastChange) {
     folder.Write("source/settings.json", "{}");
     folder.Write("source/platform/platform.lua", "-- channel");
