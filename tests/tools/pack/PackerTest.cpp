@@ -6,6 +6,7 @@
 #include "platform/engine/content/BundleManifest.h"
 #include "platform/engine/content/ZipArchive.h"
 #include "support/Bundles.h"
+#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
 namespace ferro {
@@ -162,6 +163,37 @@ TEST_F(PackerTest, PackingAgainLeavesWhatTheSourceGivesAndWhatOthersWrote) {
 
     folder.Write("out/.ferro-pack.json", "[");
     EXPECT_THAT([&] { Pack(Options(fewer, "out")); }, ThrowsMessage<DataError>(HasSubstr(".ferro-pack.json: ")));
+}
+
+TEST_F(PackerTest, AWrongCallEndsWithTwoAndNamesWhatIsWrong) {
+    folder.Write("game/a.txt", "");
+    const std::string game = folder / "game";
+    const std::vector<std::string> cases[] = {
+        {"--bogus", game, folder / "out", "--bogus"},
+        {game, "OUT is required"},
+        {folder / "absent", folder / "out", "absent"},
+        {game, folder / "out", "--over", folder / "absent", "absent"},
+        {game, folder / "out", "--shaders", folder / "absent", "absent"},
+        {game, folder / "out", "--server", "--web", folder / "b", "--web"},
+        {game, folder / "game/out", "inside"},
+        {game, folder / "out", "--web", folder / "game", "inside"},
+    };
+    for (std::vector<std::string> arguments : cases) {
+        const std::string named = arguments.back();
+        arguments.pop_back();
+        ChildProcess pack("ferro-pack", arguments);
+        EXPECT_EQ(pack.AwaitExit(), 2) << named;
+        EXPECT_THAT(pack.Output(), HasSubstr(named));
+        EXPECT_EQ(std::ranges::count(pack.Output(), '\n'), 1) << pack.Output();
+        EXPECT_FALSE(folder.Has("out")) << named;
+        EXPECT_FALSE(folder.Has("game/out")) << named;
+    }
+
+    ChildProcess wrongContent("ferro-pack", {game, folder / "out", "--platform", "x", "--base", game + "/a.txt"});
+    EXPECT_EQ(wrongContent.AwaitExit(), 1);
+    EXPECT_THAT(wrongContent.Output(), HasSubstr("a.txt: "));
+    ChildProcess right("ferro-pack", {game, folder / "out"});
+    EXPECT_EQ(right.AwaitExit(), 0) << right.Output();
 }
 
 TEST_F(PackerTest, OnTheWebAFolderHasTheVersionOfItsLastChange) {
