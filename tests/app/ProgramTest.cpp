@@ -51,6 +51,37 @@ TEST_F(ProgramTest, TheSampleStartsDrawsAndStops) {
     EXPECT_THAT(last.At(0, 0).ToColor(), IsColor({0.12f, 0.1f, 0.22f}));
 }
 
+// Packed as the README says, by `ferro-pack SOURCE OUT` alone: a copy of the sample's folder, and the least that
+// docs/scripting.md says a game holds.
+TEST_F(ProgramTest, AGamePackedWithNoOptionsStarts) {
+    namespace fs = std::filesystem;
+    const std::string scripts = "least/scriptspak/android/game.pak/lua_source/";
+    mFolder.Write(scripts + "core/global.lua", "traceback = debug.traceback");
+    mFolder.Write(scripts + "main.lua", R"(function start() print("the least game starts") end
+function OnCreateUiManager() end
+function update(seconds) end
+function OnNetRecv(type, netId) end)");
+    mFolder.Write("least/platform/platform.lua", "PlatformTable = { common = { is_ios_shenhe = 1 } }");
+    fs::copy(BuildPath("sample/merged"), mFolder / "copy", fs::copy_options::recursive);
+
+    const std::pair<std::string, std::string> games[] = {{"least", "Lua (Info): the least game starts\n"},
+                                                         {"copy", "Lua (Info): start\n"}};
+    for (const auto& [game, started] : games) {
+        ChildProcess pack("ferro-pack", {mFolder / game, mFolder / (game + "-package")});
+        ASSERT_EQ(pack.AwaitExit(), 0) << pack.Output();
+        const std::string writable = mFolder / (game + "-writable");
+        ChildProcess client("ferro-client", {"--package", mFolder / (game + "-package"), "--writable", writable,
+                                             "--headless", "--size", "96x48", "--frames", "20", "--step", "0.001"});
+        ASSERT_EQ(client.AwaitExit(), 0) << client.Output();
+        std::string log;
+        for (const fs::directory_entry& file : fs::directory_iterator(writable)) {
+            if (file.path().extension() == ".log") log += AsText(ReadFile(file.path()).value());
+        }
+        EXPECT_THAT(log, HasSubstr(started)) << game;
+        EXPECT_THAT(log, Not(HasSubstr("res_name:/assetbundle/android/shader/shaderEX.ferro3d"))) << game;
+    }
+}
+
 TEST_F(ProgramTest, WithItsServerTheSampleUpdatesItselfOnce) {
     ChildProcess server("ferro-sample-server", {BuildPath("sample/update"), "--port", "0"});
     ASSERT_TRUE(server.AwaitOutput("/config\n")) << server.Output();

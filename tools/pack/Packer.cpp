@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "OutputFolder.h"
 #include "Sources.h"
 #include "WebLayout.h"
 #include "core/Hashes.h"
@@ -14,9 +15,6 @@ namespace ferro {
 namespace {
 
 namespace fs = std::filesystem;
-
-/// By resource path, which starts with "/".
-using Outputs = std::map<std::string, Bytes>;
 
 constexpr const char* kVersionFile = "/version/version.txt";
 constexpr const char* kLevelFile = "/version/level.txt";
@@ -105,6 +103,7 @@ void AddLists(Outputs& outputs, const PackOptions& options) {
     if (options.server) outputs[remote + "_remain_file.json"] = ToBytes(Json(std::move(changed)).ToText(1));
 }
 
+// The web's files are named by their versions and may be cached for ever, so the earlier ones are left where they are.
 void Write(const Outputs& outputs, const fs::path& folder) {
     for (const auto& [path, content] : outputs) ReplaceFile(folder / path.substr(1), content);
 }
@@ -138,13 +137,16 @@ void Pack(const PackOptions& options) {
     Outputs outputs;
     Collect(outputs, options.source, "", seed);
     for (const fs::path& overlay : options.overlays) Collect(outputs, overlay, "", seed);
-    if (!options.shaders.empty()) {
-        const std::string name = fmt::format("assetbundle/{}/shader/shaderEX.ferro3d", options.platform);
-        outputs["/" + name] = PackShaderLibrary(name, options.shaders);
+    // Without it a package never starts. An update server offers it only when it is given, and the web's layout takes
+    // it from the package that it is made of.
+    const std::string library = fmt::format("assetbundle/{}/shader/shaderEX.ferro3d", options.platform);
+    const bool isPackage = !options.server && options.webBuiltIn.empty();
+    if (!options.shaders.empty() || (isPackage && !outputs.contains("/" + library))) {
+        outputs["/" + library] = PackShaderLibrary(library, options.shaders);
     }
     if (!options.webBuiltIn.empty()) return WriteForTheWeb(std::move(outputs), seed, options);
     AddLists(outputs, options);
-    Write(outputs, options.output);
+    WriteOutputs(outputs, options.output, options.platform);
 }
 
 }  // namespace ferro

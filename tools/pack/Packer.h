@@ -10,7 +10,8 @@ struct PackOptions {
     std::filesystem::path source;
     std::filesystem::path output;
     std::string platform = "android";
-    /// When set, its shaders become the shader library's bundle.
+    /// When set, its shaders become the shader library's bundle. Otherwise a package whose source has no such bundle
+    /// gets the program's own shaders.
     std::filesystem::path shaders;
     /// When set, its content is the password of the script packages.
     std::filesystem::path seedFile;
@@ -25,7 +26,8 @@ struct PackOptions {
 };
 
 /// Turns a content folder into what the client reads. Throws DataError with the file and the reason; nothing has been
-/// written then.
+/// written then. A package or a server's folder holds what the source gives and what ferro-pack has not written;
+/// see WriteOutputs.
 void Pack(const PackOptions& options);
 
 }  // namespace ferro

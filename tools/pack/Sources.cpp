@@ -7,6 +7,7 @@
 
 #include "platform/engine/base/Files.h"
 #include "platform/engine/content/BundleFiles.h"
+#include "platform/engine/content/EmbeddedFiles.h"
 #include "platform/engine/render/ShaderFiles.h"
 
 namespace ferro {
@@ -31,16 +32,36 @@ void Blaming(const fs::path& file, Step&& step) {
     }
 }
 
+// Where the built-in shaders lie among the program's own files, as in resources/.
+constexpr std::string_view kBuiltInShaders = "shaders/";
+
+bool Compresses(const fs::path& file) {
+    return std::ranges::count(kCompressedEndings, ToLower(file.extension().native())) == 0;
+}
+
 void ReadInto(std::vector<ZipFile>& files, const fs::path& folder, const fs::path& relative) {
     for (const fs::path& child : ListFolder(folder)) {
         const fs::path name = relative / child.filename();
         if (fs::is_directory(child)) {
             ReadInto(files, child, name);
         } else {
-            const bool compress = std::ranges::count(kCompressedEndings, ToLower(child.extension().native())) == 0;
-            files.push_back({name.generic_string(), ReadSource(child), compress});
+            files.push_back({name.generic_string(), ReadSource(child), Compresses(child)});
         }
     }
+}
+
+/// The program's own shaders, as ReadTree reads them from resources/shaders.
+std::vector<ZipFile> ReadBuiltInShaders() {
+    std::vector<ZipFile> files;
+    for (const EmbeddedFile& file : EmbeddedFiles()) {
+        if (!file.path.starts_with(kBuiltInShaders)) continue;
+        const fs::path name(file.path.substr(kBuiltInShaders.size()));
+        if (std::ranges::any_of(name, [](const fs::path& part) { return part.native().starts_with('.'); })) continue;
+        files.push_back({name.generic_string(), Bytes(file.content.begin(), file.content.end()), Compresses(name)});
+    }
+    // Folder by folder, as a walk of the tree gives them.
+    std::ranges::sort(files, [](const ZipFile& a, const ZipFile& b) { return fs::path(a.name) < fs::path(b.name); });
+    return files;
 }
 
 /// Puts the description first, with the bundle's name in it, and after it the files of its "order".
@@ -121,6 +142,7 @@ ZipFile IndexShaders(const fs::path& folder, const std::vector<ZipFile>& files) 
         names.emplace_back(name);
         paths.emplace_back(file.name);
     }
+    if (names.empty()) Reject(folder, "it holds no shader, and a package without them never starts");
     const Json index = Json::Members{{"type", "ShaderEXConfig"}, {"shaderNames", names}, {"shaderPaths", paths}};
     return {"ShaderEXConfig.asset.json", ToBytes(index.ToText(1))};
 }
@@ -158,8 +180,9 @@ Bytes PackBundle(const std::string& name, const fs::path& folder, std::vector<Zi
     return WriteZip(files);
 }
 
-Bytes PackShaderLibrary(const std::string& name, const fs::path& folder) {
-    std::vector<ZipFile> files = ReadTree(folder);
+Bytes PackShaderLibrary(const std::string& name, const fs::path& given) {
+    const fs::path folder = given.empty() ? fs::path("resources/shaders") : given;
+    std::vector<ZipFile> files = given.empty() ? ReadBuiltInShaders() : ReadTree(folder);
     files.push_back(IndexShaders(folder, files));
     Describe(name, files);
     // Include files are there for the shaders of other bundles too, so one that is unused here is no mistake.

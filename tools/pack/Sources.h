@@ -19,7 +19,7 @@ std::vector<ZipFile> ReadTree(const std::filesystem::path& folder);
 /// Makes the bundle of these files, which come from `folder`, after each has passed its importer's checks.
 Bytes PackBundle(const std::string& name, const std::filesystem::path& folder, std::vector<ZipFile> files);
 
-/// The shaders below the folder with the map from their names to their files.
+/// The shaders below the folder with the map from their names to their files; without a folder, the program's own.
 Bytes PackShaderLibrary(const std::string& name, const std::filesystem::path& folder);
 
 }  // namespace ferro

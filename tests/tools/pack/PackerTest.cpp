@@ -7,6 +7,7 @@
 #include "platform/engine/content/ZipArchive.h"
 #include "platform/engine/scene/Template.h"
 #include "support/Bundles.h"
+#include "support/ChildProcess.h"
 #include "support/Pixels.h"
 #include "support/TempFolder.h"
 #include "writers/GltfWriter.h"
@@ -54,7 +55,7 @@ TEST_F(PackerTest, MakesAPackageThatListsItselfAndIsTheSameEveryTime) {
     EXPECT_EQ(folder.Read("out/version/level.txt"), "0");
 
     const Json list = ReadJson("out/pack/rawpack/local_res.json");
-    EXPECT_EQ(list.AsObject().size(), 6u);
+    EXPECT_EQ(list.AsObject().size(), 7u);
     for (const auto& [path, entry] : list.AsObject()) {
         const std::string content = folder.Read("out" + path);
         EXPECT_EQ(entry, Json(Json::Members{
@@ -104,6 +105,98 @@ TEST_F(PackerTest, TheShaderLibraryMapsNamesToFiles) {
 
     folder.Write("shaders/Twin.shader", folder.Read("shaders/models/Rock.shader"));
     EXPECT_THAT([&] { Pack(options); }, ThrowsMessage<DataError>(HasSubstr("another shader")));
+
+    // A package without its shaders would never start.
+    options.shaders = folder / "source/misc.v2";
+    EXPECT_THAT([&] { Pack(options); }, ThrowsMessage<DataError>(HasSubstr("misc.v2: it holds no shader")));
+}
+
+TEST_F(PackerTest, WithoutShadersAPackageGetsTheBuiltInOnes) {
+    Pack(Options(kGame, "built-in"));
+    PackOptions options = Options(kGame, "given");
+    options.shaders = FERRO_SHADERS;
+    Pack(options);
+    const std::string library = "assetbundle/android/shader/shaderEX.ferro3d";
+    ASSERT_TRUE(folder.Has("built-in/" + library));
+    EXPECT_EQ(folder.Read("built-in/" + library), folder.Read("given/" + library));
+
+    // An update server's lists hold only what has changed.
+    options = Options(kGame, "server");
+    options.server = true;
+    Pack(options);
+    EXPECT_FALSE(folder.Has("server/" + library));
+}
+
+TEST_F(PackerTest, PackingAgainLeavesWhatTheSourceGivesAndWhatOthersWrote) {
+    TestFiles more = kGame;
+    more.push_back({"old/deep/file.txt", ""});
+    Pack(Options(more, "out"));
+    PackOptions other = Options({}, "out");
+    other.source = folder.Write("other/a.txt", "");
+    other.source = other.source.parent_path();
+    other.platform = "ios";
+    Pack(other);
+    folder.Write("out/mine/notes.txt", "the user's own");
+
+    std::filesystem::remove_all(folder / "source");
+    const TestFiles fewer = {
+        {"scriptspak/android/game.pak/lua_source/main.lua", "return 1"},
+        {"misc.v2/notes.lua/now-a-folder.lua", ""},
+    };
+    Pack(Options(fewer, "out"));
+    for (const char* gone : {"out/assetbundle/android/story.ferro3d", "out/assetbundle/android/all.set", "out/old"}) {
+        EXPECT_FALSE(folder.Has(gone)) << gone;
+    }
+    for (const char* kept :
+         {"out/misc.v2/notes.lua/now-a-folder.lua", "out/assetbundle/android/shader/shaderEX.ferro3d",
+          "out/assetbundle/ios/shader/shaderEX.ferro3d", "out/a.txt", "out/mine/notes.txt"}) {
+        EXPECT_TRUE(folder.Has(kept)) << kept;
+    }
+    EXPECT_EQ(ReadJson("out/pack/rawpack/local_res.json").AsObject().size(), 5u);
+
+    // A record names only what may be taken away: nothing beside the folder, and nothing through a link.
+    folder.Write("victim.txt", "");
+    folder.Write("mine/kept.txt", "");
+    std::filesystem::create_directory_symlink(folder / "mine", folder / "out/link");
+    folder.Write("out/.ferro-pack.json", R"({"android": ["/../victim.txt", "/link/kept.txt", "mine/notes.txt"]})");
+    Pack(Options(fewer, "out"));
+    EXPECT_TRUE(folder.Has("victim.txt"));
+    EXPECT_TRUE(folder.Has("mine/kept.txt"));
+    EXPECT_TRUE(folder.Has("out/mine/notes.txt"));
+
+    folder.Write("out/.ferro-pack.json", "[");
+    EXPECT_THAT([&] { Pack(Options(fewer, "out")); }, ThrowsMessage<DataError>(HasSubstr(".ferro-pack.json: ")));
+}
+
+TEST_F(PackerTest, AWrongCallEndsWithTwoAndNamesWhatIsWrong) {
+    folder.Write("game/a.txt", "");
+    const std::string game = folder / "game";
+    const std::vector<std::string> cases[] = {
+        {"--bogus", game, folder / "out", "--bogus"},
+        {game, "OUT is required"},
+        {folder / "absent", folder / "out", "absent"},
+        {game, folder / "out", "--over", folder / "absent", "absent"},
+        {game, folder / "out", "--shaders", folder / "absent", "absent"},
+        {game, folder / "out", "--server", "--web", folder / "b", "--web"},
+        {game, folder / "game/out", "inside"},
+        {game, folder / "out", "--web", folder / "game", "inside"},
+    };
+    for (std::vector<std::string> arguments : cases) {
+        const std::string named = arguments.back();
+        arguments.pop_back();
+        ChildProcess pack("ferro-pack", arguments);
+        EXPECT_EQ(pack.AwaitExit(), 2) << named;
+        EXPECT_THAT(pack.Output(), HasSubstr(named));
+        EXPECT_EQ(std::ranges::count(pack.Output(), '\n'), 1) << pack.Output();
+        EXPECT_FALSE(folder.Has("out")) << named;
+        EXPECT_FALSE(folder.Has("game/out")) << named;
+    }
+
+    ChildProcess wrongContent("ferro-pack", {game, folder / "out", "--platform", "x", "--base", game + "/a.txt"});
+    EXPECT_EQ(wrongContent.AwaitExit(), 1);
+    EXPECT_THAT(wrongContent.Output(), HasSubstr("a.txt: "));
+    ChildProcess right("ferro-pack", {game, folder / "out"});
+    EXPECT_EQ(right.AwaitExit(), 0) << right.Output();
 }
 
 TEST_F(PackerTest, OnTheWebAFolderHasTheVersionOfItsLastChange) {
@@ -122,7 +215,8 @@ TEST_F(PackerTest, OnTheWebAFolderHasTheVersionOfItsLastChange) {
     Pack(options);
 
     EXPECT_EQ(ReadJson("web/version/remote/minigame_remote_file_v2.json"),
-              Json::Parse(R"({"/assetbundle/minigame": 7, "/misc.v2": 7, "/scriptspak/minigame": 8})"));
+              Json::Parse(R"({"/assetbundle/minigame": 7, "/assetbundle/minigame/shader": 7, "/misc.v2": 7,
+                              "/scriptspak/minigame": 8})"));
     for (const char* file : {"web/assetbundle/minigame/story_res_md5_7.ferro3d", "web/platform/platform.lua",
                              "web/scriptspak/minigame/game_res_md5_8.pak", "builtin/settings.json"}) {
         EXPECT_TRUE(folder.Has(file)) << file;
