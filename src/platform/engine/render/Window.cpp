@@ -3,6 +3,8 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <string_view>
+
 #include "platform/engine/base/Application.h"
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/render/Screen.h"
@@ -20,6 +22,8 @@ namespace {
 
 constexpr const char* kTitle = "Ferro";
 constexpr float kDefaultDpi = 96;
+// SDL's drivers that make a window nobody sees.
+constexpr std::string_view kUnseenDrivers[] = {"offscreen", "dummy"};
 
 SDL_Window* gWindow = nullptr;
 SDL_GLContext gContext = nullptr;
@@ -30,11 +34,34 @@ bool IsShown() {
     return gWindow && !Application::Options.headless;
 }
 
+bool IsUnseen(std::string_view driver) {
+    return std::ranges::any_of(kUnseenDrivers, [&](std::string_view unseen) { return unseen == driver; });
+}
+
+/// Whether SDL_VIDEODRIVER, as the user set it, names the driver.
+bool IsAskedFor(std::string_view driver) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    for (std::string_view rest = asked ? asked : ""; !rest.empty();) {
+        const size_t comma = std::min(rest.find(','), rest.size());
+        if (rest.substr(0, comma) == driver) return true;
+        rest.remove_prefix(std::min(comma + 1, rest.size()));
+    }
+    return false;
+}
+
+/// Without --headless a window nobody sees is a failure, unless the user chose such a driver.
+bool CanBeShown() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (Application::Options.headless || !driver || !IsUnseen(driver) || IsAskedFor(driver)) return true;
+    SDL_SetError("there is no display to show it on; --headless draws without one");
+    return false;
+}
+
 bool CreateWindowAndContext() {
     const bool headless = Application::Options.headless;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !CanBeShown()) return false;
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

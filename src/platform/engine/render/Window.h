@@ -9,7 +9,8 @@ namespace ferro {
 class Window {
 public:
     /// Opens it unless it is open. Whatever draws calls this, so a program that never draws never has a window.
-    /// False when there is no usable graphics driver, which is logged once, and after Application::Stopped.
+    /// False when there is no usable graphics driver, which is logged once, and after Application::Stopped. Without
+    /// --headless, also when there is no display that shows it (unless SDL_VIDEODRIVER asks for an unseen driver).
     static bool Open();
     static bool IsOpen();
 
