@@ -8,6 +8,7 @@
 #include "platform/engine/base/Application.h"
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/render/Screen.h"
+#include "platform/engine/scene/FrameLoop.h"
 
 #ifdef __SANITIZE_ADDRESS__
 // The leak checker guesses where the thread-local memory of a loaded driver lies, and now and then crashes on its
@@ -24,11 +25,14 @@ constexpr const char* kTitle = "Ferro";
 constexpr float kDefaultDpi = 96;
 // SDL's drivers that make a window nobody sees.
 constexpr std::string_view kUnseenDrivers[] = {"offscreen", "dummy"};
+// How long the end of a frame waits for the one before it to be drawn; far beyond any frame that plays.
+constexpr GLuint64 kFrameWaitNanoseconds = 10'000'000'000;
 
 SDL_Window* gWindow = nullptr;
 SDL_GLContext gContext = nullptr;
 bool gUnavailable = false;
 int gSwapInterval = -1;
+GLsync gLastFrame = nullptr;
 
 bool IsShown() {
     return gWindow && !Application::Options.headless;
@@ -79,7 +83,21 @@ bool CreateWindowAndContext() {
     return gContext != nullptr;
 }
 
+// A driver that draws on threads of its own queues whatever it is given, and nothing but a swap makes it catch up:
+// headless, its queue would grow by a frame each frame. So each frame waits for the one before it, while its own is
+// being drawn.
+void EndFrame() {
+    if (!gContext) return;
+    const GLsync frame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    if (const GLsync before = std::exchange(gLastFrame, frame)) {
+        glClientWaitSync(before, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNanoseconds);
+        glDeleteSync(before);
+    }
+}
+
 void Close() {
+    if (gLastFrame) glDeleteSync(std::exchange(gLastFrame, nullptr));
     if (gContext) SDL_GL_DeleteContext(std::exchange(gContext, nullptr));
     if (gWindow) SDL_DestroyWindow(std::exchange(gWindow, nullptr));
     gUnavailable = true;
@@ -96,6 +114,7 @@ bool Window::Open() {
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glDisable(GL_DITHER);
+    FrameLoop::At(Phase::Present).SubscribeForever(EndFrame);
     Application::Stopped().SubscribeForever(Close);
     return true;
 }
