@@ -216,6 +216,28 @@ TEST_F(ProgramTest, BadOptionsEndWithOneLine) {
     }
 }
 
+TEST_F(ProgramTest, WithoutADisplayOnlyAHeadlessRunOrAnUnseenDriverAskedForDraws) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
+    // As a login over ssh has it, or the display libraries complain of its absence themselves.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::optional<std::string> givenRuntime = runtime ? std::optional<std::string>(runtime) : std::nullopt;
+    setenv("XDG_RUNTIME_DIR", mFolder.Path().c_str(), 1);
+    const std::vector<std::string> options = {
+        "--package", BuildPath("sample/package"), "--writable", mFolder / "writable", "--size", "96x48", "--frames",
+        "3"};
+    {
+        ChildProcess client("ferro-client", options);
+        EXPECT_EQ(client.AwaitExit(), 1);
+        EXPECT_THAT(client.Output(), testing::MatchesRegex("[^\n]*no display[^\n]*--headless[^\n]*\n"));
+    }
+    // Chosen by the user, the unseen window is no mistake.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ChildProcess client("ferro-client", options);
+    EXPECT_EQ(client.AwaitExit(), 0) << client.Output();
+    unsetenv("SDL_VIDEODRIVER");
+    givenRuntime ? setenv("XDG_RUNTIME_DIR", givenRuntime->c_str(), 1) : unsetenv("XDG_RUNTIME_DIR");
+}
+
 TEST_F(ProgramTest, AHostileSavedTableIsRefusedWithinBoundedMemory) {
     namespace fs = std::filesystem;
     const fs::path package = mFolder / "package";

@@ -57,6 +57,36 @@ void DrawManySmallRenderers(benchmark::State& state) {
 }
 BENCHMARK(DrawManySmallRenderers);
 
+/// Headless, where no swap holds the driver back. Ours ends each frame as the client does; the baseline also waits for
+/// each frame to be drawn before the next one starts, so a ratio near 1 or below means that the bound on the frames in
+/// flight still lets the next frame be made while the last one is drawn. Both runs count their last frame's drawing.
+void ManySpritesOnOneSpot(benchmark::State& state) {
+    constexpr int kSprites = 2000;
+    constexpr int kFramesARun = 20;
+    AddTestCamera(320, 256);
+    const Ref<Material> material = MakeMaterial(kRed, "Engine/Transparent");
+    for (int i = 0; i < kSprites; ++i) AddQuad(material, {}, 32);
+    RunFrames(3);
+    glFinish();
+
+    CompareWithBaseline(
+        state,
+        [] {
+            RunFrames(kFramesARun);
+            glFinish();
+        },
+        [] {
+            for (int frame = 0; frame < kFramesARun; ++frame) {
+                RunFrames(1);
+                glFinish();
+            }
+        });
+    state.counters["frames_per_s"] = kFramesARun / state.counters["ours_us"] * 1e6;
+    state.counters["baseline_frames_per_s"] = kFramesARun / state.counters["baseline_us"] * 1e6;
+    Scene::Clear();
+}
+BENCHMARK(ManySpritesOnOneSpot)->Unit(benchmark::kMillisecond);
+
 /// With transparency, a moving bone and a command buffer that is recorded anew.
 void AllocationsOfADrawnFrame(benchmark::State& state) {
     const Handle<Camera> camera = AddTestCamera(320, 256);

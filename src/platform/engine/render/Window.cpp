@@ -3,9 +3,12 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <string_view>
+
 #include "platform/engine/base/Application.h"
 #include "platform/engine/render/RenderSettings.h"
 #include "platform/engine/render/Screen.h"
+#include "platform/engine/scene/FrameLoop.h"
 
 #ifdef __SANITIZE_ADDRESS__
 // The leak checker guesses where the thread-local memory of a loaded driver lies, and now and then crashes on its
@@ -20,21 +23,49 @@ namespace {
 
 constexpr const char* kTitle = "Ferro";
 constexpr float kDefaultDpi = 96;
+// SDL's drivers that make a window nobody sees.
+constexpr std::string_view kUnseenDrivers[] = {"offscreen", "dummy"};
+// How long the end of a frame waits for the one before it to be drawn; far beyond any frame that plays.
+constexpr GLuint64 kFrameWaitNanoseconds = 10'000'000'000;
 
 SDL_Window* gWindow = nullptr;
 SDL_GLContext gContext = nullptr;
 bool gUnavailable = false;
 int gSwapInterval = -1;
+GLsync gLastFrame = nullptr;
 
 bool IsShown() {
     return gWindow && !Application::Options.headless;
+}
+
+bool IsUnseen(std::string_view driver) {
+    return std::ranges::any_of(kUnseenDrivers, [&](std::string_view unseen) { return unseen == driver; });
+}
+
+/// Whether SDL_VIDEODRIVER, as the user set it, names the driver.
+bool IsAskedFor(std::string_view driver) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    for (std::string_view rest = asked ? asked : ""; !rest.empty();) {
+        const size_t comma = std::min(rest.find(','), rest.size());
+        if (rest.substr(0, comma) == driver) return true;
+        rest.remove_prefix(std::min(comma + 1, rest.size()));
+    }
+    return false;
+}
+
+/// Without --headless a window nobody sees is a failure, unless the user chose such a driver.
+bool CanBeShown() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (Application::Options.headless || !driver || !IsUnseen(driver) || IsAskedFor(driver)) return true;
+    SDL_SetError("there is no display to show it on; --headless draws without one");
+    return false;
 }
 
 bool CreateWindowAndContext() {
     const bool headless = Application::Options.headless;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !CanBeShown()) return false;
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -52,7 +83,21 @@ bool CreateWindowAndContext() {
     return gContext != nullptr;
 }
 
+// A driver that draws on threads of its own queues whatever it is given, and nothing but a swap makes it catch up:
+// headless, its queue would grow by a frame each frame. So each frame waits for the one before it, while its own is
+// being drawn.
+void EndFrame() {
+    if (!gContext) return;
+    const GLsync frame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    if (const GLsync before = std::exchange(gLastFrame, frame)) {
+        glClientWaitSync(before, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNanoseconds);
+        glDeleteSync(before);
+    }
+}
+
 void Close() {
+    if (gLastFrame) glDeleteSync(std::exchange(gLastFrame, nullptr));
     if (gContext) SDL_GL_DeleteContext(std::exchange(gContext, nullptr));
     if (gWindow) SDL_DestroyWindow(std::exchange(gWindow, nullptr));
     gUnavailable = true;
@@ -69,6 +114,7 @@ bool Window::Open() {
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glDisable(GL_DITHER);
+    FrameLoop::At(Phase::Present).SubscribeForever(EndFrame);
     Application::Stopped().SubscribeForever(Close);
     return true;
 }

@@ -9,7 +9,9 @@ namespace ferro {
 class Window {
 public:
     /// Opens it unless it is open. Whatever draws calls this, so a program that never draws never has a window.
-    /// False when there is no usable graphics driver, which is logged once, and after Application::Stopped.
+    /// False when there is no usable graphics driver, which is logged once, and after Application::Stopped. Without
+    /// --headless, also when there is no display that shows it (unless SDL_VIDEODRIVER asks for an unseen driver).
+    /// Once open, each frame ends by waiting for the one before it to be drawn, so no more than two are in flight.
     static bool Open();
     static bool IsOpen();
 
