@@ -2,6 +2,7 @@
 
 #include "update/ResService.h"
 
+#include <array>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -71,6 +72,23 @@ int ReadPackageNumber(std::string_view file) {
     return 0;
 }
 
+// A version that this client can have recorded is 0 or more and fits the 32 bits that it is read into. A record of
+// any other counts as none, so that no impossible number reaches the local version.
+constexpr std::string_view kReadRecord =
+    "SELECT version,typeof(version)='integer' AND version BETWEEN 0 AND 2147483647 AS possible "
+    "FROM update_file_info WHERE path=?";
+constexpr std::string_view kReadRecords =
+    "SELECT path,version,typeof(version)='integer' AND version BETWEEN 0 AND 2147483647 AS possible "
+    "FROM update_file_info WHERE version IS NOT 0";
+
+/// How many paths a line that tells of many records names.
+constexpr size_t kPathsNamed = 5;
+
+std::string FewOf(std::span<const std::string> paths) {
+    const size_t named = std::min(paths.size(), kPathsNamed);
+    return fmt::format("{}{}", fmt::join(paths.first(named), ", "), named < paths.size() ? ", ..." : "");
+}
+
 /// Whether the file that a record stands for is there. The data database is downloaded under a name of its own.
 bool IsOnDisk(std::string_view path) {
     std::error_code error;
@@ -115,6 +133,7 @@ void ResService::Reset() {
     {
         const std::scoped_lock lock(mKeptRecordsLock);
         mKeptRecords.clear();
+        mImpossibleRecords.clear();
     }
     OpenDataNetDB();
     InitLocalVersionJson();
@@ -124,19 +143,37 @@ void ResService::Reset() {
 void ResService::DropRecordsOfLostFiles() {
     if (WebGL_Confing::IsWebglRuntime) return;
     const std::shared_lock lock(mStoreLock);
-    const auto records = SQLTools::ExecuteQuery(m_info_db, "SELECT path,version FROM update_file_info WHERE version>0");
+    const auto records = SQLTools::ExecuteQuery(m_info_db, kReadRecords);
     std::vector<std::pair<std::string, int>> lost;
+    std::vector<std::string> impossible;
     int oldest = std::numeric_limits<int>::max();
     for (const DataRow& record : records ? records->Rows : std::span<const DataRow>()) {
         const auto* path = std::get_if<std::string>(&record["path"]);
-        const auto* version = std::get_if<int32_t>(&record["version"]);
-        if (!path || !version || IsOnDisk(*path)) continue;
-        lost.emplace_back(*path, *version);
-        oldest = std::min(oldest, *version);
+        if (!path) continue;
+        if (record["possible"] != DataValue(1)) {
+            impossible.push_back(*path);
+        } else if (!IsOnDisk(*path)) {
+            lost.emplace_back(*path, std::get<int32_t>(record["version"]));
+            oldest = std::min(oldest, lost.back().second);
+        }
     }
+    ReportImpossibleRecords(impossible);
     // Once for them all, so that each record finds the local version older already.
     if (!lost.empty()) ListAgainFrom(oldest);
     for (const auto& [path, version] : lost) ForgetLostFile(path, version);
+}
+
+void ResService::ReportImpossibleRecords(std::span<const std::string> paths) const {
+    std::vector<std::string> told;
+    {
+        const std::scoped_lock lock(mKeptRecordsLock);
+        for (const std::string& path : paths) {
+            if (mImpossibleRecords.emplace(path).second) told.push_back(path);
+        }
+    }
+    if (told.empty()) return;
+    BLog::LogWarning("[KeyPath] Records of {0} that hold no possible version: {1}, as {2}; they count as none",
+                     kInfoDatabase, told.size(), FewOf(told));
 }
 
 void ResService::ForgetLostFile(std::string_view path, int version) const {
@@ -161,13 +198,13 @@ void ResService::ForgetLostFile(std::string_view path, int version) const {
 bool ResService::ListAgainFrom(int version) const {
     // A full package is sent only what is newer than the version it reports, so it reports one from before the
     // lost file. No checkpoint of an earlier batch may stand for the list either, as after a re-install.
-    if (WebGL_Confing::IsWebglRuntime) return true;
+    if (WebGL_Confing::IsWebglRuntime || version <= 0) return true;
+    const int before = version - 1;
     const int stored = ReadInfo(m_info_db, kLocalVersion);
     const int local = stored != 0 ? stored : GetPackageVersion();
-    if (version - 1 >= local) return true;
-    if (!StoreInfo(kLocalVersion, version - 1)) return false;
-    BLog::LogWarning("[KeyPath] Downloaded files are gone; the local version goes back from {0} to {1}", local,
-                     version - 1);
+    if (before >= local) return true;
+    if (!StoreInfo(kLocalVersion, before)) return false;
+    BLog::LogWarning("[KeyPath] Downloaded files are gone; the local version goes back from {0} to {1}", local, before);
     if (m_temp_version.exchange(-1) != -1) StoreInfo(kTempVersion, -1);
     return true;
 }
@@ -232,7 +269,13 @@ ResService::Versions ResService::GetVersions(std::string_view path) const {
 }
 
 int ResService::GetRecordedVersion(std::string_view path) const {
-    const int version = GetLocalDBResVersion(m_info_db, path);
+    const auto record = SQLTools::ExecuteQuery(m_info_db, kReadRecord, {path});
+    if (!record || record->Rows.empty()) return 0;
+    if (record->Rows[0]["possible"] != DataValue(1)) {
+        ReportImpossibleRecords(std::array{std::string(path)});
+        return 0;
+    }
+    const int version = std::get<int32_t>(record->Rows[0]["version"]);
     if (version == 0 || IsOnDisk(path)) return version;
     // Gone while the game runs: by the next start no record is left to tell of it, unless it could not be dropped.
     ForgetLostFile(path, version);

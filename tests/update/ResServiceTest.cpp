@@ -221,6 +221,45 @@ TEST_F(ResServiceTest, ALostFileKeepsItsRecordWhileTheOlderLocalVersionCannotBeS
     EXPECT_TRUE(service.CheckIsNeedUpdate("/b", 7));
 }
 
+TEST_F(ResServiceTest, ARecordOfAnImpossibleVersionCountsAsNoneAndLeavesTheLocalVersionAlone) {
+    // What no int of 0 up can hold, as a damaged or planted database may have it.
+    const std::pair<const char*, const char*> records[] = {
+        {"/least", "-2147483648"}, {"/negative", "-5"}, {"/wide", "4294967302"},
+        {"/fraction", "6.5"},      {"/text", "'six'"},  {"/none", "NULL"},
+    };
+    Resources shipped;
+    for (const auto& [path, version] : records) shipped[path] = {"package", 1};
+    Install(shipped, 1);
+    service.SetGlobalVersion(9);
+    folders.writable.Write("negative", "kept on the disk");
+    sqlite3* other = nullptr;
+    ASSERT_TRUE(SQLTools::OpenOrCreateDB(other, kInfoDatabase, false));
+    for (const auto& [path, version] : records) {
+        const std::string insert =
+            fmt::format("INSERT INTO update_file_info(path,version) VALUES('{}',{})", path, version);
+        ASSERT_EQ(SQLTools::ExecuteQueryNoResult(other, insert.c_str()), 0);
+    }
+    SQLTools::CloseDB(other);
+
+    for (int start = 0; start < 2; ++start) {
+        service.Reset();
+        for (const auto& [path, version] : records) {
+            SCOPED_TRACE(path);
+            EXPECT_EQ(Load(path), "package");
+            EXPECT_EQ(service.GetLocalResVersion(path), 1);
+            EXPECT_TRUE(service.CheckIsNeedUpdate(path, 2));
+        }
+        EXPECT_EQ(service.GetGlobalVersion(), 9);
+        EXPECT_EQ(log.Count("possible version"), start + 1);
+    }
+    EXPECT_TRUE(log.Has("possible version: 6, as /least"));
+    EXPECT_FALSE(log.Has("taken as not downloaded"));
+
+    // A download records it anew.
+    service.UpdateResData("/least", 2, "", AsBytes("downloaded"));
+    EXPECT_EQ(Load("/least"), "downloaded");
+}
+
 TEST_F(ResServiceTest, ANegativeVersionInThePackagesListIsRefusedAndThePackagesCopyServes) {
     Install({{"/a", {"package", 5}}, {"/b", {"package", -1}}});
     EXPECT_THAT(log.Errors(), ElementsAre(AllOf(HasSubstr("pack/rawpack/local_res.json"), HasSubstr("/b"))));
