@@ -2,6 +2,7 @@
 
 #include "update/ResService.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <mutex>
@@ -89,6 +90,13 @@ std::string FewOf(std::span<const std::string> paths) {
     return fmt::format("{}{}", fmt::join(paths.first(named), ", "), named < paths.size() ? ", ..." : "");
 }
 
+/// Runs a statement of a transaction; a failure is logged.
+bool RunStatement(sqlite3* db, const char* sql) {
+    if (SQLTools::ExecuteQueryNoResult(db, sql) == 0) return true;
+    BLog::LogError("database write failed.\terror[{0}]", SQLTools::GetErrmsg(db));
+    return false;
+}
+
 /// Whether the file that a record stands for is there. The data database is downloaded under a name of its own.
 bool IsOnDisk(std::string_view path) {
     std::error_code error;
@@ -142,25 +150,45 @@ void ResService::Reset() {
 
 void ResService::DropRecordsOfLostFiles() {
     if (WebGL_Confing::IsWebglRuntime) return;
-    const std::shared_lock lock(mStoreLock);
+    // Alone with the database: a rollback must not take another thread's record with it.
+    const std::unique_lock lock(mStoreLock);
     const auto records = SQLTools::ExecuteQuery(m_info_db, kReadRecords);
-    std::vector<std::pair<std::string, int>> lost;
+    std::vector<std::string> lost;
+    std::vector<int> versions;
     std::vector<std::string> impossible;
-    int oldest = std::numeric_limits<int>::max();
     for (const DataRow& record : records ? records->Rows : std::span<const DataRow>()) {
         const auto* path = std::get_if<std::string>(&record["path"]);
         if (!path) continue;
         if (record["possible"] != DataValue(1)) {
             impossible.push_back(*path);
         } else if (!IsOnDisk(*path)) {
-            lost.emplace_back(*path, std::get<int32_t>(record["version"]));
-            oldest = std::min(oldest, lost.back().second);
+            lost.push_back(*path);
+            versions.push_back(std::get<int32_t>(record["version"]));
         }
     }
     ReportImpossibleRecords(impossible);
-    // Once for them all, so that each record finds the local version older already.
-    if (!lost.empty()) ListAgainFrom(oldest);
-    for (const auto& [path, version] : lost) ForgetLostFile(path, version);
+    if (lost.empty()) return;
+    // Cleared by the user, or lost in a crash: the files count as never downloaded.
+    BLog::LogWarning("[KeyPath] Downloaded files that are gone: {0}, as {1}; they are taken as not downloaded",
+                     lost.size(), FewOf(lost));
+    if (DropRecords(lost, versions)) return;
+    const std::scoped_lock keptLock(mKeptRecordsLock);
+    for (size_t i = 0; i < lost.size(); ++i) mKeptRecords.emplace(lost[i], versions[i]);
+}
+
+bool ResService::DropRecords(std::span<const std::string> paths, std::span<const int> versions) const {
+    // One write to the disk for them all, and the older local version is stored with the drops or not at all.
+    if (!RunStatement(m_info_db, "BEGIN IMMEDIATE")) return false;
+    bool stored = ListAgainFrom(*std::ranges::min_element(versions));
+    for (size_t i = 0; stored && i < paths.size(); ++i) {
+        stored = SQLTools::ExecuteChange(m_info_db, "DELETE FROM update_file_info WHERE path=? AND version=?",
+                                         {paths[i], versions[i]});
+    }
+    if (stored && RunStatement(m_info_db, "COMMIT")) return true;
+    SQLTools::ExecuteQueryNoResult(m_info_db, "ROLLBACK");
+    // What the checkpoint's claim was is not known after a rollback; the next change of it is stored.
+    m_temp_version = std::numeric_limits<int>::min();
+    return false;
 }
 
 void ResService::ReportImpossibleRecords(std::span<const std::string> paths) const {
@@ -205,8 +233,9 @@ bool ResService::ListAgainFrom(int version) const {
     if (before >= local) return true;
     if (!StoreInfo(kLocalVersion, before)) return false;
     BLog::LogWarning("[KeyPath] Downloaded files are gone; the local version goes back from {0} to {1}", local, before);
-    if (m_temp_version.exchange(-1) != -1) StoreInfo(kTempVersion, -1);
-    return true;
+    if (m_temp_version.exchange(-1) == -1 || StoreInfo(kTempVersion, -1)) return true;
+    m_temp_version = std::numeric_limits<int>::min();
+    return false;
 }
 
 void ResService::OnDestroy() {

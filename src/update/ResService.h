@@ -198,6 +198,9 @@ private:
     int GetRecordedVersion(std::string_view path) const;
     /// Drops the records whose files are gone and reports an older local version, so that the update lists them again.
     void DropRecordsOfLostFiles();
+    /// Stores the local version from before the oldest of `versions` and drops the records in one transaction; false,
+    /// with nothing changed, when the database refuses either. Under the store lock, alone.
+    bool DropRecords(std::span<const std::string> paths, std::span<const int> versions) const;
     /// Warns once of the records whose versions are impossible, until the database is opened again.
     void ReportImpossibleRecords(std::span<const std::string> paths) const;
     /// Reports an older local version, then drops the record of a file that is gone; a record that stays is told of
