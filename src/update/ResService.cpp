@@ -2,6 +2,8 @@
 
 #include "update/ResService.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -71,6 +73,30 @@ int ReadPackageNumber(std::string_view file) {
     return 0;
 }
 
+// A version that this client can have recorded is 0 or more and fits the 32 bits that it is read into. A record of
+// any other counts as none, so that no impossible number reaches the local version.
+constexpr std::string_view kReadRecord =
+    "SELECT version,typeof(version)='integer' AND version BETWEEN 0 AND 2147483647 AS possible "
+    "FROM update_file_info WHERE path=?";
+constexpr std::string_view kReadRecords =
+    "SELECT path,version,typeof(version)='integer' AND version BETWEEN 0 AND 2147483647 AS possible "
+    "FROM update_file_info WHERE version IS NOT 0";
+
+/// How many paths a line that tells of many records names.
+constexpr size_t kPathsNamed = 5;
+
+std::string FewOf(std::span<const std::string> paths) {
+    const size_t named = std::min(paths.size(), kPathsNamed);
+    return fmt::format("{}{}", fmt::join(paths.first(named), ", "), named < paths.size() ? ", ..." : "");
+}
+
+/// Runs a statement of a transaction; a failure is logged.
+bool RunStatement(sqlite3* db, const char* sql) {
+    if (SQLTools::ExecuteQueryNoResult(db, sql) == 0) return true;
+    BLog::LogError("database write failed.\terror[{0}]", SQLTools::GetErrmsg(db));
+    return false;
+}
+
 /// Whether the file that a record stands for is there. The data database is downloaded under a name of its own.
 bool IsOnDisk(std::string_view path) {
     std::error_code error;
@@ -115,6 +141,7 @@ void ResService::Reset() {
     {
         const std::scoped_lock lock(mKeptRecordsLock);
         mKeptRecords.clear();
+        mImpossibleRecords.clear();
     }
     OpenDataNetDB();
     InitLocalVersionJson();
@@ -123,20 +150,58 @@ void ResService::Reset() {
 
 void ResService::DropRecordsOfLostFiles() {
     if (WebGL_Confing::IsWebglRuntime) return;
-    const std::shared_lock lock(mStoreLock);
-    const auto records = SQLTools::ExecuteQuery(m_info_db, "SELECT path,version FROM update_file_info WHERE version>0");
-    std::vector<std::pair<std::string, int>> lost;
-    int oldest = std::numeric_limits<int>::max();
+    // Alone with the database: a rollback must not take another thread's record with it.
+    const std::unique_lock lock(mStoreLock);
+    const auto records = SQLTools::ExecuteQuery(m_info_db, kReadRecords);
+    std::vector<std::string> lost;
+    std::vector<int> versions;
+    std::vector<std::string> impossible;
     for (const DataRow& record : records ? records->Rows : std::span<const DataRow>()) {
         const auto* path = std::get_if<std::string>(&record["path"]);
-        const auto* version = std::get_if<int32_t>(&record["version"]);
-        if (!path || !version || IsOnDisk(*path)) continue;
-        lost.emplace_back(*path, *version);
-        oldest = std::min(oldest, *version);
+        if (!path) continue;
+        if (record["possible"] != DataValue(1)) {
+            impossible.push_back(*path);
+        } else if (!IsOnDisk(*path)) {
+            lost.push_back(*path);
+            versions.push_back(std::get<int32_t>(record["version"]));
+        }
     }
-    // Once for them all, so that each record finds the local version older already.
-    if (!lost.empty()) ListAgainFrom(oldest);
-    for (const auto& [path, version] : lost) ForgetLostFile(path, version);
+    ReportImpossibleRecords(impossible);
+    if (lost.empty()) return;
+    // Cleared by the user, or lost in a crash: the files count as never downloaded.
+    BLog::LogWarning("[KeyPath] Downloaded files that are gone: {0}, as {1}; they are taken as not downloaded",
+                     lost.size(), FewOf(lost));
+    if (DropRecords(lost, versions)) return;
+    const std::scoped_lock keptLock(mKeptRecordsLock);
+    for (size_t i = 0; i < lost.size(); ++i) mKeptRecords.emplace(lost[i], versions[i]);
+}
+
+bool ResService::DropRecords(std::span<const std::string> paths, std::span<const int> versions) const {
+    // One write to the disk for them all, and the older local version is stored with the drops or not at all.
+    if (!RunStatement(m_info_db, "BEGIN IMMEDIATE")) return false;
+    bool stored = ListAgainFrom(*std::ranges::min_element(versions));
+    for (size_t i = 0; stored && i < paths.size(); ++i) {
+        stored = SQLTools::ExecuteChange(m_info_db, "DELETE FROM update_file_info WHERE path=? AND version=?",
+                                         {paths[i], versions[i]});
+    }
+    if (stored && RunStatement(m_info_db, "COMMIT")) return true;
+    SQLTools::ExecuteQueryNoResult(m_info_db, "ROLLBACK");
+    // What the checkpoint's claim was is not known after a rollback; the next change of it is stored.
+    m_temp_version = std::numeric_limits<int>::min();
+    return false;
+}
+
+void ResService::ReportImpossibleRecords(std::span<const std::string> paths) const {
+    std::vector<std::string> told;
+    {
+        const std::scoped_lock lock(mKeptRecordsLock);
+        for (const std::string& path : paths) {
+            if (mImpossibleRecords.emplace(path).second) told.push_back(path);
+        }
+    }
+    if (told.empty()) return;
+    BLog::LogWarning("[KeyPath] Records of {0} that hold no possible version: {1}, as {2}; they count as none",
+                     kInfoDatabase, told.size(), FewOf(told));
 }
 
 void ResService::ForgetLostFile(std::string_view path, int version) const {
@@ -161,15 +226,16 @@ void ResService::ForgetLostFile(std::string_view path, int version) const {
 bool ResService::ListAgainFrom(int version) const {
     // A full package is sent only what is newer than the version it reports, so it reports one from before the
     // lost file. No checkpoint of an earlier batch may stand for the list either, as after a re-install.
-    if (WebGL_Confing::IsWebglRuntime) return true;
+    if (WebGL_Confing::IsWebglRuntime || version <= 0) return true;
+    const int before = version - 1;
     const int stored = ReadInfo(m_info_db, kLocalVersion);
     const int local = stored != 0 ? stored : GetPackageVersion();
-    if (version - 1 >= local) return true;
-    if (!StoreInfo(kLocalVersion, version - 1)) return false;
-    BLog::LogWarning("[KeyPath] Downloaded files are gone; the local version goes back from {0} to {1}", local,
-                     version - 1);
-    if (m_temp_version.exchange(-1) != -1) StoreInfo(kTempVersion, -1);
-    return true;
+    if (before >= local) return true;
+    if (!StoreInfo(kLocalVersion, before)) return false;
+    BLog::LogWarning("[KeyPath] Downloaded files are gone; the local version goes back from {0} to {1}", local, before);
+    if (m_temp_version.exchange(-1) == -1 || StoreInfo(kTempVersion, -1)) return true;
+    m_temp_version = std::numeric_limits<int>::min();
+    return false;
 }
 
 void ResService::OnDestroy() {
@@ -232,7 +298,13 @@ ResService::Versions ResService::GetVersions(std::string_view path) const {
 }
 
 int ResService::GetRecordedVersion(std::string_view path) const {
-    const int version = GetLocalDBResVersion(m_info_db, path);
+    const auto record = SQLTools::ExecuteQuery(m_info_db, kReadRecord, {path});
+    if (!record || record->Rows.empty()) return 0;
+    if (record->Rows[0]["possible"] != DataValue(1)) {
+        ReportImpossibleRecords(std::array{std::string(path)});
+        return 0;
+    }
+    const int version = std::get<int32_t>(record->Rows[0]["version"]);
     if (version == 0 || IsOnDisk(path)) return version;
     // Gone while the game runs: by the next start no record is left to tell of it, unless it could not be dropped.
     ForgetLostFile(path, version);

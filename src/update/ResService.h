@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <shared_mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +30,9 @@ class WWWDownloader2;
 ///
 /// Its sources are the info database (a record for each file that an update wrote), the downloaded data database
 /// (whole resources as blobs), the package's list of its resources and the server's list. A file is recorded only
-/// while it is whole, and a record whose file has gone is dropped when it is read or the database opens. Without a
-/// database every record reads as 0 and nothing is written.
+/// while it is whole, and a record whose file has gone is dropped when it is read or the database opens. A record whose
+/// version is not a whole number from 0 to the largest int counts as none. Without a database every record reads as 0
+/// and nothing is written.
 ///
 /// The records, the versions and the remote list may be used from any thread; the rest is for the main thread.
 class ResService {
@@ -196,6 +198,11 @@ private:
     int GetRecordedVersion(std::string_view path) const;
     /// Drops the records whose files are gone and reports an older local version, so that the update lists them again.
     void DropRecordsOfLostFiles();
+    /// Stores the local version from before the oldest of `versions` and drops the records in one transaction; false,
+    /// with nothing changed, when the database refuses either. Under the store lock, alone.
+    bool DropRecords(std::span<const std::string> paths, std::span<const int> versions) const;
+    /// Warns once of the records whose versions are impossible, until the database is opened again.
+    void ReportImpossibleRecords(std::span<const std::string> paths) const;
     /// Reports an older local version, then drops the record of a file that is gone; a record that stays is told of
     /// once. Under the store lock, as are the two below.
     void ForgetLostFile(std::string_view path, int version) const;
@@ -226,9 +233,11 @@ private:
     TextMap<ResInfo> remote_res_list;
     /// The stored "tmp_version"; a lookup on any thread may set it back.
     mutable std::atomic<int> m_temp_version = std::numeric_limits<int>::min();
-    /// Records of lost files that the database would not let go, until it is opened again.
+    /// Records of lost files that the database would not let go, and those of impossible versions that have been told
+    /// of, until it is opened again.
     mutable std::mutex mKeptRecordsLock;
     mutable std::set<std::pair<std::string, int>> mKeptRecords;
+    mutable std::set<std::string, std::less<>> mImpossibleRecords;
 
     bool bDownloadFile = false;
     uint64_t m_res_request_handle_count = 0;

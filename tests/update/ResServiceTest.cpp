@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
+
 #include "core/ClientInfo.h"
 #include "core/CommonConst.h"
 #include "update/Installation.h"
@@ -14,6 +16,13 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 
 constexpr const char* kInfoDatabase = "pack/rawpack/update_res.bvdb";
+// How long 20,000 records of lost files may hold a start: far below the many seconds that a write to the disk for each
+// of them takes. The sanitizers make every query and allocation several times slower.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr auto kMostTime = std::chrono::seconds(10);
+#else
+constexpr auto kMostTime = std::chrono::seconds(3);
+#endif
 
 class ResServiceTest : public Installation {
 protected:
@@ -115,7 +124,7 @@ TEST_F(ResServiceTest, ARecordOfAFileThatIsGoneIsDroppedAndThePackageAnswersUnti
     }
     EXPECT_TRUE(service.CheckIsNeedUpdate("/a", 6));
     EXPECT_EQ(service.GetLocalResVersion("/data.bvdb"), 6);
-    EXPECT_EQ(log.Count("is gone"), 2);
+    EXPECT_EQ(log.Count("taken as not downloaded"), 2);
 
     // The record is dropped, not just passed over: a file that comes back unrecorded is not trusted.
     folders.writable.Write("a", "stray");
@@ -138,7 +147,7 @@ TEST_F(ResServiceTest, RecordsOfFilesThatWentWhileTheGameWasClosedAreDroppedAndL
     std::filesystem::remove(folders.writable / "b");
 
     service.Reset();
-    EXPECT_EQ(log.Count("is gone"), 2);
+    EXPECT_EQ(log.Count("taken as not downloaded"), 1);
     // A full package is sent what is newer than its version: the lost files again, and no checkpoint stands for them.
     EXPECT_EQ(service.GetGlobalVersion(), 3);
     EXPECT_EQ(service.GetTempVersion(), -1);
@@ -150,7 +159,7 @@ TEST_F(ResServiceTest, RecordsOfFilesThatWentWhileTheGameWasClosedAreDroppedAndL
     service.SetGlobalVersion(9);
     service.Reset();
     EXPECT_EQ(service.GetGlobalVersion(), 9);
-    EXPECT_EQ(log.Count("is gone"), 2);
+    EXPECT_EQ(log.Count("taken as not downloaded"), 1);
 }
 
 TEST_F(ResServiceTest, AFileThatGoesWhileTheGameRunsIsListedAgainByTheNextUpdateToo) {
@@ -165,7 +174,7 @@ TEST_F(ResServiceTest, AFileThatGoesWhileTheGameRunsIsListedAgainByTheNextUpdate
     service.Reset();
     EXPECT_EQ(service.GetGlobalVersion(), 5);
     EXPECT_EQ(service.GetTempVersion(), -1);
-    EXPECT_EQ(log.Count("is gone"), 1);
+    EXPECT_EQ(log.Count("taken as not downloaded"), 1);
 }
 
 TEST_F(ResServiceTest, ALostFileWhoseRecordCannotBeDroppedIsReportedOnceAndTheVersionStays) {
@@ -179,7 +188,7 @@ TEST_F(ResServiceTest, ALostFileWhoseRecordCannotBeDroppedIsReportedOnceAndTheVe
     ASSERT_EQ(SQLTools::ExecuteQueryNoResult(other, "BEGIN IMMEDIATE"), 0);
 
     for (int lookup = 0; lookup < 3; ++lookup) EXPECT_EQ(Load("/a"), "package");
-    EXPECT_EQ(log.Count("is gone"), 1);
+    EXPECT_EQ(log.Count("taken as not downloaded"), 1);
     EXPECT_EQ(log.Errors().size(), 1);
     EXPECT_FALSE(log.Has("goes back"));
     SQLTools::ExecuteQueryNoResult(other, "ROLLBACK");
@@ -210,7 +219,7 @@ TEST_F(ResServiceTest, ALostFileKeepsItsRecordWhileTheOlderLocalVersionCannotBeS
     EXPECT_EQ(Load("/a"), "package");
     std::filesystem::remove(folders.writable / "b");
     service.Reset();
-    EXPECT_EQ(log.Count("is gone"), 3);
+    EXPECT_EQ(log.Count("taken as not downloaded"), 2);
     EXPECT_EQ(service.GetGlobalVersion(), 9);
 
     // Without the records the next update would never list the files again.
@@ -219,6 +228,73 @@ TEST_F(ResServiceTest, ALostFileKeepsItsRecordWhileTheOlderLocalVersionCannotBeS
     service.Reset();
     EXPECT_EQ(service.GetGlobalVersion(), 5);
     EXPECT_TRUE(service.CheckIsNeedUpdate("/b", 7));
+}
+
+TEST_F(ResServiceTest, ARecordOfAnImpossibleVersionCountsAsNoneAndLeavesTheLocalVersionAlone) {
+    // What no int of 0 up can hold, as a damaged or planted database may have it.
+    const std::pair<const char*, const char*> records[] = {
+        {"/least", "-2147483648"}, {"/negative", "-5"}, {"/wide", "4294967302"},
+        {"/fraction", "6.5"},      {"/text", "'six'"},  {"/none", "NULL"},
+    };
+    Resources shipped;
+    for (const auto& [path, version] : records) shipped[path] = {"package", 1};
+    Install(shipped, 1);
+    service.SetGlobalVersion(9);
+    folders.writable.Write("negative", "kept on the disk");
+    sqlite3* other = nullptr;
+    ASSERT_TRUE(SQLTools::OpenOrCreateDB(other, kInfoDatabase, false));
+    for (const auto& [path, version] : records) {
+        const std::string insert =
+            fmt::format("INSERT INTO update_file_info(path,version) VALUES('{}',{})", path, version);
+        ASSERT_EQ(SQLTools::ExecuteQueryNoResult(other, insert.c_str()), 0);
+    }
+    SQLTools::CloseDB(other);
+
+    for (int start = 0; start < 2; ++start) {
+        service.Reset();
+        for (const auto& [path, version] : records) {
+            SCOPED_TRACE(path);
+            EXPECT_EQ(Load(path), "package");
+            EXPECT_EQ(service.GetLocalResVersion(path), 1);
+            EXPECT_TRUE(service.CheckIsNeedUpdate(path, 2));
+        }
+        EXPECT_EQ(service.GetGlobalVersion(), 9);
+        EXPECT_EQ(log.Count("possible version"), start + 1);
+    }
+    EXPECT_TRUE(log.Has("possible version: 6, as /least"));
+    EXPECT_FALSE(log.Has("taken as not downloaded"));
+
+    // A download records it anew.
+    service.UpdateResData("/least", 2, "", AsBytes("downloaded"));
+    EXPECT_EQ(Load("/least"), "downloaded");
+}
+
+TEST_F(ResServiceTest, ManyRecordsOfLostFilesAreDroppedTogetherAndToldOfInOneLine) {
+    constexpr int kLost = 20000;
+    Install({}, 1);
+    service.SetGlobalVersion(9);
+    service.UpdateResData("/kept", 2, "", AsBytes("downloaded"));
+    sqlite3* other = nullptr;
+    ASSERT_TRUE(SQLTools::OpenOrCreateDB(other, kInfoDatabase, false));
+    ASSERT_EQ(SQLTools::ExecuteQueryNoResult(other, "BEGIN"), 0);
+    for (int i = 0; i < kLost; ++i) {
+        SQLTools::ExecuteChange(other, "INSERT INTO update_file_info(path,version) VALUES(?,?)",
+                                {fmt::format("/lost/{}.png", i), 4 + i % 3});
+    }
+    ASSERT_EQ(SQLTools::ExecuteQueryNoResult(other, "COMMIT"), 0);
+
+    const auto start = std::chrono::steady_clock::now();
+    service.Reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kMostTime);
+
+    EXPECT_EQ(log.Count("taken as not downloaded"), 1);
+    EXPECT_TRUE(log.Has("are gone: 20000, as /lost/0.png, /lost/1.png"));
+    EXPECT_EQ(service.GetGlobalVersion(), 3);
+    const auto left = SQLTools::ExecuteQuery(other, "SELECT path FROM update_file_info");
+    ASSERT_TRUE(left);
+    ASSERT_EQ(left->Rows.size(), 1);
+    EXPECT_EQ(left->Rows[0]["path"], DataValue(std::string("/kept")));
+    SQLTools::CloseDB(other);
 }
 
 TEST_F(ResServiceTest, ANegativeVersionInThePackagesListIsRefusedAndThePackagesCopyServes) {

@@ -14,6 +14,7 @@
 #include "update/download/DownloadManager.h"
 #include "update/screen/UILoadPanel.h"
 #include "update/screen/UpdateRes.h"
+#include "update/store/SQLTools.h"
 
 namespace ferro {
 namespace {
@@ -73,6 +74,23 @@ TEST_F(UpdateFlowTest, AFullPackageFetchesAgainWhatWasLostFromTheDisk) {
         EXPECT_THAT(server.Requests()[requests].target, HasSubstr("&local_res_version=5&"));
         EXPECT_EQ(server.Requests().size(), requests + 3);
         requests = server.Requests().size();
+    }
+}
+
+TEST_F(UpdateFlowTest, ARecordOfAnImpossibleVersionLeavesTheReportedVersionAsItWas) {
+    Announce({.files = files});
+    ExpectUpdated(Start());
+    sqlite3* db = nullptr;
+    ASSERT_TRUE(SQLTools::OpenOrCreateDB(db, "pack/rawpack/update_res.bvdb", false));
+    ASSERT_EQ(SQLTools::ExecuteQueryNoResult(db, "UPDATE update_file_info SET version=-2147483648 WHERE path='/b'"), 0);
+    SQLTools::CloseDB(db);
+    std::filesystem::remove(folders.writable / "b");
+
+    for (int start = 0; start < 2; ++start) {
+        EXPECT_EQ(Load("/b"), "missing");
+        const size_t requests = server.Requests().size();
+        EXPECT_EQ(Start(), "finished");
+        EXPECT_THAT(server.Requests()[requests].target, HasSubstr("&local_res_version=7&"));
     }
 }
 
