@@ -1,6 +1,8 @@
 #include "platform/engine/content/AssetStore.h"
 
+#include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include "platform/engine/base/EngineLog.h"
 #include "platform/engine/content/Bundle.h"
@@ -84,11 +86,16 @@ Ref<Asset> AssetStore::LoadPreferred(std::span<const size_t> candidates, const T
         if (!anyType || !HoldsNamedAssets(files[file])) continue;
         if (Ref<Asset> asset = LoadFrom(file, {}, preferred)) return asset;
     }
+    // Only a template or a model that gave none is worth a word: namesakes such as a material and its picture are not.
+    const bool templateFailed =
+        anyType && !name.empty() && candidates.size() > 1 && std::ranges::any_of(candidates, [&](const size_t file) {
+            return files[file].Holds(preferred) || HoldsNamedAssets(files[file]);
+        });
     for (const size_t file : candidates) {
         if (files[file].Holds(preferred)) continue;
         Ref<Asset> asset = LoadFrom(file, {}, type);
         if (!asset) continue;
-        if (anyType && !name.empty() && candidates.size() > 1) {
+        if (templateFailed && !std::exchange(mStates[file].namedAsStandIn, true)) {
             EngineLog::Warning("'{}' of the bundle '{}' is the {} of '{}': no file of that name gives a template", name,
                                mFiles->GetName(), asset->GetType().GetName(), files[file].path);
         }

@@ -50,11 +50,13 @@ private:
         Stage stage = Stage::Unread;
         AssetMaker decoded;
         std::vector<Slot> slots;
+        bool namedAsStandIn = false;  ///< The log has said that it stands in for a template.
     };
 
     bool MayHold(size_t file, const TypeInfo& type) const;
     /// The first asset of that type in the first of these files that gives one; a template where any type will do and
-    /// one of them gives a template. Says which file stands for `name` when that is no template.
+    /// one of them gives a template. Says once which file stands for `name` where a template or model of that name
+    /// gives none.
     Ref<Asset> LoadPreferred(std::span<const size_t> candidates, const TypeInfo& type, std::string_view name);
     /// The file's first asset of that type, and of that name unless it is empty.
     Ref<Asset> LoadFrom(size_t file, std::string_view name, const TypeInfo& type);

@@ -113,6 +113,19 @@ TEST(Bundle, TheMainAssetIsNamedOrElseTheBundlesNamesake) {
     EXPECT_FALSE(OpenBundle({})->GetMainAsset());
 }
 
+TEST(Bundle, ANamesakeThatStandsInForATemplateIsNamedOnce) {
+    // None of these could give a template: the first stands for the name without a word.
+    const LogCapture log;
+    EXPECT_EQ(OpenBundle({kPost[0], kPost[1]}, "post.ferro3d")->GetMainAsset()->GetName(), "Post");
+    EXPECT_EQ(log.Count("texts/Post.txt"), 0);
+
+    // A damaged template gives way to a namesake, however often the name is asked for.
+    const Ref<Bundle> damaged = OpenBundle({{"post.template.json", "{"}, kPost[0]}, "post.ferro3d");
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Cast<TextAsset>(damaged->Load("post")));
+    EXPECT_TRUE(Cast<TextAsset>(damaged->GetMainAsset()));
+    EXPECT_EQ(log.Count("'texts/Post.txt'"), 1);
+}
+
 TEST(Bundle, AFileMayHoldSeveralAssets) {
     const Ref<Bundle> bundle = OpenBundle({{"first.words", "walk run"}, {"second.words", "run jump"}});
     EXPECT_EQ(bundle->Load("second")->GetName(), "run");
