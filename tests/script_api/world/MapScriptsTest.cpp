@@ -46,7 +46,7 @@ class MapScripts : public ScriptApiTest {
 protected:
     MapScripts() {
         CommonConst::WaterLayer = 4;
-        AddMap("town", 2, kGreen, "..#");
+        AddMap("town", 2, kGreen, "12#");
         AddMap("cave", 2, kRed, "#..");
         package.AddBundle(
             "2dmap/Component/well.ferro3d",
@@ -310,6 +310,7 @@ TEST_F(MapScripts, AMapWhoseNavigationFileIsDamagedIsBlockedEverywhere) {
     log.Clear();
     EXPECT_EQ(Play("go('bog')"), "bog");
     EXPECT_EQ(blocked(), "true true");
+    EXPECT_EQ(Run("return MapInstance.GetInstance():GetAreaNoOfPosition(1, 0)"), "0");
     EXPECT_EQ(Run("return states(4, 5)"), "100 200");
     EXPECT_TRUE(log.Has("the body is damaged") && log.Has("bog"));
     Play("go('cave')");
@@ -328,25 +329,26 @@ TEST_F(MapScripts, AMapWhoseNavigationDataDoesNotComeIsBlockedEverywhere) {
     package.AddBundle("2dmap/bareData.ferro3d", {{"other.txt", ""}});
     AddMap("lost", 2, kRed, "...");
     package.AddFile(package.AddBundle("2dmap/lostData.ferro3d", {}), "damaged");
+    // The cells, and the area of the second one.
     const std::pair<const char*, const char*> cases[] = {
-        {"go('bare')", "true true"},
-        {"go('lost')", "true true"},
-        {"switch.CurrentSceneData = nil switch:SwitchScene('bare', {1, 2, 4, 6, 8, 9}, nil)", "true true"},
-        {"terrain:ChangeScene('bare', 'bare', false, nil)", "true true"},
-        {"terrain:ChangeScene('lost', 'lost', false, nil)", "true true"},
-        {"terrain:ChangeScene('bare', '', false, nil, nil, nil, nil)", "true true"},
-        {"terrain:ChangeScene('nowhere', 'nowhere', true, nil)", "true true"},
+        {"go('bare')", "true true 0"},
+        {"go('lost')", "true true 0"},
+        {"switch.CurrentSceneData = nil switch:SwitchScene('bare', {1, 2, 4, 6, 8, 9}, nil)", "true true 0"},
+        {"terrain:ChangeScene('bare', 'bare', false, nil)", "true true 0"},
+        {"terrain:ChangeScene('lost', 'lost', false, nil)", "true true 0"},
+        {"terrain:ChangeScene('bare', '', false, nil, nil, nil, nil)", "true true 0"},
+        {"terrain:ChangeScene('nowhere', 'nowhere', true, nil)", "true true 0"},
         // A switch that does not ask for navigation data leaves the grids alone.
-        {"go('bare', {1, 2, 6, 9})", "false false"},
+        {"go('bare', {1, 2, 6, 9})", "false false 2"},
     };
     Run("terrain:SetIs2DMap(true)");
-    for (const auto& [script, blocked] : cases) {
+    for (const auto& [script, ground] : cases) {
         Play("go('town')");
         ASSERT_EQ(Run("return MapInstance.GetInstance():IsBlock(1, 0, false)"), "false");
         Play(script);
-        EXPECT_EQ(
-            Run("local map = MapInstance.GetInstance() return map:IsBlock(0, 0, false), map:IsBlock(1, 0, false)"),
-            blocked)
+        EXPECT_EQ(Run("local map = MapInstance.GetInstance() "
+                      "return map:IsBlock(0, 0, false), map:IsBlock(1, 0, false), map:GetAreaNoOfPosition(1, 0)"),
+                  ground)
             << script;
         Run("terrain:SendMessage('loadingEnd')");
     }
