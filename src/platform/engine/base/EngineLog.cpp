@@ -36,10 +36,13 @@ void Print(LogType type, std::string_view message) {
 std::string ReadableFrame(std::string_view frame) {
     frame = frame.substr(0, frame.rfind(" ["));
     const size_t open = frame.rfind('(');
-    const size_t offset = frame.rfind('+');
+    // The offset may also be written below the symbol.
+    const size_t offset = frame.find_last_of("+-");
+    if (open == std::string_view::npos || offset == std::string_view::npos || offset < open) {
+        return std::string(frame.substr(frame.rfind('/') + 1));
+    }
     std::string_view module = frame.substr(0, open);
     module = module.substr(module.rfind('/') + 1);
-    if (open == std::string_view::npos || offset == std::string_view::npos || offset < open) return std::string(module);
     return fmt::format("{}({}{}", module, EngineLog::ReadableName(frame.substr(open + 1, offset - open - 1)),
                        frame.substr(offset));
 }
