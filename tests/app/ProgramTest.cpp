@@ -230,10 +230,12 @@ TEST_F(ProgramTest, WithoutADisplayOnlyAHeadlessRunOrAnUnseenDriverAskedForDraws
         EXPECT_EQ(client.AwaitExit(), 1);
         EXPECT_THAT(client.Output(), testing::MatchesRegex("[^\n]*no display[^\n]*--headless[^\n]*\n"));
     }
-    // Chosen by the user, the unseen window is no mistake.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ChildProcess client("ferro-client", options);
-    EXPECT_EQ(client.AwaitExit(), 0) << client.Output();
+    // Chosen by the user, the unseen window is no mistake, however the name is written.
+    for (const char* asked : {"offscreen", "x11,Offscreen"}) {
+        setenv("SDL_VIDEODRIVER", asked, 1);
+        ChildProcess client("ferro-client", options);
+        EXPECT_EQ(client.AwaitExit(), 0) << asked << ": " << client.Output();
+    }
     unsetenv("SDL_VIDEODRIVER");
     givenRuntime ? setenv("XDG_RUNTIME_DIR", givenRuntime->c_str(), 1) : unsetenv("XDG_RUNTIME_DIR");
 }

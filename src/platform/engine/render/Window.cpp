@@ -42,12 +42,13 @@ bool IsUnseen(std::string_view driver) {
     return std::ranges::any_of(kUnseenDrivers, [&](std::string_view unseen) { return unseen == driver; });
 }
 
-/// Whether SDL_VIDEODRIVER, as the user set it, names the driver.
+/// Whether SDL_VIDEODRIVER, as the user set it, names the driver; SDL reads the names without regard to case.
 bool IsAskedFor(std::string_view driver) {
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     for (std::string_view rest = asked ? asked : ""; !rest.empty();) {
         const size_t comma = std::min(rest.find(','), rest.size());
-        if (rest.substr(0, comma) == driver) return true;
+        const std::string_view name = rest.substr(0, comma);
+        if (name.size() == driver.size() && SDL_strncasecmp(name.data(), driver.data(), name.size()) == 0) return true;
         rest.remove_prefix(std::min(comma + 1, rest.size()));
     }
     return false;
