@@ -19,10 +19,9 @@ bool Contains(std::string_view text, std::string_view piece) {
 }
 
 /// Whether `text` holds one of the texts that a setting lists.
-bool ContainsListed(std::string_view text, std::string_view setting, const Json::Array& defaults) {
-    const Json& listed = Settings::Get(setting);
-    return std::ranges::any_of(listed.IsArray() ? listed.AsArray() : defaults,
-                               [&](const Json& mark) { return mark.IsString() && Contains(text, mark.AsString()); });
+bool ContainsListed(std::string_view text, std::string_view setting, std::vector<std::string> defaults) {
+    return std::ranges::any_of(Settings::Get(setting).AsStrings(std::move(defaults)),
+                               [&](const std::string& mark) { return Contains(text, mark); });
 }
 
 bool HasWritableCopy(std::string_view url) {

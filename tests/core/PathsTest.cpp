@@ -5,6 +5,7 @@
 #include "core/ClientInfo.h"
 #include "core/FileHelperEx.h"
 #include "core/Paths.h"
+#include "platform/engine/base/Settings.h"
 #include "support/ClientFolders.h"
 #include "support/LogCapture.h"
 
@@ -45,6 +46,19 @@ TEST(Paths, TheBrowserVariantsReadFromTheWeb) {
     EXPECT_THAT(log.Errors(), testing::ElementsAre(testing::HasSubstr("RemoteVersionUrl is null")));
     ClientInfo::RemoteVersionUrl = "https://origin.example";
     EXPECT_EQ(Paths::GetReadOnlyPath("a", false), "https://origin.example/ShippedAssets/a");
+}
+
+TEST(Paths, AListOfMarksOfAnotherKindIsRefusedByName) {
+    Settings::Replace(Json::Parse(R"({"mini_game_version_marks": ["-mini"]})"), "marks.json");
+    EXPECT_FALSE(Paths::IsCustomMiniGameVersion());
+    EXPECT_FALSE(Settings::GetComplaint());
+
+    for (const char* marks : {R"("-mini")", R"(["-mini", 7])"}) {
+        Settings::Replace(Json::Parse(fmt::format(R"({{"mini_game_version_marks": {}}})", marks)), "marks.json");
+        EXPECT_THROW(Paths::IsCustomMiniGameVersion(), DataError) << marks;
+    }
+    EXPECT_THAT(Settings::GetComplaint(),
+                testing::Optional(testing::StartsWith("marks.json: mini_game_version_marks: ")));
 }
 
 TEST(FileHelperEx, PrefersTheWritableCopy) {

@@ -98,6 +98,18 @@ const std::string& Settings::Value::AsString() const {
     return Checked([](const Json& value) -> const std::string& { return value.AsString(); });
 }
 
+std::vector<std::string> Settings::Value::AsStrings(std::vector<std::string> absent) const {
+    return Checked([&](const Json& value) {
+        if (value.IsNull()) return std::move(absent);
+        std::vector<std::string> texts;
+        for (const Json& item : value.AsArray()) {
+            if (!item.IsString()) throw DataError("expected a list of texts");
+            texts.push_back(item.AsString());
+        }
+        return texts;
+    });
+}
+
 void Settings::Load(const std::filesystem::path& file) {
     const std::optional<Bytes> bytes = ReadFile(file);
     if (!bytes) throw DataError(fmt::format("cannot read {}", file.string()));

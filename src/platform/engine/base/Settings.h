@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/base/Json.h"
 
@@ -35,6 +36,8 @@ public:
         int64_t AsInt64(int64_t absent, int64_t least = INT64_MIN, int64_t most = INT64_MAX) const;
         std::string AsString(std::string_view absent) const;
         const std::string& AsString() const;
+        /// A list whose every item is a text.
+        std::vector<std::string> AsStrings(std::vector<std::string> absent) const;
 
         /// The value itself, for readers that check its kind themselves.
         operator const Json&() const { return *mValue; }
