@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <tuple>
 
 #include "Packer.h"
 
@@ -42,10 +43,14 @@ void CheckCall(const ferro::PackOptions& options) {
             throw CLI::ValidationError(name, wrong);
         }
     }
-    if (!options.shaders.empty()) {
-        if (const std::string wrong = CLI::ExistingDirectory(options.shaders.string()); !wrong.empty()) {
-            throw CLI::ValidationError("--shaders", wrong);
-        }
+    const std::tuple<const char*, fs::path, const CLI::Validator&> given[] = {
+        {"--shaders", options.shaders, CLI::ExistingDirectory},
+        {"--seed-file", options.seedFile, CLI::ExistingFile},
+        {"--base", options.baseList, CLI::ExistingFile},
+    };
+    for (const auto& [name, path, exists] : given) {
+        if (path.empty()) continue;
+        if (const std::string wrong = exists(path.string()); !wrong.empty()) throw CLI::ValidationError(name, wrong);
     }
     // The next run would pack the output into itself.
     for (const auto& [outName, output] : {std::pair{"OUT", options.output}, std::pair{"--web", options.webBuiltIn}}) {

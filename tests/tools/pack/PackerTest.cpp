@@ -177,6 +177,8 @@ TEST_F(PackerTest, AWrongCallEndsWithTwoAndNamesWhatIsWrong) {
         {folder / "absent", folder / "out", "absent"},
         {game, folder / "out", "--over", folder / "absent", "absent"},
         {game, folder / "out", "--shaders", folder / "absent", "absent"},
+        {game, folder / "out", "--base", folder / "absent.json", "absent.json"},
+        {game, folder / "out", "--seed-file", folder / "absent.txt", "absent.txt"},
         {game, folder / "out", "--server", "--web", folder / "b", "--web"},
         {game, folder / "game/out", "inside"},
         {game, folder / "out", "--web", folder / "game", "inside"},
