@@ -24,8 +24,8 @@ Record ReadRecord(const fs::path& file) {
     if (!content) return record;
     try {
         const Json written = Json::Parse(AsText(*content));
-        for (const auto& [platform, paths] : written.AsObject()) {
-            for (const Json& path : paths.AsArray()) record[platform].insert(path.AsString());
+        for (const auto& [kind, paths] : written.AsObject()) {
+            for (const Json& path : paths.AsArray()) record[kind].insert(path.AsString());
         }
     } catch (const DataError& failure) {
         throw DataError(fmt::format("{}: {}", file.string(), failure.what()));
@@ -35,8 +35,8 @@ Record ReadRecord(const fs::path& file) {
 
 void WriteRecord(const Record& record, const fs::path& file) {
     Json::Members members;
-    for (const auto& [platform, paths] : record) {
-        members.emplace_back(platform, Json::Array(paths.begin(), paths.end()));
+    for (const auto& [kind, paths] : record) {
+        members.emplace_back(kind, Json::Array(paths.begin(), paths.end()));
     }
     ReplaceFile(file, ToBytes(Json(std::move(members)).ToText(1)));
 }
@@ -66,10 +66,10 @@ void Remove(const fs::path& folder, const std::vector<std::string_view>& parts) 
 
 }  // namespace
 
-void WriteOutputs(const Outputs& outputs, const fs::path& folder, const std::string& platform) {
+void WriteOutputs(const Outputs& outputs, const fs::path& folder, const std::string& kind) {
     const fs::path recordFile = folder / kRecordName;
     Record record = ReadRecord(recordFile);
-    const std::set<std::string> earlier = std::exchange(record[platform], {});
+    const std::set<std::string> earlier = std::exchange(record[kind], {});
     const auto isStale = [&](const std::string& path) {
         return !outputs.contains(path) &&
                std::ranges::none_of(record, [&](const auto& other) { return other.second.contains(path); });
@@ -78,7 +78,7 @@ void WriteOutputs(const Outputs& outputs, const fs::path& folder, const std::str
     std::ranges::copy_if(earlier, std::inserter(stale, stale.end()), isStale);
 
     // Until the run is over the record names both, so that a run cut short leaves nothing behind unnamed.
-    std::set<std::string>& written = record[platform];
+    std::set<std::string>& written = record[kind];
     for (const auto& [path, content] : outputs) written.insert(path);
     written.insert(stale.begin(), stale.end());
     WriteRecord(record, recordFile);

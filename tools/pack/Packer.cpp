@@ -146,7 +146,8 @@ void Pack(const PackOptions& options) {
     }
     if (!options.webBuiltIn.empty()) return WriteForTheWeb(std::move(outputs), seed, options);
     AddLists(outputs, options);
-    WriteOutputs(outputs, options.output, options.platform);
+    // A package and an update server's files may share a folder; each run takes away only what its kind wrote.
+    WriteOutputs(outputs, options.output, options.server ? options.platform + " server" : options.platform);
 }
 
 }  // namespace ferro

@@ -154,6 +154,16 @@ TEST_F(PackerTest, PackingAgainLeavesWhatTheSourceGivesAndWhatOthersWrote) {
     }
     EXPECT_EQ(ReadJson("out/pack/rawpack/local_res.json").AsObject().size(), 5u);
 
+    // An update server's files beside a package take none of the package's away, nor the other way round.
+    PackOptions server = Options(fewer, "out");
+    server.server = true;
+    Pack(server);
+    Pack(Options(fewer, "out"));
+    for (const char* kept : {"out/pack/rawpack/local_res.json", "out/assetbundle/android/shader/shaderEX.ferro3d",
+                             "out/version/remote/android_remote_file.json"}) {
+        EXPECT_TRUE(folder.Has(kept)) << kept;
+    }
+
     // A record names only what may be taken away: nothing beside the folder, and nothing through a link.
     folder.Write("victim.txt", "");
     folder.Write("mine/kept.txt", "");
