@@ -250,7 +250,9 @@ bool ResService::ListAgainFrom(int version) const {
     const int local = stored != 0 ? stored : GetPackageVersion();
     if (before >= local) return true;
     if (!StoreInfo(kLocalVersion, before)) return false;
-    BLog::LogWarning("[KeyPath] Downloaded files are gone; the local version goes back from {0} to {1}", local, before);
+    // A stored 0 stands for the package's version.
+    BLog::LogWarning("[KeyPath] Downloaded files are gone; the local version goes back from {0} to {1}", local,
+                     before != 0 ? before : GetPackageVersion());
     if (m_temp_version.exchange(-1) == -1 || StoreInfo(kTempVersion, -1)) return true;
     m_temp_version = std::numeric_limits<int>::min();
     return false;

@@ -91,6 +91,7 @@ TEST_F(UpdateFlowTest, AFileWhoseRecordHoldsAnImpossibleVersionIsFetchedAgain) {
     size_t requests = server.Requests().size();
     ExpectUpdated(Start());
     EXPECT_THAT(server.Requests()[requests].target, HasSubstr("&local_res_version=5&"));
+    EXPECT_TRUE(log.Has("goes back from 7 to 5"));
     requests = server.Requests().size();
     ExpectUpdated(Start());
     EXPECT_THAT(server.Requests()[requests].target, HasSubstr("&local_res_version=7&"));
