@@ -194,7 +194,8 @@ bool ResService::DropRecords(std::span<const std::string> lost, std::span<const 
                              std::span<const int> versions) const {
     // One write to the disk for them all, and the older local version is stored with the drops or not at all.
     if (!RunStatement(m_info_db, "BEGIN IMMEDIATE")) return false;
-    bool stored = ListAgainFrom(*std::ranges::min_element(versions));
+    const Relisting relisting = ListAgainFrom(*std::ranges::min_element(versions));
+    bool stored = relisting.stored;
     for (size_t i = 0; stored && i < lost.size(); ++i) {
         stored = SQLTools::ExecuteChange(m_info_db, "DELETE FROM update_file_info WHERE path=? AND version=?",
                                          {lost[i], versions[i]});
@@ -202,7 +203,11 @@ bool ResService::DropRecords(std::span<const std::string> lost, std::span<const 
     for (size_t i = 0; stored && i < impossible.size(); ++i) {
         stored = SQLTools::ExecuteChange(m_info_db, kDropImpossibleRecord, {impossible[i]});
     }
-    if (stored && RunStatement(m_info_db, "COMMIT")) return true;
+    if (stored && RunStatement(m_info_db, "COMMIT")) {
+        // Told only once it holds: a rollback takes the older version back too.
+        TellRelisting(relisting);
+        return true;
+    }
     SQLTools::ExecuteQueryNoResult(m_info_db, "ROLLBACK");
     // What the checkpoint's claim was is not known after a rollback; the next change of it is stored.
     m_temp_version = std::numeric_limits<int>::min();
@@ -232,7 +237,9 @@ void ResService::ForgetLostFile(std::string_view path, int version) const {
     // that has just ended, stays.
     BLog::LogWarning("[KeyPath] The downloaded file {0} is gone; it is taken as not downloaded", path);
     // The older local version comes first: a record dropped without it would leave the file out of every update.
-    if (ListAgainFrom(version) &&
+    const Relisting relisting = ListAgainFrom(version);
+    TellRelisting(relisting);
+    if (relisting.stored &&
         SQLTools::ExecuteChange(m_info_db, "DELETE FROM update_file_info WHERE path=? AND version=?",
                                 {path, version})) {
         return;
@@ -241,21 +248,27 @@ void ResService::ForgetLostFile(std::string_view path, int version) const {
     mKeptRecords.emplace(path, version);
 }
 
-bool ResService::ListAgainFrom(int version) const {
+ResService::Relisting ResService::ListAgainFrom(int version) const {
     // A full package is sent only what is newer than the version it reports, so it reports one from before the
     // lost file. No checkpoint of an earlier batch may stand for the list either, as after a re-install.
-    if (WebGL_Confing::IsWebglRuntime || version <= 0) return true;
+    if (WebGL_Confing::IsWebglRuntime || version <= 0) return {};
     const int before = version - 1;
     const int stored = ReadInfo(m_info_db, kLocalVersion);
     const int local = stored != 0 ? stored : GetPackageVersion();
-    if (before >= local) return true;
-    if (!StoreInfo(kLocalVersion, before)) return false;
+    if (before >= local) return {};
+    if (!StoreInfo(kLocalVersion, before)) return {.stored = false};
     // A stored 0 stands for the package's version.
-    BLog::LogWarning("[KeyPath] Downloaded files are gone; the local version goes back from {0} to {1}", local,
-                     before != 0 ? before : GetPackageVersion());
-    if (m_temp_version.exchange(-1) == -1 || StoreInfo(kTempVersion, -1)) return true;
+    Relisting relisting{.from = local, .to = before != 0 ? before : GetPackageVersion()};
+    if (m_temp_version.exchange(-1) == -1 || StoreInfo(kTempVersion, -1)) return relisting;
     m_temp_version = std::numeric_limits<int>::min();
-    return false;
+    relisting.stored = false;
+    return relisting;
+}
+
+void ResService::TellRelisting(const Relisting& relisting) {
+    if (relisting.from == relisting.to) return;
+    BLog::LogWarning("[KeyPath] Downloaded files are gone; the local version goes back from {0} to {1}", relisting.from,
+                     relisting.to);
 }
 
 void ResService::OnDestroy() {

@@ -212,9 +212,16 @@ private:
     /// Reports an older local version, then drops the record of a file that is gone; a record that stays is told of
     /// once. Under the store lock, as are the two below.
     void ForgetLostFile(std::string_view path, int version) const;
-    /// Reports a local version from before `version`, unless it is older already, and drops the checkpoint's claim.
-    /// False when the older version could not be stored.
-    bool ListAgainFrom(int version) const;
+    /// What storing an older local version did: `from` equals `to` when there was nothing to store.
+    struct Relisting {
+        bool stored = true;
+        int from = 0;
+        int to = 0;
+    };
+    /// Reports a local version from before `version`, unless it is older already, and drops the checkpoint's claim;
+    /// not `stored` when the older version could not be stored. Says nothing: see TellRelisting.
+    Relisting ListAgainFrom(int version) const;
+    static void TellRelisting(const Relisting& relisting);
     bool StoreInfo(std::string_view key, int value) const;
     std::optional<ResInfo> FindRemote(std::string_view path) const;
 

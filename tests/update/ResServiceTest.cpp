@@ -230,6 +230,41 @@ TEST_F(ResServiceTest, ALostFileKeepsItsRecordWhileTheOlderLocalVersionCannotBeS
     EXPECT_TRUE(service.CheckIsNeedUpdate("/b", 7));
 }
 
+TEST_F(ResServiceTest, ASweepThatTheDatabaseRefusesHalfwayChangesNothingAndTellsOfNoOlderVersion) {
+    Install({{"/a", {"package", 1}}}, 1);
+    service.SetGlobalVersion(9);
+    service.SetTempVersion(9);
+    for (const auto& [path, version] : {std::pair("/a", 6), {"/b", 7}}) {
+        service.UpdateResData(path, version, "", AsBytes("downloaded"));
+    }
+    // The older version can be stored, and the second record cannot be dropped.
+    sqlite3* other = nullptr;
+    ASSERT_TRUE(SQLTools::OpenOrCreateDB(other, kInfoDatabase, false));
+    ASSERT_EQ(SQLTools::ExecuteQueryNoResult(other,
+                                             "CREATE TRIGGER refused BEFORE DELETE ON update_file_info "
+                                             "WHEN old.path='/b' BEGIN SELECT RAISE(ABORT,'refused'); END"),
+              0);
+    std::filesystem::remove(folders.writable / "a");
+    std::filesystem::remove(folders.writable / "b");
+
+    service.Reset();
+    EXPECT_EQ(service.GetGlobalVersion(), 9);
+    EXPECT_EQ(service.GetTempVersion(), 9);
+    EXPECT_FALSE(log.Has("goes back"));
+    const auto left = SQLTools::ExecuteQuery(other, "SELECT path FROM update_file_info");
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->Rows.size(), 2);
+    // The records that stay are told of once, and serve no more.
+    EXPECT_EQ(Load("/a") + Load("/b"), "packagemissing");
+    EXPECT_EQ(log.Count("taken as not downloaded"), 1);
+
+    SQLTools::ExecuteQueryNoResult(other, "DROP TRIGGER refused");
+    SQLTools::CloseDB(other);
+    service.Reset();
+    EXPECT_EQ(service.GetGlobalVersion(), 5);
+    EXPECT_TRUE(log.Has("goes back from 9 to 5"));
+}
+
 TEST_F(ResServiceTest, ARecordOfAnImpossibleVersionCountsAsNoneAndIsListedAgainFromTheCopyThatServes) {
     // What no int of 0 up can hold, as a damaged or planted database may have it.
     const std::pair<const char*, const char*> records[] = {
