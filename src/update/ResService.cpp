@@ -81,6 +81,9 @@ constexpr std::string_view kReadRecord =
 constexpr std::string_view kReadRecords =
     "SELECT path,version,typeof(version)='integer' AND version BETWEEN 0 AND 2147483647 AS possible "
     "FROM update_file_info WHERE version IS NOT 0";
+constexpr std::string_view kDropImpossibleRecord =
+    "DELETE FROM update_file_info WHERE path=? AND NOT (typeof(version)='integer' AND version BETWEEN 0 AND "
+    "2147483647)";
 
 /// How many paths a line that tells of many records names.
 constexpr size_t kPathsNamed = 5;
@@ -167,24 +170,44 @@ void ResService::DropRecordsOfLostFiles() {
         }
     }
     ReportImpossibleRecords(impossible);
-    if (lost.empty()) return;
-    // Cleared by the user, or lost in a crash: the files count as never downloaded.
-    BLog::LogWarning("[KeyPath] Downloaded files that are gone: {0}, as {1}; they are taken as not downloaded",
-                     lost.size(), FewOf(lost));
-    if (DropRecords(lost, versions)) return;
+    if (lost.empty() && impossible.empty()) return;
+    if (!lost.empty()) {
+        // Cleared by the user, or lost in a crash: the files count as never downloaded.
+        BLog::LogWarning("[KeyPath] Downloaded files that are gone: {0}, as {1}; they are taken as not downloaded",
+                         lost.size(), FewOf(lost));
+    }
+    // How new the file of an impossible record is cannot be told, so it is listed again from the copy that serves.
+    for (const std::string& path : impossible) versions.push_back(ServedVersionWithoutRecord(path) + 1);
+    if (DropRecords(lost, impossible, versions)) return;
     const std::scoped_lock keptLock(mKeptRecordsLock);
     for (size_t i = 0; i < lost.size(); ++i) mKeptRecords.emplace(lost[i], versions[i]);
 }
 
-bool ResService::DropRecords(std::span<const std::string> paths, std::span<const int> versions) const {
+int ResService::ServedVersionWithoutRecord(std::string_view path) const {
+    const int net = GetLocalDBResVersion(m_data_db_from_net, path);
+    const auto shipped = local_res_list.find(path);
+    const int served = net != 0 ? net : shipped == local_res_list.end() ? 0 : shipped->second.version;
+    return std::clamp(served, 0, std::numeric_limits<int>::max() - 1);
+}
+
+bool ResService::DropRecords(std::span<const std::string> lost, std::span<const std::string> impossible,
+                             std::span<const int> versions) const {
     // One write to the disk for them all, and the older local version is stored with the drops or not at all.
     if (!RunStatement(m_info_db, "BEGIN IMMEDIATE")) return false;
-    bool stored = ListAgainFrom(*std::ranges::min_element(versions));
-    for (size_t i = 0; stored && i < paths.size(); ++i) {
+    const Relisting relisting = ListAgainFrom(*std::ranges::min_element(versions));
+    bool stored = relisting.stored;
+    for (size_t i = 0; stored && i < lost.size(); ++i) {
         stored = SQLTools::ExecuteChange(m_info_db, "DELETE FROM update_file_info WHERE path=? AND version=?",
-                                         {paths[i], versions[i]});
+                                         {lost[i], versions[i]});
     }
-    if (stored && RunStatement(m_info_db, "COMMIT")) return true;
+    for (size_t i = 0; stored && i < impossible.size(); ++i) {
+        stored = SQLTools::ExecuteChange(m_info_db, kDropImpossibleRecord, {impossible[i]});
+    }
+    if (stored && RunStatement(m_info_db, "COMMIT")) {
+        // Told only once it holds: a rollback takes the older version back too.
+        TellRelisting(relisting);
+        return true;
+    }
     SQLTools::ExecuteQueryNoResult(m_info_db, "ROLLBACK");
     // What the checkpoint's claim was is not known after a rollback; the next change of it is stored.
     m_temp_version = std::numeric_limits<int>::min();
@@ -214,7 +237,9 @@ void ResService::ForgetLostFile(std::string_view path, int version) const {
     // that has just ended, stays.
     BLog::LogWarning("[KeyPath] The downloaded file {0} is gone; it is taken as not downloaded", path);
     // The older local version comes first: a record dropped without it would leave the file out of every update.
-    if (ListAgainFrom(version) &&
+    const Relisting relisting = ListAgainFrom(version);
+    TellRelisting(relisting);
+    if (relisting.stored &&
         SQLTools::ExecuteChange(m_info_db, "DELETE FROM update_file_info WHERE path=? AND version=?",
                                 {path, version})) {
         return;
@@ -223,19 +248,27 @@ void ResService::ForgetLostFile(std::string_view path, int version) const {
     mKeptRecords.emplace(path, version);
 }
 
-bool ResService::ListAgainFrom(int version) const {
+ResService::Relisting ResService::ListAgainFrom(int version) const {
     // A full package is sent only what is newer than the version it reports, so it reports one from before the
     // lost file. No checkpoint of an earlier batch may stand for the list either, as after a re-install.
-    if (WebGL_Confing::IsWebglRuntime || version <= 0) return true;
+    if (WebGL_Confing::IsWebglRuntime || version <= 0) return {};
     const int before = version - 1;
     const int stored = ReadInfo(m_info_db, kLocalVersion);
     const int local = stored != 0 ? stored : GetPackageVersion();
-    if (before >= local) return true;
-    if (!StoreInfo(kLocalVersion, before)) return false;
-    BLog::LogWarning("[KeyPath] Downloaded files are gone; the local version goes back from {0} to {1}", local, before);
-    if (m_temp_version.exchange(-1) == -1 || StoreInfo(kTempVersion, -1)) return true;
+    if (before >= local) return {};
+    if (!StoreInfo(kLocalVersion, before)) return {.stored = false};
+    // A stored 0 stands for the package's version.
+    Relisting relisting{.from = local, .to = before != 0 ? before : GetPackageVersion()};
+    if (m_temp_version.exchange(-1) == -1 || StoreInfo(kTempVersion, -1)) return relisting;
     m_temp_version = std::numeric_limits<int>::min();
-    return false;
+    relisting.stored = false;
+    return relisting;
+}
+
+void ResService::TellRelisting(const Relisting& relisting) {
+    if (relisting.from == relisting.to) return;
+    BLog::LogWarning("[KeyPath] Downloaded files are gone; the local version goes back from {0} to {1}", relisting.from,
+                     relisting.to);
 }
 
 void ResService::OnDestroy() {

@@ -31,8 +31,8 @@ class WWWDownloader2;
 /// Its sources are the info database (a record for each file that an update wrote), the downloaded data database
 /// (whole resources as blobs), the package's list of its resources and the server's list. A file is recorded only
 /// while it is whole, and a record whose file has gone is dropped when it is read or the database opens. A record whose
-/// version is not a whole number from 0 to the largest int counts as none. Without a database every record reads as 0
-/// and nothing is written.
+/// version is not a whole number from 0 to the largest int counts as none, and is dropped when the database opens.
+/// Without a database every record reads as 0 and nothing is written.
 ///
 /// The records, the versions and the remote list may be used from any thread; the rest is for the main thread.
 class ResService {
@@ -196,19 +196,32 @@ private:
     Versions GetVersions(std::string_view path) const;
     /// The info database's version of a path, whose record is dropped when its file is gone. Under the store lock.
     int GetRecordedVersion(std::string_view path) const;
-    /// Drops the records whose files are gone and reports an older local version, so that the update lists them again.
+    /// Drops the records whose files are gone, and those of impossible versions, and reports an older local version, so
+    /// that the update lists their files again.
     void DropRecordsOfLostFiles();
-    /// Stores the local version from before the oldest of `versions` and drops the records in one transaction; false,
-    /// with nothing changed, when the database refuses either. Under the store lock, alone.
-    bool DropRecords(std::span<const std::string> paths, std::span<const int> versions) const;
+    /// Stores the local version from before the oldest of `versions` and drops the records of `lost` (of the first
+    /// versions) and of `impossible` in one transaction; false, with nothing changed, when the database refuses
+    /// either. Under the store lock, alone.
+    bool DropRecords(std::span<const std::string> lost, std::span<const std::string> impossible,
+                     std::span<const int> versions) const;
+    /// The version of the copy that serves a path while it has no record, within 0 and the largest int less one.
+    /// Under the store lock.
+    int ServedVersionWithoutRecord(std::string_view path) const;
     /// Warns once of the records whose versions are impossible, until the database is opened again.
     void ReportImpossibleRecords(std::span<const std::string> paths) const;
     /// Reports an older local version, then drops the record of a file that is gone; a record that stays is told of
     /// once. Under the store lock, as are the two below.
     void ForgetLostFile(std::string_view path, int version) const;
-    /// Reports a local version from before `version`, unless it is older already, and drops the checkpoint's claim.
-    /// False when the older version could not be stored.
-    bool ListAgainFrom(int version) const;
+    /// What storing an older local version did: `from` equals `to` when there was nothing to store.
+    struct Relisting {
+        bool stored = true;
+        int from = 0;
+        int to = 0;
+    };
+    /// Reports a local version from before `version`, unless it is older already, and drops the checkpoint's claim;
+    /// not `stored` when the older version could not be stored. Says nothing: see TellRelisting.
+    Relisting ListAgainFrom(int version) const;
+    static void TellRelisting(const Relisting& relisting);
     bool StoreInfo(std::string_view key, int value) const;
     std::optional<ResInfo> FindRemote(std::string_view path) const;
 

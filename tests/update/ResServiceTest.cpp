@@ -230,16 +230,52 @@ TEST_F(ResServiceTest, ALostFileKeepsItsRecordWhileTheOlderLocalVersionCannotBeS
     EXPECT_TRUE(service.CheckIsNeedUpdate("/b", 7));
 }
 
-TEST_F(ResServiceTest, ARecordOfAnImpossibleVersionCountsAsNoneAndLeavesTheLocalVersionAlone) {
+TEST_F(ResServiceTest, ASweepThatTheDatabaseRefusesHalfwayChangesNothingAndTellsOfNoOlderVersion) {
+    Install({{"/a", {"package", 1}}}, 1);
+    service.SetGlobalVersion(9);
+    service.SetTempVersion(9);
+    for (const auto& [path, version] : {std::pair("/a", 6), {"/b", 7}}) {
+        service.UpdateResData(path, version, "", AsBytes("downloaded"));
+    }
+    // The older version can be stored, and the second record cannot be dropped.
+    sqlite3* other = nullptr;
+    ASSERT_TRUE(SQLTools::OpenOrCreateDB(other, kInfoDatabase, false));
+    ASSERT_EQ(SQLTools::ExecuteQueryNoResult(other,
+                                             "CREATE TRIGGER refused BEFORE DELETE ON update_file_info "
+                                             "WHEN old.path='/b' BEGIN SELECT RAISE(ABORT,'refused'); END"),
+              0);
+    std::filesystem::remove(folders.writable / "a");
+    std::filesystem::remove(folders.writable / "b");
+
+    service.Reset();
+    EXPECT_EQ(service.GetGlobalVersion(), 9);
+    EXPECT_EQ(service.GetTempVersion(), 9);
+    EXPECT_FALSE(log.Has("goes back"));
+    const auto left = SQLTools::ExecuteQuery(other, "SELECT path FROM update_file_info");
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->Rows.size(), 2);
+    // The records that stay are told of once, and serve no more.
+    EXPECT_EQ(Load("/a") + Load("/b"), "packagemissing");
+    EXPECT_EQ(log.Count("taken as not downloaded"), 1);
+
+    SQLTools::ExecuteQueryNoResult(other, "DROP TRIGGER refused");
+    SQLTools::CloseDB(other);
+    service.Reset();
+    EXPECT_EQ(service.GetGlobalVersion(), 5);
+    EXPECT_TRUE(log.Has("goes back from 9 to 5"));
+}
+
+TEST_F(ResServiceTest, ARecordOfAnImpossibleVersionCountsAsNoneAndIsListedAgainFromTheCopyThatServes) {
     // What no int of 0 up can hold, as a damaged or planted database may have it.
     const std::pair<const char*, const char*> records[] = {
         {"/least", "-2147483648"}, {"/negative", "-5"}, {"/wide", "4294967302"},
         {"/fraction", "6.5"},      {"/text", "'six'"},  {"/none", "NULL"},
     };
     Resources shipped;
-    for (const auto& [path, version] : records) shipped[path] = {"package", 1};
+    for (const auto& [path, version] : records) shipped[path] = {"package", 3};
     Install(shipped, 1);
     service.SetGlobalVersion(9);
+    service.SetTempVersion(9);
     folders.writable.Write("negative", "kept on the disk");
     sqlite3* other = nullptr;
     ASSERT_TRUE(SQLTools::OpenOrCreateDB(other, kInfoDatabase, false));
@@ -248,25 +284,48 @@ TEST_F(ResServiceTest, ARecordOfAnImpossibleVersionCountsAsNoneAndLeavesTheLocal
             fmt::format("INSERT INTO update_file_info(path,version) VALUES('{}',{})", path, version);
         ASSERT_EQ(SQLTools::ExecuteQueryNoResult(other, insert.c_str()), 0);
     }
+
+    service.Reset();
+    EXPECT_EQ(log.Count("possible version"), 1);
+    EXPECT_TRUE(log.Has("possible version: 6, as /least"));
+    for (const auto& [path, version] : records) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(Load(path), "package");
+        EXPECT_EQ(service.GetLocalResVersion(path), 3);
+        EXPECT_TRUE(service.CheckIsNeedUpdate(path, 4));
+    }
+    // How new the files were is not known, so the next update lists all that is newer than the package's copies.
+    EXPECT_EQ(service.GetGlobalVersion(), 3);
+    EXPECT_EQ(service.GetTempVersion(), -1);
+    const auto left = SQLTools::ExecuteQuery(other, "SELECT path FROM update_file_info");
+    ASSERT_TRUE(left);
+    EXPECT_TRUE(left->Rows.empty());
     SQLTools::CloseDB(other);
 
-    for (int start = 0; start < 2; ++start) {
-        service.Reset();
-        for (const auto& [path, version] : records) {
-            SCOPED_TRACE(path);
-            EXPECT_EQ(Load(path), "package");
-            EXPECT_EQ(service.GetLocalResVersion(path), 1);
-            EXPECT_TRUE(service.CheckIsNeedUpdate(path, 2));
-        }
-        EXPECT_EQ(service.GetGlobalVersion(), 9);
-        EXPECT_EQ(log.Count("possible version"), start + 1);
-    }
-    EXPECT_TRUE(log.Has("possible version: 6, as /least"));
-    EXPECT_FALSE(log.Has("taken as not downloaded"));
-
-    // A download records it anew.
-    service.UpdateResData("/least", 2, "", AsBytes("downloaded"));
+    // Dropped, they are met no more; a download records the file anew.
+    service.SetGlobalVersion(9);
+    service.Reset();
+    EXPECT_EQ(service.GetGlobalVersion(), 9);
+    EXPECT_EQ(log.Count("possible version"), 1);
+    service.UpdateResData("/least", 4, "", AsBytes("downloaded"));
     EXPECT_EQ(Load("/least"), "downloaded");
+}
+
+TEST_F(ResServiceTest, ARecordOfAnImpossibleVersionThatTurnsUpWhileTheGameRunsCountsAsNoneAndIsToldOfOnce) {
+    Install({{"/a", {"package", 3}}}, 1);
+    service.SetGlobalVersion(9);
+    service.UpdateResData("/a", 6, "", AsBytes("downloaded"));
+    sqlite3* other = nullptr;
+    ASSERT_TRUE(SQLTools::OpenOrCreateDB(other, kInfoDatabase, false));
+    ASSERT_EQ(SQLTools::ExecuteQueryNoResult(other, "UPDATE update_file_info SET version=-2147483648"), 0);
+    SQLTools::CloseDB(other);
+
+    for (int lookup = 0; lookup < 3; ++lookup) {
+        EXPECT_EQ(Load("/a"), "package");
+        EXPECT_EQ(service.GetLocalResVersion("/a"), 3);
+    }
+    EXPECT_EQ(log.Count("possible version: 1, as /a"), 1);
+    EXPECT_EQ(service.GetGlobalVersion(), 9);
 }
 
 TEST_F(ResServiceTest, ManyRecordsOfLostFilesAreDroppedTogetherAndToldOfInOneLine) {

@@ -77,7 +77,7 @@ TEST_F(UpdateFlowTest, AFullPackageFetchesAgainWhatWasLostFromTheDisk) {
     }
 }
 
-TEST_F(UpdateFlowTest, ARecordOfAnImpossibleVersionLeavesTheReportedVersionAsItWas) {
+TEST_F(UpdateFlowTest, AFileWhoseRecordHoldsAnImpossibleVersionIsFetchedAgain) {
     Announce({.files = files});
     ExpectUpdated(Start());
     sqlite3* db = nullptr;
@@ -85,13 +85,16 @@ TEST_F(UpdateFlowTest, ARecordOfAnImpossibleVersionLeavesTheReportedVersionAsItW
     ASSERT_EQ(SQLTools::ExecuteQueryNoResult(db, "UPDATE update_file_info SET version=-2147483648 WHERE path='/b'"), 0);
     SQLTools::CloseDB(db);
     std::filesystem::remove(folders.writable / "b");
+    EXPECT_EQ(Load("/b"), "missing");
 
-    for (int start = 0; start < 2; ++start) {
-        EXPECT_EQ(Load("/b"), "missing");
-        const size_t requests = server.Requests().size();
-        EXPECT_EQ(Start(), "finished");
-        EXPECT_THAT(server.Requests()[requests].target, HasSubstr("&local_res_version=7&"));
-    }
+    // Nothing tells how new the file was, so the update starts from what serves for it: nothing, so the package.
+    size_t requests = server.Requests().size();
+    ExpectUpdated(Start());
+    EXPECT_THAT(server.Requests()[requests].target, HasSubstr("&local_res_version=5&"));
+    EXPECT_TRUE(log.Has("goes back from 7 to 5"));
+    requests = server.Requests().size();
+    ExpectUpdated(Start());
+    EXPECT_THAT(server.Requests()[requests].target, HasSubstr("&local_res_version=7&"));
 }
 
 TEST_F(UpdateFlowTest, AFullPackageInZipModeFetchesTheListThatExtractionNeeds) {
