@@ -255,14 +255,17 @@ TEST_F(Cookies, WhatTheClientSavesLoadsHoweverLargeOrDeep) {
 
 TEST_F(Cookies, ATableNestedAsDeeplyAsAnOlderClientSavedItLoads) {
     GameRun run;
-    // Older clients saved tables as deep as Lua's stack let them, some 4,000.
+    // Older clients saved tables as deep as Lua's stack let them, some 4,000; this is as deep as a load takes.
     std::string text = "Cookies = Cookies or {}\n", table = "Cookies[\"old\"]";
-    for (int depth = 0; depth <= 1200; ++depth, table += "[\"x\"]") text += table + " = " + table + " or {}\n";
+    for (int depth = 0; depth <= Define::kDeepestNesting; ++depth, table += "[\"x\"]") {
+        text += table + " = " + table + " or {}\n";
+    }
     writable.Write("cookies/old.cfg", AsText(CookieFile::Encode(text + table + " = 'bottom'\n")));
     ASSERT_TRUE(run.cookies.ReadCookie("old", ""));
-    const std::string check = R"(local t, depth = Cookies.old, 0
+    const std::string check = fmt::format(R"(local t, depth = Cookies.old, 0
         while type(t) == 'table' do t, depth = t.x, depth + 1 end
-        assert(depth == 1201 and t == 'bottom', depth))";
+        assert(depth == {} and t == 'bottom', depth))",
+                                          Define::kDeepestNesting + 1);
     EXPECT_EQ(run.Do(check), "");
     // And this client saves them again.
     run.cookies.WriteCookie("old", "old", "");

@@ -12,6 +12,9 @@
 namespace ferro {
 namespace {
 
+/// What lua_next puts above a table: its key and value.
+constexpr int kPlacesPerTable = 2;
+
 std::string StringLiteral(std::string_view text) {
     std::string literal = "\"";
     for (const char letter : text) {
@@ -78,7 +81,9 @@ private:
 
     /// `depth` counts the tables between the one on top and the first below `Cookies`.
     bool WriteEntries(const std::string& prefix, int depth) {
-        if (depth > Define::kDeepestNesting || !lua_checkstack(L, LUA_MINSTACK)) {
+        // Each table takes only the key and the value of its entry on the stack, so that a table nested as deeply as a
+        // load takes fits in the stack that a load has too.
+        if (depth > Define::kDeepestNesting || !lua_checkstack(L, kPlacesPerTable)) {
             BLog::LogError("Table nests deeper than {0} tables, which no load takes; nothing is saved",
                            Define::kDeepestNesting);
             return false;
