@@ -261,9 +261,12 @@ ResService::Relisting ResService::ListAgainFrom(int version) const {
     const int local = stored != 0 ? stored : package;
     // A stored 0 stands for the package's version, which a local version that went back already may be older than.
     const int to = before != 0 ? before : package;
-    if (to >= local) return {};
-    if (!StoreInfo(kLocalVersion, before)) return {.stored = false};
-    Relisting relisting{.from = local, .to = to};
+    Relisting relisting;
+    if (to < local) {
+        if (!StoreInfo(kLocalVersion, before)) return {.stored = false};
+        relisting = {.from = local, .to = to};
+    }
+    // Even where the local version is older already: an interrupted batch's checkpoint may leave the file out.
     if (m_temp_version.exchange(-1) == -1 || StoreInfo(kTempVersion, -1)) return relisting;
     m_temp_version = std::numeric_limits<int>::min();
     relisting.stored = false;
