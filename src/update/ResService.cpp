@@ -194,7 +194,10 @@ bool ResService::DropRecords(std::span<const std::string> lost, std::span<const 
                              std::span<const int> versions) const {
     // One write to the disk for them all, and the older local version is stored with the drops or not at all.
     if (!RunStatement(m_info_db, "BEGIN IMMEDIATE")) return false;
-    const Relisting relisting = ListAgainFrom(*std::ranges::min_element(versions));
+    // The oldest local version that they ask for; going back from version 1 asks for the package's.
+    const int package = GetPackageVersion();
+    const Relisting relisting = ListAgainFrom(
+        std::ranges::min(versions, {}, [package](int version) { return version > 1 ? version - 1 : package; }));
     bool stored = relisting.stored;
     for (size_t i = 0; stored && i < lost.size(); ++i) {
         stored = SQLTools::ExecuteChange(m_info_db, "DELETE FROM update_file_info WHERE path=? AND version=?",
@@ -254,11 +257,16 @@ ResService::Relisting ResService::ListAgainFrom(int version) const {
     if (WebGL_Confing::IsWebglRuntime || version <= 0) return {};
     const int before = version - 1;
     const int stored = ReadInfo(m_info_db, kLocalVersion);
-    const int local = stored != 0 ? stored : GetPackageVersion();
-    if (before >= local) return {};
-    if (!StoreInfo(kLocalVersion, before)) return {.stored = false};
-    // A stored 0 stands for the package's version.
-    Relisting relisting{.from = local, .to = before != 0 ? before : GetPackageVersion()};
+    const int package = GetPackageVersion();
+    const int local = stored != 0 ? stored : package;
+    // A stored 0 stands for the package's version, which a local version that went back already may be older than.
+    const int to = before != 0 ? before : package;
+    Relisting relisting;
+    if (to < local) {
+        if (!StoreInfo(kLocalVersion, before)) return {.stored = false};
+        relisting = {.from = local, .to = to};
+    }
+    // Even where the local version is older already: an interrupted batch's checkpoint may leave the file out.
     if (m_temp_version.exchange(-1) == -1 || StoreInfo(kTempVersion, -1)) return relisting;
     m_temp_version = std::numeric_limits<int>::min();
     relisting.stored = false;

@@ -218,8 +218,8 @@ private:
         int from = 0;
         int to = 0;
     };
-    /// Reports a local version from before `version`, unless it is older already, and drops the checkpoint's claim;
-    /// not `stored` when the older version could not be stored. Says nothing: see TellRelisting.
+    /// Reports a local version from before `version`, unless it is older already, and in either case drops the
+    /// checkpoint's claim; not `stored` when either could not be stored. Says nothing: see TellRelisting.
     Relisting ListAgainFrom(int version) const;
     static void TellRelisting(const Relisting& relisting);
     bool StoreInfo(std::string_view key, int value) const;

@@ -311,6 +311,34 @@ TEST_F(ResServiceTest, ARecordOfAnImpossibleVersionCountsAsNoneAndIsListedAgainF
     EXPECT_EQ(Load("/least"), "downloaded");
 }
 
+TEST_F(ResServiceTest, ALocalVersionOlderThanThePackagesIsNeverRaisedByAFileThatOnlyThePackagePrecedes) {
+    // The stored 0 that would go back from version 1 stands for the package's 5, which is newer than what serves /a.
+    Install({{"/a", {"package", 3}}}, 5);
+    service.SetGlobalVersion(9);
+    sqlite3* other = nullptr;
+    ASSERT_TRUE(SQLTools::OpenOrCreateDB(other, kInfoDatabase, false));
+    ASSERT_EQ(SQLTools::ExecuteQueryNoResult(other,
+                                             "INSERT INTO update_file_info(path,version) VALUES"
+                                             "('/a',-2147483648),('/c',-2147483648)"),
+              0);
+    SQLTools::CloseDB(other);
+    service.Reset();
+    EXPECT_EQ(service.GetGlobalVersion(), 3);
+    EXPECT_TRUE(log.Has("goes back from 9 to 3"));
+
+    // A lost download of version 1, met at start or by a loader, leaves the older version as it is.
+    service.SetGlobalVersion(3);
+    for (const bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart);
+        service.UpdateResData("/b", 1, "", AsBytes("downloaded"));
+        std::filesystem::remove(folders.writable / "b");
+        if (atStart) service.Reset();
+        EXPECT_EQ(Load("/b"), "missing");
+        EXPECT_EQ(service.GetGlobalVersion(), 3);
+    }
+    EXPECT_FALSE(log.Has("goes back from 3"));
+}
+
 TEST_F(ResServiceTest, ARecordOfAnImpossibleVersionThatTurnsUpWhileTheGameRunsCountsAsNoneAndIsToldOfOnce) {
     Install({{"/a", {"package", 3}}}, 1);
     service.SetGlobalVersion(9);

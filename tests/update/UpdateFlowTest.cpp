@@ -321,6 +321,24 @@ TEST_F(UpdateFlowTest, ACheckpointIsResumedUnlessItIsDamagedOrFromBeforeAReinsta
     ExpectUpdated(Start());
 }
 
+TEST_F(UpdateFlowTest, AFileLostFromAnInterruptedBatchIsFetchedAgainThoughTheLocalVersionIsOlderAlready) {
+    Announce({.files = files});
+    // The batch to 7 fetched /a and was cut off; its checkpoint holds only /b, and then /a goes from the disk.
+    service.SetFirstEnterGameFlag(false);
+    service.SetOriginVersion(5);
+    service.SetOriginLevel(40);
+    service.SetLocalLevel(40);
+    service.SetGlobalVersion(5);
+    service.SetTempVersion(7);
+    service.UpdateResData("/a", 7, Md5Of("new"), AsBytes("new"));
+    folders.writable.Write(DownloadManager::kCheckpointPath,
+                           Json(Json::Members{{"list", ListOf({{"/b", files.at("/b")}})}}).ToText());
+    std::filesystem::remove(folders.writable / "a");
+
+    ExpectUpdated(Start());
+    EXPECT_EQ(server.Count("/main//a"), 1);
+}
+
 TEST_F(UpdateFlowTest, WithoutWifiThePlayerDecides) {
     ClientInfo::nowifi_download_tips = true;
     SetHost({{"network", "4g"}});
