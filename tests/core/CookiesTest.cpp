@@ -16,7 +16,8 @@
 namespace ferro {
 namespace {
 
-/// Refuses, once, the growth that comes `untilRefusal` growths after it is set.
+/// Refuses the growth that comes `untilRefusal` growths after it is set: that one alone, or with `onward`, every one
+/// from it on, as memory that has run out.
 struct Allocations {
     static void* Allocate(void* context, void* block, size_t oldSize, size_t newSize) {
         auto& allocations = *static_cast<Allocations*>(context);
@@ -24,11 +25,24 @@ struct Allocations {
             std::free(block);
             return nullptr;
         }
-        if (newSize > oldSize && allocations.untilRefusal >= 0 && allocations.untilRefusal-- == 0) return nullptr;
+        if (newSize > oldSize && allocations.Refuses()) return nullptr;
         return std::realloc(block, newSize);
     }
 
+    bool Refuses() {
+        if (untilRefusal >= 0 && untilRefusal-- == 0) return hasRefused = true;
+        return hasRefused && onward;
+    }
+
+    /// Grants every growth again.
+    void Reset() {
+        untilRefusal = -1;
+        hasRefused = onward = false;
+    }
+
     int64_t untilRefusal = -1;
+    bool onward = false;
+    bool hasRefused = false;
 };
 
 /// The script state of one run of the game.
@@ -315,8 +329,8 @@ Cookies["c"]["d"]["e"] = 0.5
         writable.Write("cookies/a.cfg", AsText(file));
         run.allocations.untilRefusal = refusal;
         const bool loaded = run.cookies.ReadCookie("a", "");
-        const bool refused = run.allocations.untilRefusal == -1;
-        run.allocations.untilRefusal = -1;
+        const bool refused = run.allocations.hasRefused;
+        run.allocations.Reset();
         if (!refused) {
             EXPECT_TRUE(loaded);
             EXPECT_EQ(run.Do("assert(Cookies.a.plain[1] and Cookies.a.inner.x == 1 and Cookies.c.d.e == 0.5)"), "");
@@ -325,6 +339,45 @@ Cookies["c"]["d"]["e"] = 0.5
         }
         EXPECT_FALSE(loaded) << refusal;
         ASSERT_EQ(run.Do(unchanged), "") << refusal;
+    }
+}
+
+// Where the collector has dropped the keys that a load cleared, putting them back may grow their table.
+TEST_F(Cookies, ALoadThatRunsOutOfMemoryForGoodEndsNothing) {
+    EngineLog::SetConsoleEnabled(false);
+    GameRun run;
+    run.Do("Cookies.a = {} for i = 1, 16 do Cookies.a['k' .. i] = i end");
+    // A whole cycle of the collector at every step.
+    run.Do("collectgarbage('setpause', 0) collectgarbage('setstepmul', 100000) collectgarbage()");
+    std::string text = "Cookies = Cookies or {}\nCookies[\"a\"] = Cookies[\"a\"] or {}\n";
+    for (int i = 1; i <= 16; ++i) text += fmt::format("Cookies[\"a\"][\"k{}\"] = function() end\n", i);
+    text += "Cookies[\"a\"][\"later\"] = \"a text of its own\"\n";
+    const Bytes file = CookieFile::Encode(text);
+    const char* const unchanged =
+        "for i = 1, 16 do assert(Cookies.a['k' .. i] == i) end assert(Cookies.a.later == nil)";
+    int leftAsTheLoadLeftIt = 0;
+    for (int refusal = 0;; ++refusal) {
+        writable.Write("cookies/a.cfg", AsText(file));
+        log.Clear();
+        run.allocations.untilRefusal = refusal;
+        run.allocations.onward = true;
+        const bool loaded = run.cookies.ReadCookie("a", "");
+        const bool refused = run.allocations.hasRefused;
+        run.allocations.Reset();
+        if (!refused) {
+            EXPECT_TRUE(loaded);
+            EXPECT_EQ(run.Do("assert(Cookies.a.k1 == nil and Cookies.a.later)"), "");
+            EXPECT_GT(leftAsTheLoadLeftIt, 0);
+            break;
+        }
+        EXPECT_FALSE(loaded) << refusal;
+        // Without memory the game's table may stay as the load left it, and that is said.
+        if (log.Has("cannot be put back")) {
+            ++leftAsTheLoadLeftIt;
+        } else {
+            EXPECT_EQ(run.Do(unchanged), "") << refusal;
+        }
+        run.Do("Cookies.a = {} for i = 1, 16 do Cookies.a['k' .. i] = i end");
     }
 }
 

@@ -130,6 +130,16 @@ void WriteForTheWeb(Outputs outputs, std::string_view seed, const PackOptions& o
     Write(keyFiles, options.webBuiltIn);
 }
 
+/// The folder of the shader library that the source or the last overlay that has one gives, if that is a folder.
+fs::path OwnShaderLibrary(const PackOptions& options, const std::string& library) {
+    fs::path own;
+    for (const fs::path& root : options.overlays) {
+        if (fs::exists(root / library)) own = root / library;
+    }
+    if (own.empty() && fs::exists(options.source / library)) own = options.source / library;
+    return fs::is_directory(own) ? own : fs::path();
+}
+
 }  // namespace
 
 void Pack(const PackOptions& options) {
@@ -143,6 +153,8 @@ void Pack(const PackOptions& options) {
     const bool isPackage = !options.server && options.webBuiltIn.empty();
     if (!options.shaders.empty() || (isPackage && !outputs.contains("/" + library))) {
         outputs["/" + library] = PackShaderLibrary(library, options.shaders);
+    } else if (const fs::path own = OwnShaderLibrary(options, library); !own.empty()) {
+        CheckHoldsShaders(own);
     }
     if (!options.webBuiltIn.empty()) return WriteForTheWeb(std::move(outputs), seed, options);
     AddLists(outputs, options);

@@ -15,6 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::string_view kNoShader = "it holds no shader, and a package without them never starts";
+
 // Deflating these gains nothing, and inflating them would cost time at every load.
 constexpr std::string_view kCompressedEndings[] = {".png", ".jpg", ".jpeg", ".webp", ".ogg", ".mp4"};
 
@@ -130,11 +132,15 @@ std::vector<std::string> Check(const fs::path& folder, const std::vector<ZipFile
     return unused;
 }
 
+bool IsShader(const ZipFile& file) {
+    return file.name.ends_with(".shader");
+}
+
 ZipFile IndexShaders(const fs::path& folder, const std::vector<ZipFile>& files) {
     Json::Array names;
     Json::Array paths;
     for (const ZipFile& file : files) {
-        if (!file.name.ends_with(".shader")) continue;
+        if (!IsShader(file)) continue;
         const std::string_view name = ShaderFiles::NameIn(AsText(file.content));
         if (std::ranges::count(names, Json(name)) > 0) {
             Reject(folder / file.name, fmt::format("another shader is called \"{}\" too", name));
@@ -142,7 +148,7 @@ ZipFile IndexShaders(const fs::path& folder, const std::vector<ZipFile>& files) 
         names.emplace_back(name);
         paths.emplace_back(file.name);
     }
-    if (names.empty()) Reject(folder, "it holds no shader, and a package without them never starts");
+    if (names.empty()) Reject(folder, kNoShader);
     const Json index = Json::Members{{"type", "ShaderEXConfig"}, {"shaderNames", names}, {"shaderPaths", paths}};
     return {"ShaderEXConfig.asset.json", ToBytes(index.ToText(1))};
 }
@@ -178,6 +184,10 @@ Bytes PackBundle(const std::string& name, const fs::path& folder, std::vector<Zi
         Reject(folder / unused.front(), "no kind of asset has this ending, and no other file uses it");
     }
     return WriteZip(files);
+}
+
+void CheckHoldsShaders(const fs::path& folder) {
+    if (std::ranges::none_of(ReadTree(folder), IsShader)) Reject(folder, kNoShader);
 }
 
 Bytes PackShaderLibrary(const std::string& name, const fs::path& given) {

@@ -19,6 +19,9 @@ std::vector<ZipFile> ReadTree(const std::filesystem::path& folder);
 /// Makes the bundle of these files, which come from `folder`, after each has passed its importer's checks.
 Bytes PackBundle(const std::string& name, const std::filesystem::path& folder, std::vector<ZipFile> files);
 
+/// Refuses a shader library's folder that holds no shader.
+void CheckHoldsShaders(const std::filesystem::path& folder);
+
 /// The shaders below the folder with the map from their names to their files; without a folder, the program's own.
 Bytes PackShaderLibrary(const std::string& name, const std::filesystem::path& folder);
 

@@ -138,9 +138,11 @@ public:
         }
     }
 
-    /// Puts back what the journal holds, the latest first. Needs no memory: a key that held a value holds one still,
-    /// and one that held none is cleared only where it came.
-    static void Undo(lua_State* L, const StoreContext& context) {
+    /// Takes its StoreContext as its argument, and puts back what the journal holds, the latest first. It may need
+    /// memory, so call it protected: a key that the load cleared and the collector has dropped since then takes a
+    /// place in its table again, and that may grow the table.
+    static int Undo(lua_State* L) {
+        const auto& context = *static_cast<const StoreContext*>(lua_touserdata(L, 1));
         lua_pushlightuserdata(L, const_cast<StoreContext*>(&context));
         lua_rawget(L, LUA_REGISTRYINDEX);
         const int journal = lua_gettop(L);
@@ -158,6 +160,7 @@ public:
             }
         }
         lua_pop(L, 1);
+        return 0;
     }
 
 private:
@@ -215,6 +218,14 @@ int StoreSavedTable(lua_State* L) {
     merger.Check(lua_gettop(context.saved), 0);
     merger.Merge(lua_gettop(context.saved), lua_gettop(L));
     return 0;
+}
+
+/// After a load that failed halfway. Where even the undo finds no memory, the game's tables stay as it left them.
+void PutBack(lua_State* L, StoreContext& context, std::string_view name) {
+    if (context.entries == 0 || lua_cpcall(L, SavedTableMerger::Undo, &context) == 0) return;
+    BLog::LogError("The saved table {0} cannot be put back as it was before its load: {1}", name,
+                   lua_isstring(L, -1) ? lua_tostring(L, -1) : "");
+    lua_pop(L, 1);
 }
 
 /// Drops the journal, which is there when its key is: so the key takes no new place.
@@ -317,7 +328,7 @@ void CookieHandler::Run(const std::string& text, const std::string& chunkName) {
     if (status != 0) {
         message = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
         lua_pop(L, 1);
-        SavedTableMerger::Undo(L, context);
+        PutBack(L, context, chunkName);
     }
     ForgetJournal(L, context);
     if (status != 0) throw DataError(kFailure + message);

@@ -3,6 +3,7 @@
 #include "assets/shaders/ShaderEXConfig.h"
 #include "core/Hashes.h"
 #include "pack/Packer.h"
+#include "platform/engine/base/Files.h"
 #include "platform/engine/content/BundleManifest.h"
 #include "platform/engine/content/ZipArchive.h"
 #include "platform/engine/scene/Template.h"
@@ -125,6 +126,28 @@ TEST_F(PackerTest, WithoutShadersAPackageGetsTheBuiltInOnes) {
     options.server = true;
     Pack(options);
     EXPECT_FALSE(folder.Has("server/" + library));
+}
+
+TEST_F(PackerTest, ASourcesOwnShaderLibraryMustHoldAShader) {
+    const std::string library = "assetbundle/android/shader/shaderEX.ferro3d";
+    PackOptions options = Options(kGame, "own");
+    folder.Write("source/" + library + "/Copy.shader", AsText(*ReadFile(FERRO_SHADERS "/engine/Copy.shader")));
+    Pack(options);
+    EXPECT_EQ(Bundle::FromFile(folder / ("own/" + library))->Load("Copy.shader")->GetName(), "Engine/Copy");
+
+    const TestFiles withoutShaders[] = {{}, {{library + "/notes.txt", "no shader"}}};
+    for (const TestFiles& files : withoutShaders) {
+        std::filesystem::remove_all(folder / "source");
+        std::filesystem::remove_all(folder / "out");
+        Options(kGame, "out");
+        std::filesystem::create_directories(folder / ("source/" + library));
+        for (const auto& [path, content] : files) folder.Write("source/" + path, content);
+        ChildProcess pack("ferro-pack", {folder / "source", folder / "out"});
+        EXPECT_EQ(pack.AwaitExit(), 1) << files.size();
+        EXPECT_THAT(pack.Output(), HasSubstr("shaderEX.ferro3d: it holds no shader"));
+        EXPECT_EQ(std::ranges::count(pack.Output(), '\n'), 1) << pack.Output();
+        EXPECT_FALSE(folder.Has("out"));
+    }
 }
 
 TEST_F(PackerTest, PackingAgainLeavesWhatTheSourceGivesAndWhatOthersWrote) {

@@ -68,6 +68,17 @@ std::vector<std::string> FindFieldsOfTheWrongKind(const Json& json) {
         const Json& texture = base["baseColorTexture"];
         if (!texture.IsNull() && !IsIndex(texture["index"])) fields.push_back(field + ".baseColorTexture.index");
     }
+    const Json& textures = json["textures"];
+    for (size_t i = 0; textures.IsArray() && i < textures.AsArray().size(); ++i) {
+        const Json& source = textures.AsArray()[i]["source"];
+        if (!source.IsNull() && !IsIndex(source)) fields.push_back(fmt::format("textures[{}].source", i));
+    }
+    const Json& images = json["images"];
+    for (size_t i = 0; images.IsArray() && i < images.AsArray().size(); ++i) {
+        // The parser refuses a URI that is not a text.
+        const Json& uri = images.AsArray()[i]["uri"];
+        if (uri.IsString() && uri.AsString().empty()) fields.push_back(fmt::format("images[{}].uri", i));
+    }
     return fields;
 }
 

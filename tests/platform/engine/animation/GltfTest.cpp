@@ -311,22 +311,30 @@ TEST(Gltf, AFileThatReadsItsSiblingsOverAndOverIsRefused) {
 }
 
 TEST(Gltf, FieldsOfTheWrongKindArePassedOverWithAWarning) {
+    std::string painted = ReplaceAll(kArm, R"("baseColorFactor": [1, 0, 0, 1])", R"("baseColorTexture": {"index": 0})");
+    painted = ReplaceAll(painted, R"("scene": 0,)",
+                         R"("scene": 0, "textures": [{"source": 0}], "images": [{"uri": "paint.png"}],)");
     const std::array<std::string, 3> cases[] = {
-        {R"("baseColorFactor": [1, 0, 0, 1])", R"("baseColorTexture": {"index": -1})", "baseColorTexture"},
-        {R"("baseColorFactor": [1, 0, 0, 1])", R"("baseColorTexture": {"index": "0"})", "baseColorTexture"},
-        {R"({"baseColorFactor": [1, 0, 0, 1]})", R"([{"baseColorFactor": [1, 0, 0, 1]}])", "pbrMetallicRoughness"},
+        {R"({"index": 0})", R"({"index": -1})", "baseColorTexture"},
+        {R"({"index": 0})", R"({"index": "0"})", "baseColorTexture"},
+        {R"({"baseColorTexture": {"index": 0}})", R"([{"baseColorTexture": {"index": 0}}])", "pbrMetallicRoughness"},
         {R"("scene": 0)", R"("scene": "0")", "scene"},
+        {R"({"source": 0})", R"({"source": -1})", "textures[0].source"},
+        {R"({"source": 0})", R"({"source": "0"})", "textures[0].source"},
+        {R"({"uri": "paint.png"})", R"({"uri": ""})", "images[0].uri"},
     };
     for (const auto& [intact, odd, field] : cases) {
         const LogCapture log;
-        EXPECT_TRUE(OpenArm(ReplaceAll(kArm, intact, odd))->Load<Template>("arm")) << odd;
+        EXPECT_TRUE(OpenArm(ReplaceAll(painted, intact, odd))->Load<Template>("arm")) << odd;
         EXPECT_EQ(log.Count("arm.gltf"), 1) << odd;
         EXPECT_EQ(log.Count(field), 1) << odd;
         EXPECT_THAT(log.Errors(), testing::IsEmpty());
     }
-    const LogCapture log;
-    EXPECT_TRUE(OpenArm(kArm)->Load<Template>("arm"));
-    EXPECT_EQ(log.Count("arm.gltf"), 0);
+    for (const std::string& intact : {std::string(kArm), painted}) {
+        const LogCapture log;
+        EXPECT_TRUE(OpenArm(intact)->Load<Template>("arm"));
+        EXPECT_EQ(log.Count("arm.gltf"), 0);
+    }
 }
 
 TEST(Gltf, DamagedFilesGiveNothingAndOneError) {
