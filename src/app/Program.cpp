@@ -92,6 +92,15 @@ int Play(const CommandLine& line) {
     return line.screenshotFile.empty() || Screen::SaveScreenshot(line.screenshotFile) ? status : kFailed;
 }
 
+/// The setting refused may be one that the paths read, which a second reading refuses again.
+void OpenLogToComplain() {
+    try {
+        WebGL_Confing::Init();
+    } catch (const DataError&) {
+        BLog::OpenLog();
+    }
+}
+
 int Complain(std::string_view problem, int status) {
     fmt::print(stderr, "ferro-client: {}\n", problem);
     return status;
@@ -120,7 +129,7 @@ int RunClient(int argc, char** argv) {
     const std::optional<std::string> complaint = Settings::GetComplaint();
     if (complaint) {
         // A setting read before the first frame ends the client before its root has opened the log file.
-        if (BLog::GetGameLogPath().empty()) WebGL_Confing::Init();
+        if (BLog::GetGameLogPath().empty()) OpenLogToComplain();
         BLog::LogWarningOrError("[keypath] The client ends for its settings: {0}", *complaint);
     }
     FrameLoop::Shutdown();

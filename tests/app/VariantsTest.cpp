@@ -166,5 +166,21 @@ TEST(VariantsProgramTest, TheSamplePlaysFromItsServerAndWritesNothing) {
     EXPECT_TRUE(fs::is_empty(home.Path()));
 }
 
+TEST(VariantsProgramTest, ARefusedSettingOfTheWebPathsEndsWithOneLineThatNamesIt) {
+    const UpdateServer server(BuildPath("sample/update"), 0, "", BuildPath("sample/web"));
+    const TempFolder folder;
+    setenv("FERRO_SAMPLE_SERVER", server.GetConfigUrl().c_str(), 1);
+    // Read where the paths are set, before the log is open; the client opens it to say why it ends.
+    const std::string settings = folder.Write(
+        "settings.json", fmt::format(R"({{"builtin_resources": "{}", "local_test_addresses": "127.0.0.1"}})",
+                                     BuildPath("sample/builtin")));
+    ChildProcess client("ferro-client", {"--variant", "browser", "--package", WebRootOf(server), "--settings", settings,
+                                         "--headless", "--size", "96x48", "--frames", "30"});
+    EXPECT_EQ(client.AwaitExit(), 2);
+    EXPECT_THAT(client.Output(),
+                testing::EndsWith(
+                    fmt::format("ferro-client: {}: local_test_addresses: expected a list, found a text\n", settings)));
+}
+
 }  // namespace
 }  // namespace ferro

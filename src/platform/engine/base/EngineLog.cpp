@@ -32,21 +32,6 @@ void Print(LogType type, std::string_view message) {
     std::fflush(stream);
 }
 
-// "folder/module(symbol+offset) [address]" becomes "module(name+offset)".
-std::string ReadableFrame(std::string_view frame) {
-    frame = frame.substr(0, frame.rfind(" ["));
-    const size_t open = frame.rfind('(');
-    // The offset may also be written below the symbol.
-    const size_t offset = frame.find_last_of("+-");
-    if (open == std::string_view::npos || offset == std::string_view::npos || offset < open) {
-        return std::string(frame.substr(frame.rfind('/') + 1));
-    }
-    std::string_view module = frame.substr(0, open);
-    module = module.substr(module.rfind('/') + 1);
-    return fmt::format("{}({}{}", module, EngineLog::ReadableName(frame.substr(open + 1, offset - open - 1)),
-                       frame.substr(offset));
-}
-
 }  // namespace
 
 void EngineLog::Write(LogType type, std::string_view message) {
@@ -105,6 +90,20 @@ std::string EngineLog::CaptureStackTrace() {
         trace += fmt::format("{}  at {}", i > 1 ? "\n" : "", ReadableFrame(names.get()[i]));
     }
     return trace;
+}
+
+std::string EngineLog::ReadableFrame(std::string_view frame) {
+    frame = frame.substr(0, frame.rfind(" ["));
+    const size_t open = frame.rfind('(');
+    // The offset may also be written below the symbol.
+    const size_t offset = frame.find_last_of("+-");
+    if (open == std::string_view::npos || offset == std::string_view::npos || offset < open) {
+        return std::string(frame.substr(frame.rfind('/') + 1));
+    }
+    std::string_view module = frame.substr(0, open);
+    module = module.substr(module.rfind('/') + 1);
+    return fmt::format("{}({}{}", module, EngineLog::ReadableName(frame.substr(open + 1, offset - open - 1)),
+                       frame.substr(offset));
 }
 
 std::string EngineLog::ReadableName(std::string_view symbol) {

@@ -52,6 +52,9 @@ public:
     /// The name a person reads for a C++ symbol, such as `ferro::EngineLog::CaptureStackTrace()`; any other text,
     /// a C function's name included, as it is.
     static std::string ReadableName(std::string_view symbol);
+    /// A frame as the C library describes it, "folder/module(symbol+offset) [address]", as the trace shows it:
+    /// "module(name+offset)". A frame that names no function keeps all it has but the folder and the address.
+    static std::string ReadableFrame(std::string_view frame);
 };
 
 /// A boundary: runs `action`, and logs an exception instead of passing it on. True when it ran to its end.

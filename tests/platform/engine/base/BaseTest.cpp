@@ -124,6 +124,17 @@ TEST(EngineLog, TracesOfErrorsNameTheFunctionsAsTheyAreWritten) {
         {"", ""},
     };
     for (const auto& [symbol, name] : names) EXPECT_EQ(EngineLog::ReadableName(symbol), name);
+
+    // The forms in which the C library describes a frame: an address may lie below its symbol, or in no function.
+    const std::pair<std::string_view, std::string_view> frames[] = {
+        {"/opt/bin/game(_ZN5ferro4MainEv+0x1a) [0x55d0]", "game(ferro::Main()+0x1a)"},
+        {"/usr/lib/x86_64-linux-gnu/libgame.so(_ZN5ferro4MainEv-0x10) [0x7f00]", "libgame.so(ferro::Main()-0x10)"},
+        {"/usr/lib/x86_64-linux-gnu/libc.so.6(+0x29d90) [0x7f00]", "libc.so.6(+0x29d90)"},
+        {"/usr/lib/x86_64-linux-gnu/libc.so.6() [0x7f00]", "libc.so.6()"},
+        {"/opt/bin/game() [0x7f00]", "game()"},
+        {"[0x7f00]", "[0x7f00]"},
+    };
+    for (const auto& [frame, shown] : frames) EXPECT_EQ(EngineLog::ReadableFrame(frame), shown);
 }
 
 TEST(Worker, HandsResultsToTheMainThreadInOrder) {
