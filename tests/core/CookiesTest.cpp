@@ -62,6 +62,13 @@ struct GameRun {
         return result;
     }
 
+    /// Saves the whole table `name`, forgets it, and reads it back; whether it read.
+    bool SavesAndReadsBack(const std::string& name) {
+        cookies.WriteCookie(name, name, "");
+        cookies.StartEmpty(name);
+        return cookies.ReadCookie(name, "");
+    }
+
     Allocations allocations;
     std::unique_ptr<lua_State, decltype(&lua_close)> state{lua_newstate(Allocations::Allocate, &allocations),
                                                            lua_close};
@@ -84,6 +91,28 @@ void InAnotherProcess(const std::function<void()>& body, std::optional<std::chro
 }
 
 struct Cookies : testing::Test, ClientFolders {
+    /// Reads the saved table "a" from `file` with each growth of the game's state refused in turn, and with `onward`
+    /// every one after it too; `afterRefusal` checks the game after each read that was refused, which must then have
+    /// failed. Returns how many growths the read takes once nothing refuses it, when it must load.
+    int ReadRefusingEachGrowth(GameRun& run, const Bytes& file, bool onward,
+                               const std::function<void(int refusal)>& afterRefusal) {
+        for (int refusal = 0;; ++refusal) {
+            writable.Write("cookies/a.cfg", AsText(file));
+            log.Clear();
+            run.allocations.untilRefusal = refusal;
+            run.allocations.onward = onward;
+            const bool loaded = run.cookies.ReadCookie("a", "");
+            const bool refused = run.allocations.hasRefused;
+            run.allocations.Reset();
+            if (!refused) {
+                EXPECT_TRUE(loaded);
+                return refusal;
+            }
+            EXPECT_FALSE(loaded) << refusal;
+            afterRefusal(refusal);
+        }
+    }
+
     LogCapture log;
 };
 
@@ -92,6 +121,14 @@ struct Cookies : testing::Test, ClientFolders {
 std::string SameHashText(int n) {
     std::string text(64, 'a');
     for (size_t at = 1; n != 0; at += at % 3 == 1 ? 1 : 2, n /= 26) text[at] = static_cast<char>('a' + n % 26);
+    return text;
+}
+
+/// A saved text in the form the client writes, which stores `count` values in the table "a": `entry(i)`, from 1, gives
+/// the i-th as "[KEY] = VALUE".
+std::string SavedTextOfA(int count, const std::function<std::string(int)>& entry) {
+    std::string text = "Cookies = Cookies or {}\nCookies[\"a\"] = Cookies[\"a\"] or {}\n";
+    for (int i = 1; i <= count; ++i) text += "Cookies[\"a\"]" + entry(i) + "\n";
     return text;
 }
 
@@ -256,9 +293,7 @@ TEST_F(Cookies, WhatTheClientSavesLoadsHoweverLargeOrDeep) {
     const std::string check = R"(local big, depth = Cookies.big, 1
         local t = big.deep while t.x do t, depth = t.x, depth + 1 end
         assert(#big.rows == 12000 and big.rows[12000].note:sub(601) == '12000' and depth == 500 and t.leaf == 'bottom'))";
-    run.cookies.WriteCookie("big", "big", "");
-    run.cookies.StartEmpty("big");
-    ASSERT_TRUE(run.cookies.ReadCookie("big", ""));
+    ASSERT_TRUE(run.SavesAndReadsBack("big"));
     EXPECT_EQ(run.Do(check), "");
     // Into the tables that are there.
     ASSERT_TRUE(run.cookies.ReadCookie("big", ""));
@@ -282,9 +317,7 @@ TEST_F(Cookies, ATableNestedAsDeeplyAsAnOlderClientSavedItLoads) {
                                           Define::kDeepestNesting + 1);
     EXPECT_EQ(run.Do(check), "");
     // And this client saves them again.
-    run.cookies.WriteCookie("old", "old", "");
-    run.cookies.StartEmpty("old");
-    ASSERT_TRUE(run.cookies.ReadCookie("old", ""));
+    ASSERT_TRUE(run.SavesAndReadsBack("old"));
     EXPECT_EQ(run.Do(check), "");
     EXPECT_EQ(log.Errors(), std::vector<std::string>());
 }
@@ -325,21 +358,10 @@ Cookies["c"]["d"]["e"] = 0.5
     const char* const unchanged = R"(local a = Cookies.a
         assert(a.kept == 1 and a.inner.x == 1 and a.inner.y == nil and a.plain == 'p')
         assert(next(Cookies.b) == nil and Cookies.c == nil))";
-    for (int refusal = 0;; ++refusal) {
-        writable.Write("cookies/a.cfg", AsText(file));
-        run.allocations.untilRefusal = refusal;
-        const bool loaded = run.cookies.ReadCookie("a", "");
-        const bool refused = run.allocations.hasRefused;
-        run.allocations.Reset();
-        if (!refused) {
-            EXPECT_TRUE(loaded);
-            EXPECT_EQ(run.Do("assert(Cookies.a.plain[1] and Cookies.a.inner.x == 1 and Cookies.c.d.e == 0.5)"), "");
-            EXPECT_GT(refusal, 10);
-            break;
-        }
-        EXPECT_FALSE(loaded) << refusal;
-        ASSERT_EQ(run.Do(unchanged), "") << refusal;
-    }
+    const int growths =
+        ReadRefusingEachGrowth(run, file, false, [&](int refusal) { EXPECT_EQ(run.Do(unchanged), "") << refusal; });
+    EXPECT_GT(growths, 10);
+    EXPECT_EQ(run.Do("assert(Cookies.a.plain[1] and Cookies.a.inner.x == 1 and Cookies.c.d.e == 0.5)"), "");
 }
 
 // Where the collector has dropped the keys that a load cleared, putting them back may grow their table.
@@ -349,28 +371,13 @@ TEST_F(Cookies, ALoadThatRunsOutOfMemoryForGoodEndsNothing) {
     run.Do("Cookies.a = {} for i = 1, 16 do Cookies.a['k' .. i] = i end");
     // A whole cycle of the collector at every step.
     run.Do("collectgarbage('setpause', 0) collectgarbage('setstepmul', 100000) collectgarbage()");
-    std::string text = "Cookies = Cookies or {}\nCookies[\"a\"] = Cookies[\"a\"] or {}\n";
-    for (int i = 1; i <= 16; ++i) text += fmt::format("Cookies[\"a\"][\"k{}\"] = function() end\n", i);
-    text += "Cookies[\"a\"][\"later\"] = \"a text of its own\"\n";
-    const Bytes file = CookieFile::Encode(text);
+    const Bytes file = CookieFile::Encode(SavedTextOfA(17, [](int i) {
+        return i <= 16 ? fmt::format("[\"k{}\"] = function() end", i) : "[\"later\"] = \"a text of its own\"";
+    }));
     const char* const unchanged =
         "for i = 1, 16 do assert(Cookies.a['k' .. i] == i) end assert(Cookies.a.later == nil)";
     int leftAsTheLoadLeftIt = 0;
-    for (int refusal = 0;; ++refusal) {
-        writable.Write("cookies/a.cfg", AsText(file));
-        log.Clear();
-        run.allocations.untilRefusal = refusal;
-        run.allocations.onward = true;
-        const bool loaded = run.cookies.ReadCookie("a", "");
-        const bool refused = run.allocations.hasRefused;
-        run.allocations.Reset();
-        if (!refused) {
-            EXPECT_TRUE(loaded);
-            EXPECT_EQ(run.Do("assert(Cookies.a.k1 == nil and Cookies.a.later)"), "");
-            EXPECT_GT(leftAsTheLoadLeftIt, 0);
-            break;
-        }
-        EXPECT_FALSE(loaded) << refusal;
+    ReadRefusingEachGrowth(run, file, true, [&](int refusal) {
         // Without memory the game's table may stay as the load left it, and that is said.
         if (log.Has("cannot be put back")) {
             ++leftAsTheLoadLeftIt;
@@ -378,15 +385,17 @@ TEST_F(Cookies, ALoadThatRunsOutOfMemoryForGoodEndsNothing) {
             EXPECT_EQ(run.Do(unchanged), "") << refusal;
         }
         run.Do("Cookies.a = {} for i = 1, 16 do Cookies.a['k' .. i] = i end");
-    }
+    });
+    EXPECT_GT(leftAsTheLoadLeftIt, 0);
+    EXPECT_EQ(run.Do("assert(Cookies.a.k1 == nil and Cookies.a.later)"), "");
 }
 
 TEST_F(Cookies, TextsThatShareAHashAreRefusedWithinTheBoundOfTheLoad) {
     EngineLog::SetConsoleEnabled(false);
     GameRun run;
     run.Do("Cookies.kept = {1}");
-    std::string text = "Cookies = Cookies or {}\nCookies[\"a\"] = Cookies[\"a\"] or {}\n";
-    for (int i = 1; i <= 100'000; ++i) text += fmt::format("Cookies[\"a\"][{}] = \"{}\"\n", i, SameHashText(i));
+    const std::string text =
+        SavedTextOfA(100'000, [](int i) { return fmt::format("[{}] = \"{}\"", i, SameHashText(i)); });
     writable.Write("cookies/a.cfg", AsText(CookieFile::Encode(text)));
     // Of the documented bound, 2 seconds and one a MiB, this grants 4 more; Lua alone would take some 40.
     const auto bound = std::chrono::seconds(6) + std::chrono::milliseconds(text.size() >> 10);
@@ -406,9 +415,7 @@ TEST_F(Cookies, ATableOfMoreValuesThanLuaCompilesAtOnceLoads) {
         for k in pairs(many) do n = n + 1 end
         for i = 1, 300000 do assert(many[i] == (i % 2 == 0 or 'v' .. i), i) end
         assert(n == 300000))";
-    run.cookies.WriteCookie("many", "many", "");
-    run.cookies.StartEmpty("many");
-    ASSERT_TRUE(run.cookies.ReadCookie("many", ""));
+    ASSERT_TRUE(run.SavesAndReadsBack("many"));
     EXPECT_EQ(run.Do(check), "");
     EXPECT_EQ(log.Errors(), std::vector<std::string>());
 }

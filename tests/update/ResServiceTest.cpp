@@ -24,6 +24,32 @@ constexpr auto kMostTime = std::chrono::seconds(10);
 constexpr auto kMostTime = std::chrono::seconds(3);
 #endif
 
+/// A connection of its own to the records, as another process, a full disk or a planted file reaches them.
+class RecordsConnection {
+public:
+    RecordsConnection() { SQLTools::OpenOrCreateDB(mDb, kInfoDatabase, false); }
+    ~RecordsConnection() { Close(); }
+    RecordsConnection(const RecordsConnection&) = delete;
+    RecordsConnection& operator=(const RecordsConnection&) = delete;
+
+    /// Whether the statements ran.
+    bool Run(const std::string& sql) const { return mDb && SQLTools::ExecuteQueryNoResult(mDb, sql.c_str()) == 0; }
+    /// The paths that have records, in no particular order.
+    std::vector<std::string> Paths() const {
+        std::vector<std::string> paths;
+        const std::optional<DataTable> table = SQLTools::ExecuteQuery(mDb, "SELECT path FROM update_file_info");
+        for (size_t row = 0; table && row < table->Rows.size(); ++row) {
+            paths.push_back(std::get<std::string>((*table)[row]["path"]));
+        }
+        return paths;
+    }
+    sqlite3* Get() const { return mDb; }
+    void Close() { SQLTools::CloseDB(mDb); }
+
+private:
+    sqlite3* mDb = nullptr;
+};
+
 class ResServiceTest : public Installation {
 protected:
     /// A data database, as a server would build it, in which each path holds "blob".
@@ -183,16 +209,14 @@ TEST_F(ResServiceTest, ALostFileWhoseRecordCannotBeDroppedIsReportedOnceAndTheVe
     service.UpdateResData("/a", 6, "", AsBytes("downloaded"));
     std::filesystem::remove(folders.writable / "a");
     // Another connection holds the write lock, as a full disk or a read-only file would refuse the write.
-    sqlite3* other = nullptr;
-    ASSERT_TRUE(SQLTools::OpenOrCreateDB(other, kInfoDatabase, false));
-    ASSERT_EQ(SQLTools::ExecuteQueryNoResult(other, "BEGIN IMMEDIATE"), 0);
+    RecordsConnection other;
+    ASSERT_TRUE(other.Run("BEGIN IMMEDIATE"));
 
     for (int lookup = 0; lookup < 3; ++lookup) EXPECT_EQ(Load("/a"), "package");
     EXPECT_EQ(log.Count("taken as not downloaded"), 1);
     EXPECT_EQ(log.Errors().size(), 1);
     EXPECT_FALSE(log.Has("goes back"));
-    SQLTools::ExecuteQueryNoResult(other, "ROLLBACK");
-    SQLTools::CloseDB(other);
+    other.Close();
     EXPECT_EQ(service.GetGlobalVersion(), 9);
 
     // The record still tells of the loss, and the next start drops it.
@@ -208,12 +232,9 @@ TEST_F(ResServiceTest, ALostFileKeepsItsRecordWhileTheOlderLocalVersionCannotBeS
         service.UpdateResData(path, version, "", AsBytes("downloaded"));
     }
     // The versions cannot be written while the records can still be dropped.
-    sqlite3* other = nullptr;
-    ASSERT_TRUE(SQLTools::OpenOrCreateDB(other, kInfoDatabase, false));
-    ASSERT_EQ(
-        SQLTools::ExecuteQueryNoResult(
-            other, "CREATE TRIGGER refused BEFORE INSERT ON client_info BEGIN SELECT RAISE(ABORT,'refused'); END"),
-        0);
+    RecordsConnection other;
+    ASSERT_TRUE(
+        other.Run("CREATE TRIGGER refused BEFORE INSERT ON client_info BEGIN SELECT RAISE(ABORT,'refused'); END"));
 
     std::filesystem::remove(folders.writable / "a");
     EXPECT_EQ(Load("/a"), "package");
@@ -223,8 +244,8 @@ TEST_F(ResServiceTest, ALostFileKeepsItsRecordWhileTheOlderLocalVersionCannotBeS
     EXPECT_EQ(service.GetGlobalVersion(), 9);
 
     // Without the records the next update would never list the files again.
-    SQLTools::ExecuteQueryNoResult(other, "DROP TRIGGER refused");
-    SQLTools::CloseDB(other);
+    other.Run("DROP TRIGGER refused");
+    other.Close();
     service.Reset();
     EXPECT_EQ(service.GetGlobalVersion(), 5);
     EXPECT_TRUE(service.CheckIsNeedUpdate("/b", 7));
@@ -238,12 +259,10 @@ TEST_F(ResServiceTest, ASweepThatTheDatabaseRefusesHalfwayChangesNothingAndTells
         service.UpdateResData(path, version, "", AsBytes("downloaded"));
     }
     // The older version can be stored, and the second record cannot be dropped.
-    sqlite3* other = nullptr;
-    ASSERT_TRUE(SQLTools::OpenOrCreateDB(other, kInfoDatabase, false));
-    ASSERT_EQ(SQLTools::ExecuteQueryNoResult(other,
-                                             "CREATE TRIGGER refused BEFORE DELETE ON update_file_info "
-                                             "WHEN old.path='/b' BEGIN SELECT RAISE(ABORT,'refused'); END"),
-              0);
+    RecordsConnection other;
+    ASSERT_TRUE(
+        other.Run("CREATE TRIGGER refused BEFORE DELETE ON update_file_info "
+                  "WHEN old.path='/b' BEGIN SELECT RAISE(ABORT,'refused'); END"));
     std::filesystem::remove(folders.writable / "a");
     std::filesystem::remove(folders.writable / "b");
 
@@ -251,15 +270,13 @@ TEST_F(ResServiceTest, ASweepThatTheDatabaseRefusesHalfwayChangesNothingAndTells
     EXPECT_EQ(service.GetGlobalVersion(), 9);
     EXPECT_EQ(service.GetTempVersion(), 9);
     EXPECT_FALSE(log.Has("goes back"));
-    const auto left = SQLTools::ExecuteQuery(other, "SELECT path FROM update_file_info");
-    ASSERT_TRUE(left);
-    EXPECT_EQ(left->Rows.size(), 2);
+    EXPECT_EQ(other.Paths().size(), 2);
     // The records that stay are told of once, and serve no more.
     EXPECT_EQ(Load("/a") + Load("/b"), "packagemissing");
     EXPECT_EQ(log.Count("taken as not downloaded"), 1);
 
-    SQLTools::ExecuteQueryNoResult(other, "DROP TRIGGER refused");
-    SQLTools::CloseDB(other);
+    other.Run("DROP TRIGGER refused");
+    other.Close();
     service.Reset();
     EXPECT_EQ(service.GetGlobalVersion(), 5);
     EXPECT_TRUE(log.Has("goes back from 9 to 5"));
@@ -277,12 +294,10 @@ TEST_F(ResServiceTest, ARecordOfAnImpossibleVersionCountsAsNoneAndIsListedAgainF
     service.SetGlobalVersion(9);
     service.SetTempVersion(9);
     folders.writable.Write("negative", "kept on the disk");
-    sqlite3* other = nullptr;
-    ASSERT_TRUE(SQLTools::OpenOrCreateDB(other, kInfoDatabase, false));
+    RecordsConnection other;
     for (const auto& [path, version] : records) {
-        const std::string insert =
-            fmt::format("INSERT INTO update_file_info(path,version) VALUES('{}',{})", path, version);
-        ASSERT_EQ(SQLTools::ExecuteQueryNoResult(other, insert.c_str()), 0);
+        ASSERT_TRUE(
+            other.Run(fmt::format("INSERT INTO update_file_info(path,version) VALUES('{}',{})", path, version)));
     }
 
     service.Reset();
@@ -297,10 +312,8 @@ TEST_F(ResServiceTest, ARecordOfAnImpossibleVersionCountsAsNoneAndIsListedAgainF
     // How new the files were is not known, so the next update lists all that is newer than the package's copies.
     EXPECT_EQ(service.GetGlobalVersion(), 3);
     EXPECT_EQ(service.GetTempVersion(), -1);
-    const auto left = SQLTools::ExecuteQuery(other, "SELECT path FROM update_file_info");
-    ASSERT_TRUE(left);
-    EXPECT_TRUE(left->Rows.empty());
-    SQLTools::CloseDB(other);
+    EXPECT_THAT(other.Paths(), testing::IsEmpty());
+    other.Close();
 
     // Dropped, they are met no more; a download records the file anew.
     service.SetGlobalVersion(9);
@@ -315,13 +328,8 @@ TEST_F(ResServiceTest, ALocalVersionOlderThanThePackagesIsNeverRaisedByAFileThat
     // The stored 0 that would go back from version 1 stands for the package's 5, which is newer than what serves /a.
     Install({{"/a", {"package", 3}}}, 5);
     service.SetGlobalVersion(9);
-    sqlite3* other = nullptr;
-    ASSERT_TRUE(SQLTools::OpenOrCreateDB(other, kInfoDatabase, false));
-    ASSERT_EQ(SQLTools::ExecuteQueryNoResult(other,
-                                             "INSERT INTO update_file_info(path,version) VALUES"
-                                             "('/a',-2147483648),('/c',-2147483648)"),
-              0);
-    SQLTools::CloseDB(other);
+    ASSERT_TRUE(RecordsConnection().Run(
+        "INSERT INTO update_file_info(path,version) VALUES('/a',-2147483648),('/c',-2147483648)"));
     service.Reset();
     EXPECT_EQ(service.GetGlobalVersion(), 3);
     EXPECT_TRUE(log.Has("goes back from 9 to 3"));
@@ -343,10 +351,7 @@ TEST_F(ResServiceTest, ARecordOfAnImpossibleVersionThatTurnsUpWhileTheGameRunsCo
     Install({{"/a", {"package", 3}}}, 1);
     service.SetGlobalVersion(9);
     service.UpdateResData("/a", 6, "", AsBytes("downloaded"));
-    sqlite3* other = nullptr;
-    ASSERT_TRUE(SQLTools::OpenOrCreateDB(other, kInfoDatabase, false));
-    ASSERT_EQ(SQLTools::ExecuteQueryNoResult(other, "UPDATE update_file_info SET version=-2147483648"), 0);
-    SQLTools::CloseDB(other);
+    ASSERT_TRUE(RecordsConnection().Run("UPDATE update_file_info SET version=-2147483648"));
 
     for (int lookup = 0; lookup < 3; ++lookup) {
         EXPECT_EQ(Load("/a"), "package");
@@ -361,14 +366,13 @@ TEST_F(ResServiceTest, ManyRecordsOfLostFilesAreDroppedTogetherAndToldOfInOneLin
     Install({}, 1);
     service.SetGlobalVersion(9);
     service.UpdateResData("/kept", 2, "", AsBytes("downloaded"));
-    sqlite3* other = nullptr;
-    ASSERT_TRUE(SQLTools::OpenOrCreateDB(other, kInfoDatabase, false));
-    ASSERT_EQ(SQLTools::ExecuteQueryNoResult(other, "BEGIN"), 0);
+    RecordsConnection other;
+    ASSERT_TRUE(other.Run("BEGIN"));
     for (int i = 0; i < kLost; ++i) {
-        SQLTools::ExecuteChange(other, "INSERT INTO update_file_info(path,version) VALUES(?,?)",
+        SQLTools::ExecuteChange(other.Get(), "INSERT INTO update_file_info(path,version) VALUES(?,?)",
                                 {fmt::format("/lost/{}.png", i), 4 + i % 3});
     }
-    ASSERT_EQ(SQLTools::ExecuteQueryNoResult(other, "COMMIT"), 0);
+    ASSERT_TRUE(other.Run("COMMIT"));
 
     const auto start = std::chrono::steady_clock::now();
     service.Reset();
@@ -377,11 +381,7 @@ TEST_F(ResServiceTest, ManyRecordsOfLostFilesAreDroppedTogetherAndToldOfInOneLin
     EXPECT_EQ(log.Count("taken as not downloaded"), 1);
     EXPECT_TRUE(log.Has("are gone: 20000, as /lost/0.png, /lost/1.png"));
     EXPECT_EQ(service.GetGlobalVersion(), 3);
-    const auto left = SQLTools::ExecuteQuery(other, "SELECT path FROM update_file_info");
-    ASSERT_TRUE(left);
-    ASSERT_EQ(left->Rows.size(), 1);
-    EXPECT_EQ(left->Rows[0]["path"], DataValue(std::string("/kept")));
-    SQLTools::CloseDB(other);
+    EXPECT_THAT(other.Paths(), ElementsAre("/kept"));
 }
 
 TEST_F(ResServiceTest, ANegativeVersionInThePackagesListIsRefusedAndThePackagesCopyServes) {

@@ -38,6 +38,21 @@ protected:
         EXPECT_EQ(reloads, 0);
     }
 
+    /// As a batch from 5 to 7 leaves it when it is cut off: the checkpoint is written by the caller.
+    void InterruptBatch() {
+        service.SetFirstEnterGameFlag(false);
+        service.SetOriginVersion(5);
+        service.SetOriginLevel(40);
+        service.SetLocalLevel(40);
+        service.SetGlobalVersion(5);
+        service.SetTempVersion(7);
+    }
+
+    /// A checkpoint that lists only /b as still to fetch.
+    std::string CheckpointOfB() const {
+        return Json(Json::Members{{"list", ListOf({{"/b", files.at("/b")}})}}).ToText();
+    }
+
     const Resources files = {{"/a", {"new", 7}}, {"/b", {"added", 6}}};
 };
 
@@ -288,14 +303,9 @@ TEST_F(UpdateFlowTest, AnObfuscatedRequestGoesToTheGateway) {
 
 TEST_F(UpdateFlowTest, ACheckpointIsResumedUnlessItIsDamagedOrFromBeforeAReinstall) {
     Announce({.files = files});
-    const std::string onlyB = Json(Json::Members{{"list", ListOf({{"/b", files.at("/b")}})}}).ToText();
+    const std::string onlyB = CheckpointOfB();
     const auto interruptWith = [&](const std::string& checkpoint) {
-        service.SetFirstEnterGameFlag(false);
-        service.SetOriginVersion(5);
-        service.SetOriginLevel(40);
-        service.SetLocalLevel(40);
-        service.SetGlobalVersion(5);
-        service.SetTempVersion(7);
+        InterruptBatch();
         for (const char* path : {"/a", "/b"}) service.UpdateRes(path, 0, "");
         folders.writable.Write(DownloadManager::kCheckpointPath, checkpoint);
     };
@@ -324,15 +334,9 @@ TEST_F(UpdateFlowTest, ACheckpointIsResumedUnlessItIsDamagedOrFromBeforeAReinsta
 TEST_F(UpdateFlowTest, AFileLostFromAnInterruptedBatchIsFetchedAgainThoughTheLocalVersionIsOlderAlready) {
     Announce({.files = files});
     // The batch to 7 fetched /a and was cut off; its checkpoint holds only /b, and then /a goes from the disk.
-    service.SetFirstEnterGameFlag(false);
-    service.SetOriginVersion(5);
-    service.SetOriginLevel(40);
-    service.SetLocalLevel(40);
-    service.SetGlobalVersion(5);
-    service.SetTempVersion(7);
+    InterruptBatch();
     service.UpdateResData("/a", 7, Md5Of("new"), AsBytes("new"));
-    folders.writable.Write(DownloadManager::kCheckpointPath,
-                           Json(Json::Members{{"list", ListOf({{"/b", files.at("/b")}})}}).ToText());
+    folders.writable.Write(DownloadManager::kCheckpointPath, CheckpointOfB());
     std::filesystem::remove(folders.writable / "a");
 
     ExpectUpdated(Start());
