@@ -75,15 +75,12 @@ int ReadPackageNumber(std::string_view file) {
 
 // A version that this client can have recorded is 0 or more and fits the 32 bits that it is read into. A record of
 // any other counts as none, so that no impossible number reaches the local version.
-constexpr std::string_view kReadRecord =
-    "SELECT version,typeof(version)='integer' AND version BETWEEN 0 AND 2147483647 AS possible "
-    "FROM update_file_info WHERE path=?";
-constexpr std::string_view kReadRecords =
-    "SELECT path,version,typeof(version)='integer' AND version BETWEEN 0 AND 2147483647 AS possible "
-    "FROM update_file_info WHERE version IS NOT 0";
-constexpr std::string_view kDropImpossibleRecord =
-    "DELETE FROM update_file_info WHERE path=? AND NOT (typeof(version)='integer' AND version BETWEEN 0 AND "
-    "2147483647)";
+const std::string kPossibleVersion = "(typeof(version)='integer' AND version BETWEEN 0 AND 2147483647)";
+const std::string kReadRecord =
+    "SELECT version," + kPossibleVersion + " AS possible FROM update_file_info WHERE path=?";
+const std::string kReadRecords =
+    "SELECT path,version," + kPossibleVersion + " AS possible FROM update_file_info WHERE version IS NOT 0";
+const std::string kDropImpossibleRecord = "DELETE FROM update_file_info WHERE path=? AND NOT " + kPossibleVersion;
 
 /// How many paths a line that tells of many records names.
 constexpr size_t kPathsNamed = 5;
