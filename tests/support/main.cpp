@@ -4,6 +4,7 @@
 #include "platform/engine/base/EngineLog.h"
 #include "platform/engine/base/Time.h"
 #include "platform/engine/scene/FrameLoop.h"
+#include "support/ProcessState.h"
 
 // The drivers keep memory until the process ends. They, the video decoder with its counted buffers, and the web server
 // library with its function-local statics, synchronise in ways that the thread sanitizer cannot see.
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     ferro::Application::Options.headless = true;
     ferro::EngineLog::SetVerbose(true);
     ferro::Time::SetStep(1.0 / 60);
+    ferro::test::ProcessState::Install();
     const int status = RUN_ALL_TESTS();
     ferro::FrameLoop::Shutdown();
     return status;
