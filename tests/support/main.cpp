@@ -1,9 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "platform/engine/base/Application.h"
-#include "platform/engine/base/EngineLog.h"
-#include "platform/engine/base/Time.h"
 #include "platform/engine/scene/FrameLoop.h"
+#include "support/EngineState.h"
 #include "support/ProcessState.h"
 
 // The drivers keep memory until the process ends. They, the video decoder with its counted buffers, and the web server
@@ -17,10 +15,12 @@ extern "C" const char* __tsan_default_suppressions() {
 }
 
 int main(int argc, char** argv) {
+    // A test that must have a process of its own gets a new run of the program; a fork would copy the locks of the
+    // workers and of the graphics driver in whatever state they are.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     testing::InitGoogleMock(&argc, argv);
-    ferro::Application::Options.headless = true;
-    ferro::EngineLog::SetVerbose(true);
-    ferro::Time::SetStep(1.0 / 60);
+    ferro::test::PrepareEngine();
+    ferro::test::AddEngineSteps();
     ferro::test::ProcessState::Install();
     const int status = RUN_ALL_TESTS();
     ferro::FrameLoop::Shutdown();

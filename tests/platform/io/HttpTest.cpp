@@ -7,6 +7,7 @@
 #include "platform/io/Http.h"
 #include "support/Frames.h"
 #include "support/HttpServer.h"
+#include "support/OwnProcess.h"
 
 namespace ferro {
 namespace {
@@ -21,9 +22,12 @@ bool IsLoaded(std::string_view library) {
 
 // With what it brings, it would lengthen every start, though most runs send nothing.
 TEST(Http, LoadsLibcurlWithTheFirstClient) {
-    EXPECT_FALSE(IsLoaded("libcurl"));
-    const HttpClient client;
-    EXPECT_TRUE(IsLoaded("libcurl"));
+    // Where no client has been made yet.
+    test::InOwnProcess([] {
+        EXPECT_FALSE(IsLoaded("libcurl"));
+        const HttpClient client;
+        EXPECT_TRUE(IsLoaded("libcurl"));
+    });
 }
 
 TEST(Http, SendsTheUrlAsGivenSaveIllegalBytesAndFollowsRedirections) {
@@ -170,19 +174,22 @@ TEST(Http, AbortsAStalledTransfer) {
 }
 
 TEST(Http, OperationsRunSideBySideAndEndAtQuit) {
-    HttpServer server;
-    server.Serve("/slow", {.body = "abcd", .stallAfter = 2});
-    server.Serve("/quick", {.body = "yes"});
-    HttpOperation slow({server.Url("/slow")}), aborted({server.Url("/slow")}), quick({server.Url("/quick")});
+    // It ends the program.
+    test::InOwnProcess([] {
+        HttpServer server;
+        server.Serve("/slow", {.body = "abcd", .stallAfter = 2});
+        server.Serve("/quick", {.body = "yes"});
+        HttpOperation slow({server.Url("/slow")}), aborted({server.Url("/slow")}), quick({server.Url("/quick")});
 
-    ASSERT_TRUE(RunUntil([&] { return quick.IsDone() && slow.GetDownloadedBytes() == 2; }));
-    EXPECT_EQ(AsText(quick.GetResponse().body), "yes");
-    EXPECT_EQ(slow.GetResponse().outcome, HttpOutcome::InProgress);
-    aborted.Abort();
-    EXPECT_EQ(aborted.GetResponse().error, "Request aborted");
+        ASSERT_TRUE(RunUntil([&] { return quick.IsDone() && slow.GetDownloadedBytes() == 2; }));
+        EXPECT_EQ(AsText(quick.GetResponse().body), "yes");
+        EXPECT_EQ(slow.GetResponse().outcome, HttpOutcome::InProgress);
+        aborted.Abort();
+        EXPECT_EQ(aborted.GetResponse().error, "Request aborted");
 
-    Application::Stopped().Emit();
-    EXPECT_EQ(slow.GetResponse().error, "Request aborted");
+        Application::Stopped().Emit();
+        EXPECT_EQ(slow.GetResponse().error, "Request aborted");
+    });
 }
 
 }  // namespace

@@ -108,6 +108,13 @@ std::optional<double> Time::GetStep() {
     return gStepped ? std::optional(gClock.step) : std::nullopt;
 }
 
+void Time::Reset() {
+    gClock = Clock();
+    gStepped = false;
+    gRealTimeBase = -WallTime();
+    gFrameCount = 0;
+}
+
 void Time::BeginFrame() {
     ++gFrameCount;
     if (gStepped) gRealTimeBase += gClock.step;

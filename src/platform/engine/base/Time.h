@@ -34,6 +34,10 @@ public:
     static void SetStep(std::optional<double> seconds);
     static std::optional<double> GetStep();
 
+    /// Back to how the program began: frame 0, no time passed, the usual scale and steps, the wall clock. For a
+    /// process that starts the game more than once, as a test program does.
+    static void Reset();
+
 private:
     friend class FrameLoop;
 

@@ -182,6 +182,10 @@ void Input::Inject(InputEvent event) {
     State().queue.push_back(std::move(event));
 }
 
+void Input::Reset() {
+    State() = InputState();
+}
+
 void Input::BeginFrame() {
     State().BeginFrame();
 }

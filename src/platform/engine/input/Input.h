@@ -87,6 +87,8 @@ public:
     static void Inject(InputEvent event);
     /// Makes the queued events the state of a new frame. The event pump calls this.
     static void BeginFrame();
+    /// Forgets the queue and everything held, touched or typed, as at the start of the program.
+    static void Reset();
 };
 
 }  // namespace ferro

@@ -60,6 +60,12 @@ bool Shader::IsGlobalKeywordEnabled(PropertyId keyword) {
     return Immortal<ShaderState>().keywords.Contains(keyword);
 }
 
+void Shader::ClearGlobals() {
+    ShaderState& state = Immortal<ShaderState>();
+    state.globals.Clear();
+    state.keywords = NameSet();
+}
+
 const ShaderSource::Level& Shader::GetActiveLevel() const {
     for (const ShaderSource::Level& level : mSource.levels) {
         if (level.detail <= GlobalMaximumDetail) return level;

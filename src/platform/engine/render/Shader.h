@@ -38,6 +38,8 @@ public:
     /// A global keyword is on for every material.
     static void SetGlobalKeyword(PropertyId keyword, bool enabled);
     static bool IsGlobalKeywordEnabled(PropertyId keyword);
+    /// Drops every global value and switches every global keyword off, as they are when the program starts.
+    static void ClearGlobals();
     /// Each shader draws with the first of its levels that does not exceed this, or else with its last.
     static inline int GlobalMaximumDetail = INT_MAX;
 

@@ -8,6 +8,7 @@
 #include "support/Bundles.h"
 #include "support/Frames.h"
 #include "support/LogCapture.h"
+#include "support/OwnProcess.h"
 #include "support/Sounds.h"
 #include "support/TempFolder.h"
 
@@ -33,22 +34,25 @@ protected:
 INSTANTIATE_TEST_SUITE_P(WholeAndStreamed, Audio, testing::Values(AudioLoadType::Whole, AudioLoadType::Streaming));
 
 TEST_P(Audio, ASoundFollowsVolumeAndPitchAndLoopsWithoutAGap) {
-    const auto source = MakeToneSource(0.3);
-    source->SetLoop(true);
-    RunFrames(1);
-    EXPECT_FALSE(AudioDevice::IsOpen());
-    source->Play();
-    const HeardSound full = Listen(0.2);
-    EXPECT_GT(full.left, 0.1f);
-    EXPECT_NEAR(full.left, full.right, 0.001f);
-    EXPECT_NEAR(full.frequency, 440, 10);
+    // Where nothing has sounded yet, so that the device shows that it opens only for a sound.
+    test::InOwnProcess([] {
+        const auto source = MakeToneSource(0.3);
+        source->SetLoop(true);
+        RunFrames(1);
+        EXPECT_FALSE(AudioDevice::IsOpen());
+        source->Play();
+        const HeardSound full = Listen(0.2);
+        EXPECT_GT(full.left, 0.1f);
+        EXPECT_NEAR(full.left, full.right, 0.001f);
+        EXPECT_NEAR(full.frequency, 440, 10);
 
-    RunFrameOf(5);
-    source->SetVolume(0.5f);
-    source->SetPitch(2);
-    const HeardSound changed = Listen(3);
-    EXPECT_NEAR(changed.Level() / full.Level(), 0.5f, 0.02f);
-    EXPECT_NEAR(changed.frequency, 880, 3);
+        RunFrameOf(5);
+        source->SetVolume(0.5f);
+        source->SetPitch(2);
+        const HeardSound changed = Listen(3);
+        EXPECT_NEAR(changed.Level() / full.Level(), 0.5f, 0.02f);
+        EXPECT_NEAR(changed.frequency, 880, 3);
+    });
 }
 
 TEST_P(Audio, APauseKeepsThePlaceAndTheEndOrALostClipStops) {
@@ -99,23 +103,28 @@ TEST_P(Audio, APositionalSoundFadesLinearlyAndComesFromItsSide) {
 }
 
 TEST_P(Audio, WithoutASoundCardALoudOggIsMixedSilentlyAndUndistorted) {
-    const TempFolder folder;
-    SF_INFO info{.samplerate = 44100, .channels = 1, .format = SF_FORMAT_OGG | SF_FORMAT_VORBIS};
-    std::vector<float> samples(info.samplerate / 2);
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = 1.1f * std::sin(glm::radians(360.f * 300 * i / 44100));
-    SNDFILE* const ogg = sf_open((folder / "loud.ogg").c_str(), SFM_WRITE, &info);
-    sf_write_float(ogg, samples.data(), std::ssize(samples));
-    sf_close(ogg);
+    // The sound library reads its drivers once, when it is first used; and the device is opened once.
+    test::InOwnProcess([this] {
+        const TempFolder folder;
+        SF_INFO info{.samplerate = 44100, .channels = 1, .format = SF_FORMAT_OGG | SF_FORMAT_VORBIS};
+        std::vector<float> samples(info.samplerate / 2);
+        for (size_t i = 0; i < samples.size(); ++i) {
+            samples[i] = 1.1f * std::sin(glm::radians(360.f * 300 * i / 44100));
+        }
+        SNDFILE* const ogg = sf_open((folder / "loud.ogg").c_str(), SFM_WRITE, &info);
+        sf_write_float(ogg, samples.data(), std::ssize(samples));
+        sf_close(ogg);
 
-    LogCapture log;
-    setenv("ALSOFT_DRIVERS", "wave", 1);  // It has no file to write to, so it cannot be opened.
-    Application::Options.headless = false;
-    const auto source =
-        MakeSource(MakeAsset<AudioClip>(std::make_shared<Bytes>(ToBytes(folder.Read("loud.ogg"))), GetParam()));
-    source->SetLoop(true);
-    source->Play();
-    EXPECT_NEAR(Listen(3).frequency, 300, 3);
-    EXPECT_EQ(log.Count("runs silently"), 1);
+        LogCapture log;
+        setenv("ALSOFT_DRIVERS", "wave", 1);  // It has no file to write to, so it cannot be opened.
+        Application::Options.headless = false;
+        const auto source =
+            MakeSource(MakeAsset<AudioClip>(std::make_shared<Bytes>(ToBytes(folder.Read("loud.ogg"))), GetParam()));
+        source->SetLoop(true);
+        source->Play();
+        EXPECT_NEAR(Listen(3).frequency, 300, 3);
+        EXPECT_EQ(log.Count("runs silently"), 1);
+    });
 }
 
 TEST(AudioImport, TheBundleChoosesHowAClipLoads) {

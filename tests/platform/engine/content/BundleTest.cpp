@@ -127,6 +127,7 @@ TEST(Bundle, ANamesakeThatStandsInForATemplateIsNamedOnce) {
 }
 
 TEST(Bundle, AFileMayHoldSeveralAssets) {
+    gDecodedOnMain = 0;
     const Ref<Bundle> bundle = OpenBundle({{"first.words", "walk run"}, {"second.words", "run jump"}});
     EXPECT_EQ(bundle->Load("second")->GetName(), "run");
     EXPECT_EQ(gDecodedOnMain, 1);
@@ -294,6 +295,7 @@ TEST(Bundle, ReferencesThatLoopOrNeverEndAreCut) {
 }
 
 TEST(Bundle, BackgroundLoadsDecodeOnTheWorkerAndEndInALaterFrame) {
+    gDecodedOnMain = 0;
     Time::SetStep(std::nullopt);
     const LogCapture log;
     const Bytes content = ToBytes(MakeBundle({{"a.words", "one two"}, {"b.asset.json", "{"}}));

@@ -5,6 +5,7 @@
 #include "platform/engine/scene/GameObject.h"
 #include "support/Frames.h"
 #include "support/LogCapture.h"
+#include "support/OwnProcess.h"
 #include "support/Pixels.h"
 
 namespace ferro {
@@ -30,12 +31,14 @@ Color CentreAfterFrame() {
 }
 
 TEST(Camera, DrawsWithXToTheRightAndYUpAndOpensTheWindowOnlyThen) {
-    AddTestCamera()->backgroundColor = kBlue;
-    AddQuad(MakeMaterial(kRed), {16, 16, 0});
-    EXPECT_FALSE(Window::IsOpen());
-    RunFrames(1);
-    EXPECT_THAT(ScreenPixel(48, 48), IsColor(kRed));
-    EXPECT_EQ(CountPixels(Screen::Capture(), kBlue), 64 * 64 - 16 * 16);
+    test::InOwnProcess([] {
+        AddTestCamera()->backgroundColor = kBlue;
+        AddQuad(MakeMaterial(kRed), {16, 16, 0});
+        EXPECT_FALSE(Window::IsOpen());
+        RunFrames(1);
+        EXPECT_THAT(ScreenPixel(48, 48), IsColor(kRed));
+        EXPECT_EQ(CountPixels(Screen::Capture(), kBlue), 64 * 64 - 16 * 16);
+    });
 }
 
 TEST(Camera, TransparentOrderIsSortingOrderThenQueueThenDistance) {

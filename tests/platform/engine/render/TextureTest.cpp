@@ -13,6 +13,7 @@
 #include "support/Bundles.h"
 #include "support/Frames.h"
 #include "support/LogCapture.h"
+#include "support/OwnProcess.h"
 #include "support/Pixels.h"
 #include "support/TempFolder.h"
 
@@ -122,14 +123,17 @@ TEST(Textures, SmallerLevelsAreComputedUnlessTheyAreWritten) {
 }
 
 TEST(Textures, ACopyLandsWhereItIsToldAndMustFit) {
-    const auto source = MakeAsset<Texture2D>(Image::Decode(Png())), atlas = MakeAsset<Texture2D>(4, 4);
-    EXPECT_TRUE(atlas->CopyFrom(*source, {0, kSide / 2 - 1, 1, 2}, 3, 2));
-    EXPECT_EQ(atlas->GetPixel(3, 2), kBlue);
-    EXPECT_EQ(atlas->GetPixel(3, 3), kRed);
-    EXPECT_EQ(atlas->GetPixel(2, 2), Color::Clear());
-    EXPECT_FALSE(atlas->CopyFrom(*source, {0, 0, 2, 2}, 3, 0));
-    EXPECT_FALSE(atlas->CopyFrom(*source, {INT_MAX, 0, 2, 2}));
-    EXPECT_FALSE(Window::IsOpen());
+    // Where no test has drawn yet, so that the window shows that a copy needs none.
+    test::InOwnProcess([] {
+        const auto source = MakeAsset<Texture2D>(Image::Decode(Png())), atlas = MakeAsset<Texture2D>(4, 4);
+        EXPECT_TRUE(atlas->CopyFrom(*source, {0, kSide / 2 - 1, 1, 2}, 3, 2));
+        EXPECT_EQ(atlas->GetPixel(3, 2), kBlue);
+        EXPECT_EQ(atlas->GetPixel(3, 3), kRed);
+        EXPECT_EQ(atlas->GetPixel(2, 2), Color::Clear());
+        EXPECT_FALSE(atlas->CopyFrom(*source, {0, 0, 2, 2}, 3, 0));
+        EXPECT_FALSE(atlas->CopyFrom(*source, {INT_MAX, 0, 2, 2}));
+        EXPECT_FALSE(Window::IsOpen());
+    });
 }
 
 TEST(RenderTextures, FloatFormatsKeepValuesAboveOne) {

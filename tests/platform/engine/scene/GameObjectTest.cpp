@@ -8,6 +8,7 @@
 #include "platform/engine/scene/Scene.h"
 #include "support/Frames.h"
 #include "support/LogCapture.h"
+#include "support/OwnProcess.h"
 
 namespace ferro {
 namespace {
@@ -67,49 +68,53 @@ TEST(Component, FailureInOneCallbackSparesTheOthers) {
 }
 
 TEST(Component, CallbacksMayDoAnythingToTheScene) {
-    EngineLog::SetConsoleEnabled(false);
-    std::mt19937 random(7);
-    std::vector<Handle<Probe>> probes;
-    std::map<int, std::string> lastEvent;
-    int budget = 0;
-    const auto anyTransform = [&] {
-        const Handle<Probe> probe = probes[random() % probes.size()];
-        return probe ? Handle(probe->GetTransform()) : nullptr;
-    };
-    Probe::OnEvent = [&](Probe& probe, std::string_view event) {
-        static const std::map<std::string_view, std::string> kMayFollow = {
-            {"create", ""},     {"enable", "create|disable"}, {"start", "enable"},          {"frame", "enable"},
-            {"late", "enable"}, {"disable", "enable"},        {"destroy", "create|disable"}};
-        std::string& last = lastEvent[probe.GetInstanceId()];
-        EXPECT_TRUE(event == "create" ? last.empty() : !last.empty() && kMayFollow.at(event).find(last) != last.npos)
-            << event << " after " << last;
-        if (event != "start" && event != "frame" && event != "late") last = event;
-        if (probes.empty() || budget-- <= 0) return;
+    // It ends the program.
+    test::InOwnProcess([] {
+        EngineLog::SetConsoleEnabled(false);
+        std::mt19937 random(7);
+        std::vector<Handle<Probe>> probes;
+        std::map<int, std::string> lastEvent;
+        int budget = 0;
+        const auto anyTransform = [&] {
+            const Handle<Probe> probe = probes[random() % probes.size()];
+            return probe ? Handle(probe->GetTransform()) : nullptr;
+        };
+        Probe::OnEvent = [&](Probe& probe, std::string_view event) {
+            static const std::map<std::string_view, std::string> kMayFollow = {
+                {"create", ""},     {"enable", "create|disable"}, {"start", "enable"},          {"frame", "enable"},
+                {"late", "enable"}, {"disable", "enable"},        {"destroy", "create|disable"}};
+            std::string& last = lastEvent[probe.GetInstanceId()];
+            EXPECT_TRUE(event == "create" ? last.empty()
+                                          : !last.empty() && kMayFollow.at(event).find(last) != last.npos)
+                << event << " after " << last;
+            if (event != "start" && event != "frame" && event != "late") last = event;
+            if (probes.empty() || budget-- <= 0) return;
 
-        const Handle<Transform> other = random() % 3 == 0 ? Handle(probe.GetTransform()) : anyTransform();
-        if (!other) return;
-        switch (random() % 9) {
-            case 0: return DestroyImmediate(other->GetGameObject());
-            case 1: return DestroyImmediate(other->GetComponent<Probe>());
-            case 2: return Destroy(other->GetGameObject());
-            case 3: return other->GetGameObject().SetActive(random() % 3 != 0);
-            case 4: return probe.SetEnabled(random() % 3 != 0);
-            case 5: return other->SetParent(anyTransform());
-            case 6: return probes.push_back(other->GetGameObject().AddComponent<Probe>());
-            default: return probes.push_back(MakeProbe("child", other));
+            const Handle<Transform> other = random() % 3 == 0 ? Handle(probe.GetTransform()) : anyTransform();
+            if (!other) return;
+            switch (random() % 9) {
+                case 0: return DestroyImmediate(other->GetGameObject());
+                case 1: return DestroyImmediate(other->GetComponent<Probe>());
+                case 2: return Destroy(other->GetGameObject());
+                case 3: return other->GetGameObject().SetActive(random() % 3 != 0);
+                case 4: return probe.SetEnabled(random() % 3 != 0);
+                case 5: return other->SetParent(anyTransform());
+                case 6: return probes.push_back(other->GetGameObject().AddComponent<Probe>());
+                default: return probes.push_back(MakeProbe("child", other));
+            }
+        };
+        for (int frame = 0; frame < 300; ++frame) {
+            std::erase_if(probes, [](Handle<Probe> probe) { return !probe; });
+            budget = 40;
+            probes.push_back(MakeProbe("root"));
+            RunFrames(1);
+            Probe::TakeJournal();
         }
-    };
-    for (int frame = 0; frame < 300; ++frame) {
-        std::erase_if(probes, [](Handle<Probe> probe) { return !probe; });
-        budget = 40;
-        probes.push_back(MakeProbe("root"));
-        RunFrames(1);
-        Probe::TakeJournal();
-    }
-    FrameLoop::Shutdown();
-    Probe::OnEvent = nullptr;
-    for (const auto& [id, last] : lastEvent) EXPECT_EQ(last, "destroy");
-    EXPECT_EQ(Object::GetCount(), 0);
+        FrameLoop::Shutdown();
+        Probe::OnEvent = nullptr;
+        for (const auto& [id, last] : lastEvent) EXPECT_EQ(last, "destroy");
+        EXPECT_EQ(Object::GetCount(), 0);
+    });
 }
 
 TEST(GameObject, IsFoundByPathTypeAndMessage) {
@@ -210,6 +215,7 @@ TEST(Template, RestsWhileItsCopiesLive) {
 }
 
 TEST(Template, BadDataNamesItsPlace) {
+    const int objects = Object::GetCount();
     const std::pair<const char*, const char*> cases[] = {
         {R"({"components": [{"type": "Nothing"}]})", "no component type Nothing"},
         {R"({"components": [{"type": "Template"}]})", "Template is no component"},
@@ -223,10 +229,11 @@ TEST(Template, BadDataNamesItsPlace) {
         EXPECT_THAT([&] { ObjectTree::Load("t", data); }, testing::ThrowsMessage<DataError>(HasSubstr(message)));
     }
     RunFrames(1);
-    EXPECT_EQ(Object::GetCount(), 0);
+    EXPECT_EQ(Object::GetCount(), objects);
 }
 
 TEST(Ref, IsFalseOnceItsAssetIsDestroyed) {
+    const int objects = Object::GetCount();
     Ref<Template> held = MakeAsset<Template>("t");
     Destroy(held);
     RunFrames(2);
@@ -234,7 +241,7 @@ TEST(Ref, IsFalseOnceItsAssetIsDestroyed) {
     EXPECT_THROW(held->GetName(), MissingObject);
     held = {};
     RunFrames(1);
-    EXPECT_EQ(Object::GetCount(), 0);
+    EXPECT_EQ(Object::GetCount(), objects);
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ Routine WaitForEverything(std::shared_ptr<Flag> flag, RoutineHandle other) {
 }
 
 TEST(Routine, ResumesWhenEachWaitIsOver) {
+    gMarks.clear();
     Time::SetStep(0.1);
     Time::SetTimeScale(2);
     const auto flag = std::make_shared<Flag>();
@@ -92,6 +93,7 @@ Routine OutliveFailure() {
 }
 
 TEST(Routine, FailureEndsOnlyTheRoutineThatFailed) {
+    gMarks.clear();
     const LogCapture log;
     MakeOwner()->StartRoutine(OutliveFailure());
     MakeOwner()->StartRoutine(MarkAfter(2));

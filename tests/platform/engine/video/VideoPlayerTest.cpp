@@ -8,6 +8,7 @@
 #include "platform/engine/scene/GameObject.h"
 #include "platform/engine/video/VideoPlayer.h"
 #include "support/Frames.h"
+#include "support/OwnProcess.h"
 #include "support/Sounds.h"
 #include "support/TempFolder.h"
 #include "support/TestData.h"
@@ -35,40 +36,43 @@ std::string Stripes(RenderTexture& target) {
 }
 
 TEST(VideoPlayer, PlaysPicturesAndSoundInTimeAndLoops) {
-    const auto object = GameObject::Create();
-    const auto player = object->AddComponent<VideoPlayer>();
-    const auto target = MakeAsset<RenderTexture>(RenderTextureDescription{128, 128});
-    player->SetPath(TestDataPath("colours.mp4"));
-    player->SetTargetTexture(target);
-    player->SetAudioSource(object->AddComponent<AudioSource>());
-    RunFrames(1);
-    EXPECT_FALSE(AreCodecsLoaded());
+    // Where no video has played yet, so that the decoders show that they are loaded only for one.
+    test::InOwnProcess([] {
+        const auto object = GameObject::Create();
+        const auto player = object->AddComponent<VideoPlayer>();
+        const auto target = MakeAsset<RenderTexture>(RenderTextureDescription{128, 128});
+        player->SetPath(TestDataPath("colours.mp4"));
+        player->SetTargetTexture(target);
+        player->SetAudioSource(object->AddComponent<AudioSource>());
+        RunFrames(1);
+        EXPECT_FALSE(AreCodecsLoaded());
 
-    int prepared = 0;
-    player->Prepared.SubscribeForever([&](VideoPlayer&) { ++prepared; });
-    player->Prepare();
-    ASSERT_TRUE(RunUntil([&] { return prepared == 1; }));
-    EXPECT_TRUE(AreCodecsLoaded());
-    EXPECT_EQ(player->GetFrameCount(), 10);
-    EXPECT_FLOAT_EQ(player->GetFrameRate(), 10);
-    EXPECT_FALSE(player->IsPlaying());
+        int prepared = 0;
+        player->Prepared.SubscribeForever([&](VideoPlayer&) { ++prepared; });
+        player->Prepare();
+        ASSERT_TRUE(RunUntil([&] { return prepared == 1; }));
+        EXPECT_TRUE(AreCodecsLoaded());
+        EXPECT_EQ(player->GetFrameCount(), 10);
+        EXPECT_FLOAT_EQ(player->GetFrameRate(), 10);
+        EXPECT_FALSE(player->IsPlaying());
 
-    player->Play();
-    EXPECT_NEAR(Listen(0.45).frequency, 440, 10);
-    EXPECT_EQ(Stripes(*target), "-rb-");
-    Listen(0.1);
-    EXPECT_EQ(Stripes(*target), "-gb-");
-    Listen(0.5);
-    EXPECT_FALSE(player->IsPlaying());
+        player->Play();
+        EXPECT_NEAR(Listen(0.45).frequency, 440, 10);
+        EXPECT_EQ(Stripes(*target), "-rb-");
+        Listen(0.1);
+        EXPECT_EQ(Stripes(*target), "-gb-");
+        Listen(0.5);
+        EXPECT_FALSE(player->IsPlaying());
 
-    player->SetLooping(true);
-    player->Play();
-    Listen(1.1);
-    EXPECT_NEAR(Listen(0.2).frequency, 440, 10);
-    EXPECT_EQ(Stripes(*target), "-rb-");
-    player->Stop();
-    EXPECT_EQ(Listen(0.4).Level(), 0);
-    EXPECT_EQ(Stripes(*target), "-rb-");
+        player->SetLooping(true);
+        player->Play();
+        Listen(1.1);
+        EXPECT_NEAR(Listen(0.2).frequency, 440, 10);
+        EXPECT_EQ(Stripes(*target), "-rb-");
+        player->Stop();
+        EXPECT_EQ(Listen(0.4).Level(), 0);
+        EXPECT_EQ(Stripes(*target), "-rb-");
+    });
 }
 
 TEST(VideoPlayer, ReportsFilesThatAreNoVideoAndOutlivesItsOwnLoad) {

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace ferro::test {
+
+/// The engine as every test begins with it: headless, verbose, on a clock stepped at 60 frames a second. Notes the
+/// settings that the steps put back; main calls it once, before the tests run.
+void PrepareEngine();
+
+/// Registers the steps that leave the engine as PrepareEngine did after each test: no scene objects, routines or open
+/// bundles, the clock and input at their start, and the settings as they were. Harmless to call twice. A layer's own
+/// Add function calls this first, so that its steps run before the engine's, while the scene is still whole.
+void AddEngineSteps();
+
+}  // namespace ferro::test

@@ -1,0 +1,34 @@
+#include "support/OwnProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace ferro::test {
+namespace {
+
+// In the new run the test's failures are not printed; what it writes to standard error is, under the parent's.
+[[noreturn]] void EndWithTheFailures() {
+    const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
+    for (int i = 0; i < result.total_part_count(); ++i) {
+        const testing::TestPartResult& part = result.GetTestPartResult(i);
+        if (part.failed()) std::fprintf(stderr, "%s:%d: %s\n", part.file_name(), part.line_number(), part.message());
+    }
+    std::fflush(nullptr);
+    std::_Exit(result.Failed() ? 1 : 0);
+}
+
+}  // namespace
+
+void InOwnProcess(const std::function<void()>& body) {
+    EXPECT_EXIT(
+        {
+            body();
+            EndWithTheFailures();
+        },
+        testing::ExitedWithCode(0), "")
+        << "in the test's own process";
+}
+
+}  // namespace ferro::test
