@@ -4,6 +4,7 @@
 #include <netinet/tcp.h>
 #include <openssl/sha.h>
 #include <openssl/ssl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -50,13 +51,14 @@ TcpPeer::TcpPeer(int descriptor) : mLink(std::make_shared<Link>()) {
     SetOption(descriptor, IPPROTO_TCP, TCP_NODELAY, 1);
 }
 
-void TcpPeer::Write(std::string_view bytes) {
+bool TcpPeer::Write(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t count = mLink->tls ? SSL_write(mLink->tls, bytes.data(), static_cast<int>(bytes.size()))
                                          : write(mLink->descriptor, bytes.data(), bytes.size());
-        if (count <= 0) return;
+        if (count <= 0) return false;
         bytes.remove_prefix(count);
     }
+    return true;
 }
 
 std::string TcpPeer::Read(size_t count) {
@@ -146,6 +148,9 @@ TcpServer::TcpServer(int backlog) : mDescriptor(socket(AF_INET, SOCK_STREAM | SO
 }
 
 TcpServer::~TcpServer() {
+    mStopping = true;
+    shutdown(mDescriptor, SHUT_RDWR);  // Wakes a waiting Accept.
+    if (mServing.joinable()) mServing.join();
     close(mDescriptor);
 }
 
@@ -153,6 +158,19 @@ TcpPeer TcpServer::Accept() {
     const int descriptor = accept4(mDescriptor, nullptr, nullptr, SOCK_CLOEXEC);
     if (descriptor < 0) throw std::runtime_error("no client came");
     return TcpPeer(descriptor);
+}
+
+void TcpServer::ServeEach(std::function<void(TcpPeer& peer, const std::atomic<bool>& stopping)> serve) {
+    mServing = std::jthread([this, serve = std::move(serve)] {
+        while (!mStopping) {
+            try {
+                TcpPeer peer = Accept();
+                serve(peer, mStopping);
+            } catch (const std::runtime_error&) {
+                // No client came in time, or the server is going.
+            }
+        }
+    });
 }
 
 }  // namespace ferro

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace ferro {
 
@@ -14,7 +17,8 @@ class TcpPeer {
 public:
     explicit TcpPeer(int descriptor);
 
-    void Write(std::string_view bytes);
+    /// False once the connection has ended.
+    bool Write(std::string_view bytes);
     /// Fewer than `count` bytes only when the connection ended.
     std::string Read(size_t count);
     void Close();
@@ -48,6 +52,9 @@ public:
 
     uint16_t Port() const { return mPort; }
     TcpPeer Accept();
+    /// From now on, each client that connects is served by `serve` on a thread of the server, one after another, until
+    /// the server goes. `serve` should return soon after `stopping` is set.
+    void ServeEach(std::function<void(TcpPeer& peer, const std::atomic<bool>& stopping)> serve);
 
     /// A port that refuses connections.
     static uint16_t UnusedPort() { return TcpServer().Port(); }
@@ -55,6 +62,8 @@ public:
 private:
     int mDescriptor;
     uint16_t mPort;
+    std::atomic<bool> mStopping = false;
+    std::jthread mServing;
 };
 
 }  // namespace ferro

@@ -4,6 +4,7 @@
 #include "core/CommonConst.h"
 #include "platform/engine/content/ZipArchive.h"
 #include "support/Frames.h"
+#include "support/TcpServer.h"
 #include "update/Installation.h"
 #include "update/download/DownloadManager.h"
 #include "update/download/WWWDownloader2.h"
@@ -13,6 +14,7 @@ namespace ferro {
 namespace {
 
 using enum DownloadResult;
+using namespace std::chrono_literals;
 using testing::ElementsAre;
 using UnzipResult = ZipLoader::UnzipResult;
 
@@ -26,6 +28,8 @@ protected:
         service.Start();
     }
 
+    ~DownloadTest() override { service.ResDownloadTimeoutSecond = mUsualTimeOut; }
+
     bool TickUntil(const std::function<bool()>& done) {
         return RunUntil([&] {
             DownloadManager::GetInstance().Update();
@@ -35,9 +39,14 @@ protected:
     }
 
     DownloadResult Download(const Resources& files, FileType type = FileType::NormalFile) {
+        return Download(ListOf(files), type);
+    }
+
+    /// A batch of the entries of a reply's list.
+    DownloadResult Download(Json list, FileType type = FileType::NormalFile) {
         DownloadResult outcome = UNHANDLE;
         DownloadManager::GetInstance().AddBatchDownload(
-            DiffFileList::FromJson(Json::Members{{"list", ListOf(files)}}),
+            DiffFileList::FromJson(Json::Members{{"list", std::move(list)}}),
             [&](DownloadResult result, const auto&) { outcome = result; }, type);
         EXPECT_TRUE(TickUntil([&] { return outcome != UNHANDLE; }));
         return outcome;
@@ -59,6 +68,9 @@ protected:
     }
 
     std::string LastRange() { return server.Requests().back().headers["range"]; }
+
+private:
+    const int mUsualTimeOut = service.ResDownloadTimeoutSecond;
 };
 
 TEST_F(DownloadTest, RequestsStartByPriorityAndShareOneTransferForAPath) {
@@ -155,6 +167,25 @@ TEST_F(DownloadTest, ABodyLongerThanItsListedSizeFailsAsSoonAsItPassesIt) {
     ASSERT_TRUE(TickUntil([&] { return result != UNHANDLE; }));
     EXPECT_EQ(result, FAILED);
     EXPECT_EQ(Load("/small"), "missing");
+}
+
+TEST_F(DownloadTest, HeadersThatTrickleFailEachTryAfterTheTimeOutWhateverTheSize) {
+    service.ResDownloadTimeoutSecond = 1;
+    // One header line of 2 KB every 100 ms: 20 KB a second, but never an answer.
+    TcpServer trickling;
+    trickling.ServeEach([](TcpPeer& peer, const std::atomic<bool>& stopping) {
+        peer.Write("HTTP/1.1 200 OK\r\n");
+        const std::string line = "X-Padding: " + std::string(2'000, 'x') + "\r\n";
+        while (!stopping && peer.Write(line)) std::this_thread::sleep_for(100ms);
+    });
+    ClientInfo::resRoot = ClientInfo::resRootBak = fmt::format("http://127.0.0.1:{}", trickling.Port());
+    // An ordinary file is tried four times, a large one once.
+    int tries = 0;
+    for (const auto& [content, times] : {std::pair{std::string("small"), 4}, std::pair{Noise(kLarge), 1}}) {
+        EXPECT_EQ(Download({{"/a", {content, 7}}}), FAILED);
+        EXPECT_EQ(log.Count("/a error Request timeout"), tries += times);
+    }
+    EXPECT_EQ(Load("/a"), "shipped");
 }
 
 TEST_F(DownloadTest, EachKindOfFileGoesToItsPlaceAndNoneLeavesTheWritableArea) {

@@ -32,7 +32,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kAborted = "Request aborted";
 constexpr const char* kTimedOut = "Request timeout";
+constexpr int kFirstFinalStatus = 200;
 constexpr int kPartialContent = 206;
+constexpr int kFirstRedirection = 300;
 constexpr int kFirstErrorStatus = 400;
 constexpr long kMaxRedirects = 32;
 constexpr int kBusyPollMs = 20;
@@ -125,6 +127,10 @@ public:
 
     void EndIfStalled() {
         const Clock::time_point now = Clock::now();
+        const auto headerLimit = mRequest.headerTimeout;
+        if (!mHeadersWhole && headerLimit.count() > 0 && now - mStart > headerLimit) {
+            return End(HttpOutcome::ConnectionError, kTimedOut);
+        }
         const auto limit = mRequest.idleTimeout;
         if (limit.count() > 0 && now - mLastActivity > limit) return End(HttpOutcome::ConnectionError, kTimedOut);
 
@@ -203,8 +209,16 @@ private:
             transfer.End(HttpOutcome::DataProcessingError, failure.what());
         }
         transfer.mLastActivity = Clock::now();
-        transfer.mStretchBytes += size;
+        if constexpr (Take == &Transfer::TakeBody) transfer.mStretchBytes += size;
         return transfer.IsDone() ? CURL_WRITEFUNC_ERROR : size;
+    }
+
+    /// Whether the blank line that ends the current header block ends the last one: no interim answer, and no
+    /// redirection that will be followed.
+    bool IsFinalAnswer() const {
+        const int status = mResponse.status;
+        const bool redirection = status >= kFirstRedirection && status < kFirstErrorStatus;
+        return status >= kFirstFinalStatus && !(redirection && !mResponse.GetHeader("Location").empty());
     }
 
     void TakeHeader(std::string_view line) {
@@ -217,13 +231,17 @@ private:
             mBytesToSkip = status == kPartialContent ? 0 : mRequest.rangeStart;
         } else if (const size_t colon = line.find(':'); colon != line.npos) {
             mResponse.headers.emplace_back(line.substr(0, colon), Trim(line.substr(colon + 1)));
-        } else if (mResponse.status == kPartialContent &&
-                   !mResponse.GetHeader("Content-Range").starts_with(fmt::format("bytes {}-", mRequest.rangeStart))) {
-            End(HttpOutcome::ConnectionError, "The server sent another range than the one asked for");
+        } else {
+            if (Trim(line).empty() && IsFinalAnswer()) mHeadersWhole = true;
+            if (mResponse.status == kPartialContent &&
+                !mResponse.GetHeader("Content-Range").starts_with(fmt::format("bytes {}-", mRequest.rangeStart))) {
+                End(HttpOutcome::ConnectionError, "The server sent another range than the one asked for");
+            }
         }
     }
 
     void TakeBody(std::string_view piece) {
+        mHeadersWhole = true;
         if (mResponse.status < kFirstErrorStatus) {
             if (mBytesToSkip > 0 && mRequest.onRangeIgnored) {
                 mBytesToSkip = 0;
@@ -261,8 +279,10 @@ private:
     HttpResponse mResponse;
     std::string mStatusLine;
     uint64_t mBytesToSkip = 0;
-    Clock::time_point mLastActivity = Clock::now();
-    Clock::time_point mStretchStart = mLastActivity;
+    const Clock::time_point mStart = Clock::now();
+    bool mHeadersWhole = false;
+    Clock::time_point mLastActivity = mStart;
+    Clock::time_point mStretchStart = mStart;
     uint64_t mStretchBytes = 0;  ///< Received since `mStretchStart`.
     char mErrorText[CURL_ERROR_SIZE] = {};
     Owned<curl_slist, &CurlFunctions::slist_free_all> mHeaders;

@@ -43,11 +43,15 @@ struct HttpRequest {
     std::chrono::milliseconds timeout{0};
     /// The longest wait for the next byte, the first included; 0 for none. It suits downloads of any size.
     std::chrono::milliseconds idleTimeout{0};
-    /// Times out a transfer that receives fewer than `lowSpeedLimit` bytes a second over a stretch of `lowSpeedTime`,
-    /// from the start, the wait for the answer included; a time of 0 for none. Each stretch counts on its own, so one
-    /// that slows down fails within two stretches; a slow but steady one may take as long as it needs.
+    /// Times out a transfer that receives fewer than `lowSpeedLimit` bytes of body a second over a stretch of
+    /// `lowSpeedTime`, from the start, the wait for the answer included; a time of 0 for none. Each stretch counts on
+    /// its own, so one that slows down fails within two stretches; a slow but steady one may take as long as it needs.
+    /// Header bytes do not count, or a server could hold the transfer with header lines that never end.
     uint64_t lowSpeedLimit = 0;
     std::chrono::milliseconds lowSpeedTime{0};
+    /// The headers of the answer must be whole this long after the start, those of redirections and interim answers
+    /// included; 0 for no bound.
+    std::chrono::milliseconds headerTimeout{0};
     /// The most of a body that the response may hold, or 0 for no bound; a longer one ends the transfer as a
     /// ConnectionError. What a sink takes does not count.
     uint64_t maxBodySize = 0;

@@ -101,6 +101,8 @@ HttpRequest WWWDownloader2::MakeHttpRequest(const DownResInfoEx& request) const 
     // The file goes to a sink; only the text of an error status is held.
     http.maxBodySize = kMaxHttpReplySize;
     const std::chrono::seconds timeout(mService.ResDownloadTimeoutSecond);
+    // Header bytes count towards no speed: without this, a server that never ends its headers would hold the try.
+    http.headerTimeout = timeout;
     // Only silence counts against a large file, which a slow line must still be able to fetch, even when a loader asks
     // for it without a size and it comes in one piece. An ordinary one is tried again from the start: a try fails once
     // the line stays below the least speed for the time-out, so that a trickle cannot hold it, while a slow but steady

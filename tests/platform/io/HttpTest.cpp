@@ -8,6 +8,7 @@
 #include "support/Frames.h"
 #include "support/HttpServer.h"
 #include "support/OwnProcess.h"
+#include "support/TcpServer.h"
 
 namespace ferro {
 namespace {
@@ -130,6 +131,36 @@ TEST(Http, ALowSpeedLimitStopsATrickleButNotASlowSteadyLine) {
     EXPECT_EQ(trickle.outcome, HttpOutcome::ConnectionError);
     EXPECT_THAT(trickle.error, HasSubstr("timeout"));
     EXPECT_LT(trickle.body.size(), 100u);
+}
+
+TEST(Http, HeadersMustBeWholeInTimeAndCountNotTowardsTheLeastSpeed) {
+    // One header line of 2 KB every 20 ms, for ever: 100 KB a second, but never an answer.
+    TcpServer trickling;
+    trickling.ServeEach([](TcpPeer& peer, const std::atomic<bool>& stopping) {
+        peer.Write("HTTP/1.1 200 OK\r\n");
+        const std::string line = "X-Padding: " + std::string(2'000, 'x') + "\r\n";
+        while (!stopping && peer.Write(line)) std::this_thread::sleep_for(20ms);
+    });
+    HttpServer server;
+    // The body takes longer than the time for the headers, behind a redirection.
+    server.Serve("/hop", {.status = 302, .headers = {{"Location", "/slow"}}});
+    server.Serve("/slow", {.body = "0123456789", .trickle = 40ms});
+    const std::string endless = fmt::format("http://127.0.0.1:{}/", trickling.Port());
+    const struct {
+        HttpRequest request;
+        bool succeeds;
+    } cases[] = {
+        {{.url = endless, .headerTimeout = 200ms}, false},
+        {{.url = endless, .lowSpeedLimit = 500, .lowSpeedTime = 200ms}, false},
+        {{.url = server.Url("/hop"), .headerTimeout = 200ms}, true},
+    };
+    HttpClient client;
+    for (const auto& [request, succeeds] : cases) {
+        const HttpResponse response = client.Perform(request);
+        EXPECT_EQ(response.Succeeded(), succeeds) << request.url << ": " << response.error;
+        EXPECT_EQ(succeeds ? std::string(AsText(response.body)) : response.error,
+                  succeeds ? "0123456789" : "Request timeout");
+    }
 }
 
 TEST(Http, HoldsNoMoreOfABodyThanItsBound) {
