@@ -277,13 +277,17 @@ TEST_F(BatchManagerTest, AnOutOfDateBundleIsDownloadedFirst) {
     ClientInfo::resRoot = ClientInfo::resRootBak = server.Url("/res");
     ResService& service = ResService::GetInstance();
     const std::string newer = MakeBundle({{"text.txt", "newer"}});
-    const std::vector<std::string> paths = {Add("a"), Add("b"), Add("lost")};
+    const std::vector<std::string> paths = {Add("a"), Add("b"), Add("lost"), Add("endless")};
     Json list;
     for (const std::string& path : paths) {
         list.Set(path,
                  Json::Members{{"size", newer.size()}, {"version", 2}, {"md5", Hashes::MD5Buffer(AsBytes(newer))}});
-        if (path != paths.back()) server.Serve("/res/" + path, {newer});
+        if (path != paths[2]) server.Serve("/res/" + path, {newer});
     }
+    // Listed without a size, and streamed for ever.
+    list.Set(paths[3], Json::Members{{"size", 0}, {"version", 2}, {"md5", Hashes::MD5Buffer(AsBytes(newer))}});
+    server.Serve("/res/" + paths[3],
+                 {.body = std::string(1 << 20, 'x'), .trickle = std::chrono::milliseconds(5), .endless = true});
     package.writable.Write(ResService::GetRemoteListPath(), list.ToText());
     service.ReloadRemoteVersionJson();
     service.Start();
@@ -291,17 +295,21 @@ TEST_F(BatchManagerTest, AnOutOfDateBundleIsDownloadedFirst) {
     CommonConst::MaxConcurrentWWWCnt = 1;
     const Batch updated = Request("updated", {paths[0], paths[1]});
     Request("lost", {paths[2]});
+    Request("endless", {paths[3]});
     RequestNew("current");
     EXPECT_THAT(CalledInNextFrame(), ElementsAre("current"));
 
     ASSERT_TRUE(RunUntil([&] {
         service.Update(0);
-        return called.size() == 3;
+        return called.size() == 4;
     }));
-    EXPECT_THAT(called, testing::UnorderedElementsAre("current", "updated", "lost!"));
-    EXPECT_THAT(notFound, ElementsAre(paths[0], paths[2]));
+    EXPECT_THAT(called, testing::UnorderedElementsAre("current", "updated", "lost!", "endless!"));
+    EXPECT_THAT(notFound, ElementsAre(paths[0], paths[2], paths[3]));
     EXPECT_EQ(TextOf(updated), "newer");
     EXPECT_TRUE(log.Has("Download Resource Failed: " + paths[2]));
+    EXPECT_TRUE(log.Has("Download Resource Failed: " + paths[3]));
+    EXPECT_TRUE(log.Has(
+        fmt::format("{} error the body of a file without a listed size is longer than 16777216 bytes", paths[3])));
     EXPECT_EQ(manager.wwwDownloadingAssetCnt(), 0);
 }
 

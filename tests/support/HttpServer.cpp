@@ -94,7 +94,9 @@ private:
         if (reply.body.empty()) return;
         if (reply.endless) {
             return response.set_chunked_content_provider(
-                "application/octet-stream", [this, body = std::move(reply.body)](size_t, httplib::DataSink& sink) {
+                "application/octet-stream",
+                [this, body = std::move(reply.body), pause = reply.trickle](size_t, httplib::DataSink& sink) {
+                    if (pause.count() > 0) std::this_thread::sleep_for(pause);
                     return !mStopping && sink.write(body.data(), body.size());
                 });
         }

@@ -44,7 +44,7 @@ public:
         /// When set, the body goes out `tricklePiece` bytes after each such pause.
         std::chrono::milliseconds trickle{0};
         size_t tricklePiece = 1;
-        /// The body goes out again and again, chunked, until the client leaves.
+        /// The body goes out again and again, chunked, until the client leaves; with a trickle, after each pause.
         bool endless = false;
     };
 

@@ -169,6 +169,29 @@ TEST_F(DownloadTest, ABodyLongerThanItsListedSizeFailsAsSoonAsItPassesIt) {
     EXPECT_EQ(Load("/small"), "missing");
 }
 
+TEST_F(DownloadTest, AnEndlessFileListedWithoutASizeFailsEachTryAtTheReplyBoundOrTheTimeOut) {
+    service.ResDownloadTimeoutSecond = 1;
+    const struct {
+        const char* path;
+        HttpServer::Reply served;
+        std::string error;
+    } cases[] = {
+        // 200 MB a second: past the bound long before the time-out.
+        {"/flood", {.body = Noise(1 << 20), .trickle = 5ms, .endless = true}, "longer than 16777216 bytes"},
+        // 1.3 MB a second: far above the least speed, and far below the bound within the time-out.
+        {"/stream", {.body = Noise(1 << 16), .trickle = 50ms, .endless = true}, "error Request timeout"},
+    };
+    for (const auto& [path, served, error] : cases) {
+        SCOPED_TRACE(path);
+        log.Clear();
+        Offer(path, served);
+        const Json unsized = Json::Members{{path, Json::Members{{"size", 0}, {"version", 7}, {"md5", Md5Of("")}}}};
+        EXPECT_EQ(Download(unsized), FAILED);
+        EXPECT_EQ(log.Count(error), 4);
+        EXPECT_EQ(Load(path), "missing");
+    }
+}
+
 TEST_F(DownloadTest, HeadersThatTrickleFailEachTryAfterTheTimeOutWhateverTheSize) {
     service.ResDownloadTimeoutSecond = 1;
     // One header line of 2 KB every 100 ms: 20 KB a second, but never an answer.

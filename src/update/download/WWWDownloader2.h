@@ -24,8 +24,10 @@ struct HttpResponse;
 ///
 /// An ordinary file is gathered in memory and replaces the old one in one step. A large one grows in its place,
 /// unrecorded, with "<file>.version" beside it; as long as that names the version wanted, a later transfer resumes it.
-/// A body fails as soon as it passes the size that the request or the server's list gives the file; the headers of an
-/// answer must be whole within the time-out. The members are for the main thread.
+/// A body fails as soon as it passes the size that the request or the server's list gives the file; where neither gives
+/// one, it fails past the bound of a reply held in memory, or once the try has lasted the time-out. The headers of an
+/// answer must be whole within the time-out.
+/// The members are for the main thread.
 class WWWDownloader2 {
 public:
     /// Files above this size can be resumed, and are not retried.

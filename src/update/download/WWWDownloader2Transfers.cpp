@@ -41,6 +41,10 @@ std::string LongerThanListed(int64_t listed) {
     return fmt::format("the body is longer than its listed size of {} bytes", listed);
 }
 
+std::string LongerThanUnlistedBound() {
+    return fmt::format("the body of a file without a listed size is longer than {} bytes", kMaxHttpReplySize);
+}
+
 bool IsLarge(const DownResInfo& request) {
     return request.size > WWWDownloader2::sizeAllowResumeDownload;
 }
@@ -106,12 +110,15 @@ HttpRequest WWWDownloader2::MakeHttpRequest(const DownResInfoEx& request) const 
     // Only silence counts against a large file, which a slow line must still be able to fetch, even when a loader asks
     // for it without a size and it comes in one piece. An ordinary one is tried again from the start: a try fails once
     // the line stays below the least speed for the time-out, so that a trickle cannot hold it, while a slow but steady
-    // line finishes.
-    if (GetListedSize(request) > sizeAllowResumeDownload) {
+    // line finishes. Where no list gives a size, nothing tells a slow file from an endless one: the whole try has the
+    // time-out.
+    const int64_t listed = GetListedSize(request);
+    if (listed > sizeAllowResumeDownload) {
         http.idleTimeout = timeout;
     } else {
         http.lowSpeedLimit = leastBytesPerSecond;
         http.lowSpeedTime = timeout;
+        if (listed <= 0) http.timeout = timeout;
     }
     return http;
 }
@@ -136,18 +143,21 @@ void WWWDownloader2::StartRequestInThread(DownResInfoEx& request, HttpClient& cl
     Bytes body;
     Md5 digest;
     const int64_t listed = GetListedSize(request);
+    // What no list gives a size is held to the bound of any reply kept in memory.
+    const int64_t bound = listed > 0 ? listed : static_cast<int64_t>(kMaxHttpReplySize);
+    const std::string tooLongText = listed > 0 ? LongerThanListed(listed) : LongerThanUnlistedBound();
     bool tooLong = false;
     const auto gather = [&](ByteView piece) {
-        if (listed > 0 && std::ssize(body) + std::ssize(piece) > listed) {
+        if (std::ssize(body) + std::ssize(piece) > bound) {
             tooLong = true;
-            throw std::length_error(LongerThanListed(listed));
+            throw std::length_error(tooLongText);
         }
         body.insert(body.end(), piece.begin(), piece.end());
         digest.Add(piece);
         _downloadSizeForSpeed += std::ssize(piece);
     };
     const HttpResponse response = client.Perform(MakeHttpRequest(request), gather, [this] { return mAborting.load(); });
-    if (tooLong) throw WebError(LongerThanListed(listed));
+    if (tooLong) throw WebError(tooLongText);
     RequireBody(response, false);
     if (!AcceptDigest(request, digest.Finish()) || !GetStreamComplete(body, request)) return;
 
