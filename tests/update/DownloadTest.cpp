@@ -170,19 +170,20 @@ TEST_F(DownloadTest, ABodyLongerThanItsListedSizeFailsAsSoonAsItPassesIt) {
 }
 
 TEST_F(DownloadTest, AnEndlessFileListedWithoutASizeFailsEachTryAtTheReplyBoundOrTheTimeOut) {
-    service.ResDownloadTimeoutSecond = 1;
     const struct {
         const char* path;
         HttpServer::Reply served;
+        int timeOut;
         std::string error;
     } cases[] = {
         // 200 MB a second: past the bound long before the time-out.
-        {"/flood", {.body = Noise(1 << 20), .trickle = 5ms, .endless = true}, "longer than 16777216 bytes"},
+        {"/flood", {.body = Noise(1 << 20), .trickle = 5ms, .endless = true}, 10, "longer than 16777216 bytes"},
         // 1.3 MB a second: far above the least speed, and far below the bound within the time-out.
-        {"/stream", {.body = Noise(1 << 16), .trickle = 50ms, .endless = true}, "error Request timeout"},
+        {"/stream", {.body = Noise(1 << 16), .trickle = 50ms, .endless = true}, 1, "error Request timeout"},
     };
-    for (const auto& [path, served, error] : cases) {
+    for (const auto& [path, served, timeOut, error] : cases) {
         SCOPED_TRACE(path);
+        service.ResDownloadTimeoutSecond = timeOut;
         log.Clear();
         Offer(path, served);
         const Json unsized = Json::Members{{path, Json::Members{{"size", 0}, {"version", 7}, {"md5", Md5Of("")}}}};

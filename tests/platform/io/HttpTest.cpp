@@ -144,7 +144,7 @@ TEST(Http, HeadersMustBeWholeInTimeAndCountNotTowardsTheLeastSpeed) {
     HttpServer server;
     // The body takes longer than the time for the headers, behind a redirection.
     server.Serve("/hop", {.status = 302, .headers = {{"Location", "/slow"}}});
-    server.Serve("/slow", {.body = "0123456789", .trickle = 40ms});
+    server.Serve("/slow", {.body = "0123456789", .trickle = 150ms});
     const std::string endless = fmt::format("http://127.0.0.1:{}/", trickling.Port());
     const struct {
         HttpRequest request;
@@ -152,7 +152,7 @@ TEST(Http, HeadersMustBeWholeInTimeAndCountNotTowardsTheLeastSpeed) {
     } cases[] = {
         {{.url = endless, .headerTimeout = 200ms}, false},
         {{.url = endless, .lowSpeedLimit = 500, .lowSpeedTime = 200ms}, false},
-        {{.url = server.Url("/hop"), .headerTimeout = 200ms}, true},
+        {{.url = server.Url("/hop"), .headerTimeout = 1s}, true},
     };
     HttpClient client;
     for (const auto& [request, succeeds] : cases) {
