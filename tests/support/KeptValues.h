@@ -21,6 +21,17 @@ public:
             });
     }
 
+    /// The same, for a value that is only reached through a getter and a setter.
+    template <class Get, class Set>
+    static void KeepThrough(std::string name, Get get, Set set) {
+        auto kept = std::make_shared<std::optional<decltype(get())>>();
+        Add(
+            std::move(name), [get, kept] { kept->emplace(get()); },
+            [set, kept] {
+                if (*kept) set(**kept);
+            });
+    }
+
     /// `take` runs once before the first test, `restore` after each.
     static void Add(std::string name, std::function<void()> take, std::function<void()> restore);
 };

@@ -24,14 +24,16 @@ namespace ferro::test {
 namespace {
 
 // The locator cannot be assigned as a whole (it refers to settings kept elsewhere), so its hooks go back one by one.
-#define FERRO_LOCATOR_HOOKS(X)                                                                                         \
-    X(getbundleInShippedAsset)                                                                                         \
-    X(getFilePathWithVersion) X(delayToUnload) X(findShader) X(loadTextureFromBytes) X(loadTextureFromBundle)          \
-        X(asyncLoadTextureFromBytes) X(pushSpriteIntoCreateContentList) X(pushTextureIntoCreateContentList)            \
-            X(pushLabelIntoCreateContentList) X(getAtlas) X(getAtlases) X(getsprite) X(getIcon) X(getDynamic)          \
-                X(checkDecodingAtlas) X(checkWindowOpen) X(getSpriteFromPool) X(getButtonFromPool) X(getLabelFromPool) \
-                    X(getUITexturePool) X(callPlatformFunc) X(getResPlatform) X(isWx) X(showKeyboard) X(hideKeyboard)  \
-                        X(isDouYin) X(showDouYinKeyboard) X(hideDouYinKeyboard)
+#define FERRO_LOCATOR_HOOKS(X)                                                                                        \
+    X(getbundleInShippedAsset)                                                                                        \
+    X(getFilePathWithVersion)                                                                                         \
+    X(delayToUnload)                                                                                                  \
+    X(findShader) X(loadTextureFromBytes) X(loadTextureFromBundle) X(asyncLoadTextureFromBytes)                       \
+        X(pushSpriteIntoCreateContentList) X(pushTextureIntoCreateContentList) X(pushLabelIntoCreateContentList)      \
+            X(getAtlas) X(getAtlases) X(getsprite) X(getIcon) X(getDynamic) X(checkDecodingAtlas) X(checkWindowOpen)  \
+                X(getSpriteFromPool) X(getButtonFromPool) X(getLabelFromPool) X(getUITexturePool) X(callPlatformFunc) \
+                    X(getResPlatform) X(isWx) X(showKeyboard) X(hideKeyboard) X(isDouYin) X(showDouYinKeyboard)       \
+                        X(hideDouYinKeyboard)
 
 void KeepLocator() {
     ResCommon& locator = ResCommon::instance();
@@ -53,6 +55,16 @@ void KeepCoreSettings() {
     KeptValues::Keep("ClientRoot::GlobalNowTime", ClientRoot::GlobalNowTime);
     KeptValues::Keep("CommonConst::UIWebpScale", CommonConst::UIWebpScale);
     KeptValues::Keep("CommonConst::OpenDynamicIcon", CommonConst::OpenDynamicIcon);
+    // Tests set single layers, and the first initLayers of the process sets them all.
+    for (int* layer : {&CommonConst::DefaultLayer,     &CommonConst::UILayer,      &CommonConst::UIUpLayer,
+                       &CommonConst::UIDownLayer,      &CommonConst::UIUp2Layer,   &CommonConst::UIDown2Layer,
+                       &CommonConst::TerrainLayer,     &CommonConst::UserLayer,    &CommonConst::PlayerLayer,
+                       &CommonConst::MonsterLayer,     &CommonConst::NpcLayer,     &CommonConst::ItemLayer,
+                       &CommonConst::AvatarLayer,      &CommonConst::EffectLayer,  &CommonConst::AttachEffectLayer,
+                       &CommonConst::SceneEffectLayer, &CommonConst::AirWallLayer, &CommonConst::UI3DLayer,
+                       &CommonConst::ShadowOnlyLayer,  &CommonConst::WaterLayer}) {
+        KeptValues::Keep("a layer of CommonConst", *layer);
+    }
 }
 
 void KeepToolkit() {
