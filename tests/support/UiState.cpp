@@ -4,6 +4,7 @@
 #include "core/ClientInfo.h"
 #include "core/ClientRoot.h"
 #include "core/CommonConst.h"
+#include "platform/engine/scene/GameObject.h"
 #include "support/KeptValues.h"
 #include "support/ProcessState.h"
 #include "ui/resources/UIResourceManager.h"
@@ -24,16 +25,16 @@ namespace ferro::test {
 namespace {
 
 // The locator cannot be assigned as a whole (it refers to settings kept elsewhere), so its hooks go back one by one.
-#define FERRO_LOCATOR_HOOKS(X)                                                                                        \
-    X(getbundleInShippedAsset)                                                                                        \
-    X(getFilePathWithVersion)                                                                                         \
-    X(delayToUnload)                                                                                                  \
-    X(findShader) X(loadTextureFromBytes) X(loadTextureFromBundle) X(asyncLoadTextureFromBytes)                       \
-        X(pushSpriteIntoCreateContentList) X(pushTextureIntoCreateContentList) X(pushLabelIntoCreateContentList)      \
-            X(getAtlas) X(getAtlases) X(getsprite) X(getIcon) X(getDynamic) X(checkDecodingAtlas) X(checkWindowOpen)  \
-                X(getSpriteFromPool) X(getButtonFromPool) X(getLabelFromPool) X(getUITexturePool) X(callPlatformFunc) \
-                    X(getResPlatform) X(isWx) X(showKeyboard) X(hideKeyboard) X(isDouYin) X(showDouYinKeyboard)       \
-                        X(hideDouYinKeyboard)
+#define FERRO_LOCATOR_HOOKS(X)                                                                                       \
+    X(getbundleInShippedAsset)                                                                                       \
+    X(getFilePathWithVersion)                                                                                        \
+    X(delayToUnload)                                                                                                 \
+    X(findShader)                                                                                                    \
+    X(loadTextureFromBytes) X(loadTextureFromBundle) X(asyncLoadTextureFromBytes) X(pushSpriteIntoCreateContentList) \
+        X(pushTextureIntoCreateContentList) X(pushLabelIntoCreateContentList) X(getAtlas) X(getAtlases) X(getsprite) \
+            X(getIcon) X(getDynamic) X(checkDecodingAtlas) X(checkWindowOpen) X(getSpriteFromPool)                   \
+                X(getButtonFromPool) X(getLabelFromPool) X(getUITexturePool) X(callPlatformFunc) X(getResPlatform)   \
+                    X(isWx) X(showKeyboard) X(hideKeyboard) X(isDouYin) X(showDouYinKeyboard) X(hideDouYinKeyboard)
 
 void KeepLocator() {
     ResCommon& locator = ResCommon::instance();
@@ -129,6 +130,13 @@ void AddUiSteps() {
         KeepToolkit();
         // Fonts are kept for the life of the process, and a test's fonts come from its own package.
         ProcessState::AfterEachTest("fonts", UILabel::ForgetFonts);
+        // The managers live on objects kept across scenes, and are made again on next use, as after a script destroyed
+        // them.
+        ProcessState::AfterEachTest("UI managers", [] {
+            for (const char* name : {"UI_Resource", "UI Root", "Layout Template"}) {
+                while (const Handle<GameObject> object = GameObject::Find(name)) DestroyImmediate(*object);
+            }
+        });
         return true;
     }();
     (void)added;
