@@ -1,5 +1,7 @@
 #include "support/UiWindows.h"
 
+#include <lua.hpp>
+
 #include "core/ClientInfo.h"
 #include "core/LuaScriptMgr.h"
 #include "platform/engine/render/Screen.h"
@@ -8,6 +10,13 @@
 
 namespace ferro {
 namespace {
+
+// The configuration that the scripts had before, kept in the registry.
+int KeepConfiguration() {
+    lua_State* L = LuaScriptMgr::GetState();
+    lua_getglobal(L, "ConfigTable");
+    return luaL_ref(L, LUA_REGISTRYINDEX);
+}
 
 GameUIManager& CreateWindowManager(int width, int height) {
     CommonConst::initLayers();
@@ -20,10 +29,19 @@ GameUIManager& CreateWindowManager(int width, int height) {
 
 }  // namespace
 
-UiWindows::UiWindows(int width, int height) : windows(CreateWindowManager(width, height)) {
+UiWindows::UiWindows(int width, int height)
+    : mKeptConfiguration(KeepConfiguration()), windows(CreateWindowManager(width, height)) {
     RunScript("heard = {} function note(value) table.insert(heard, tostring(value)) end");
     mTicks = {FrameLoop::At(Phase::Input).Subscribe([this] { windows.OnUpdate(); }),
               FrameLoop::At(Phase::Particles).Subscribe([this] { windows.OnLateUpdate(); })};
+}
+
+UiWindows::~UiWindows() {
+    lua_State* L = LuaScriptMgr::GetState();
+    lua_rawgeti(L, LUA_REGISTRYINDEX, mKeptConfiguration);
+    lua_setglobal(L, "ConfigTable");
+    luaL_unref(L, LUA_REGISTRYINDEX, mKeptConfiguration);
+    RunScript("heard = nil note = nil");
 }
 
 void UiWindows::AddLayout(std::string_view name, std::string_view children) {

@@ -8,8 +8,15 @@ namespace ferro {
 /// An installed landscape client with the window manager, which every frame ticks as the client root does. The design
 /// size is the screen's, so a unit is a pixel.
 class UiWindows : public UiContent {
+    /// Before the window manager reads its own.
+    int mKeptConfiguration;
+
 public:
     explicit UiWindows(int width = 128, int height = 64);
+    /// Puts back the scripts' configuration table and takes away `note`.
+    ~UiWindows();
+    UiWindows(const UiWindows&) = delete;
+    UiWindows& operator=(const UiWindows&) = delete;
 
     /// A layout whose root is a panel; `children` is the JSON of the objects below it, without the brackets.
     void AddLayout(std::string_view name, std::string_view children = {});

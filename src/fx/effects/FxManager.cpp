@@ -30,9 +30,23 @@ void Park(GameObject& go, Handle<Transform> root, Quaternion rotation) {
 
 }  // namespace
 
+namespace {
+
+std::shared_ptr<FxManager>& Current() {
+    static auto& current = *new std::shared_ptr<FxManager>();
+    return current;
+}
+
+}  // namespace
+
 FxManager& FxManager::GetInstance() {
-    static const auto& instance = *new std::shared_ptr(std::make_shared<FxManager>());
-    return *instance;
+    std::shared_ptr<FxManager>& current = Current();
+    if (!current) current = std::make_shared<FxManager>();
+    return *current;
+}
+
+void FxManager::DropInstance() {
+    Current().reset();
 }
 
 FxManager::FxManager()

@@ -31,6 +31,9 @@ public:
     static inline std::function<bool()> isFirstScreenUp;
 
     static FxManager& GetInstance();
+    /// Lets the shared manager go with its templates, pools and roots; the next GetInstance makes a new one. Loads
+    /// still under way keep the old one until they end.
+    static void DropInstance();
     /// Sends out the loads that were held back; without a client root it drops them.
     static void OnFirstScreenClose();
 

@@ -4,7 +4,6 @@
 #include "core/Paths.h"
 #include "fx/sound/Audio3D.h"
 #include "fx/sound/SoundBundle.h"
-#include "platform/engine/base/Immortal.h"
 
 namespace ferro {
 namespace {
@@ -23,8 +22,24 @@ bool Holds(Handle<AudioSource> source, std::string_view clipName) {
 
 }  // namespace
 
+namespace {
+
+std::unique_ptr<soundManager>& Current() {
+    static auto& current = *new std::unique_ptr<soundManager>();
+    return current;
+}
+
+}  // namespace
+
 soundManager& soundManager::GetInstance() {
-    return Immortal<soundManager>();
+    std::unique_ptr<soundManager>& current = Current();
+    if (!current) current = std::make_unique<soundManager>();
+    return *current;
+}
+
+void soundManager::DropInstance() {
+    const std::unique_ptr<soundManager> old = std::move(Current());
+    if (old && old->mRoot) DestroyImmediate(*old->mRoot);
 }
 
 soundManager::soundManager() : mRoot(GameObject::Create("Sound")) {

@@ -22,6 +22,8 @@ public:
     };
 
     static soundManager& GetInstance();
+    /// Stops and forgets everything with the object "Sound"; the next GetInstance makes a new manager.
+    static void DropInstance();
 
     /// Makes the object "Sound" with the listener and the sources.
     soundManager();

@@ -89,6 +89,8 @@ public:
         return found == Pool().end() ? 0 : static_cast<int>(found->second.size());
     }
 
+    /// Frees every idle buffer at once.
+    static void ClearPool() { Pool().clear(); }
     /// Frees buffers that have been idle for longer than `timeOut`, a few at each call.
     static void Update() {
         constexpr size_t kCrowded = 30;

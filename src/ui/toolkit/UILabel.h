@@ -47,6 +47,8 @@ public:
     static void ChangeFontParent();
     /// Forgets the loaded fonts. Labels keep those they have.
     static void ClearFont();
+    /// Forgets also the forced name, the default font and the pooled materials, as before the first label was made.
+    static void ForgetFonts();
     /// These two ignore an empty shader.
     static void UpdateSDFShader(Ref<Shader> shader);
     static void UpdateDynamicShader(Ref<Shader> shader);

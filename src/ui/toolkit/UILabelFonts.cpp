@@ -213,6 +213,10 @@ void UILabel::ClearFont() {
     Loaded().sdfFontPair.clear();
 }
 
+void UILabel::ForgetFonts() {
+    Loaded() = Fonts();
+}
+
 void UILabel::UpdateSDFShader(Ref<Shader> shader) {
     if (!shader) return;
     for (const SDFMatPoolInfo& entry : Loaded().sdfMatPool) {

@@ -1,0 +1,32 @@
+#include "support/FxState.h"
+
+#include "fx/effects/FxManager.h"
+#include "fx/post/HDRHelper.h"
+#include "fx/quality/HardWareQuality.h"
+#include "fx/reflection/BReflection.h"
+#include "fx/sound/soundManager.h"
+#include "fx/transitions/Morvane.h"
+#include "shell/diagnostics/StatHelper.h"
+#include "support/KeptValues.h"
+#include "support/ProcessState.h"
+#include "support/UiState.h"
+
+namespace ferro::test {
+
+void AddFxSteps() {
+    static const bool added = [] {
+        AddUiSteps();
+        KeptValues::Keep("FxManager::m_EffectShader", FxManager::m_EffectShader);
+        KeptValues::Keep("FxManager::isFirstScreenUp", FxManager::isFirstScreenUp);
+        KeptValues::Keep("BReflection::openReflection", BReflection::openReflection);
+        KeptValues::Keep("Morvane::keepMorvaneInstance", Morvane::keepMorvaneInstance);
+        KeptValues::KeepThrough("hiding all effects", StatHelper::GetHideAllEffect, StatHelper::SetHideAllEffect);
+        // Its templates, pools and counts belong to the test's own package.
+        ProcessState::AfterEachTest("effect manager", FxManager::DropInstance);
+        ProcessState::AfterEachTest("sound manager", soundManager::DropInstance);
+        return true;
+    }();
+    (void)added;
+}
+
+}  // namespace ferro::test

@@ -1,0 +1,21 @@
+#include "support/ModelsState.h"
+
+#include "core/CommonConst.h"
+#include "models/ModelDataManager.h"
+#include "support/FxState.h"
+#include "support/KeptValues.h"
+
+namespace ferro::test {
+
+void AddModelsSteps() {
+    static const bool added = [] {
+        AddFxSteps();
+        KeptValues::Keep("CommonConst::ModelUseEmptyDummyGameObject", CommonConst::ModelUseEmptyDummyGameObject);
+        KeptValues::Keep("CommonConst::OpenAnimationInstance", CommonConst::OpenAnimationInstance);
+        KeptValues::Keep("ModelDataManager::mIdCount", ModelDataManager::mIdCount);
+        return true;
+    }();
+    (void)added;
+}
+
+}  // namespace ferro::test

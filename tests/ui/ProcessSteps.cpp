@@ -1,0 +1,7 @@
+#include "support/UiState.h"
+
+namespace {
+
+const bool registered = (ferro::test::AddUiSteps(), true);
+
+}  // namespace
