@@ -37,7 +37,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv) {
     CLI::App app("Runs a game from its package.", "ferro-client");
     // So that a wrapper script's options can be overridden.
     app.option_defaults()->take_last();
-    app.add_option("--package", launch.packagePath, "The read-only package")->required()->type_name("DIR");
+    // Required, but checked after the parse, so that an unknown option is named first.
+    app.add_option("--package", launch.packagePath, "The read-only package")->type_name("DIR");
     app.add_option("--writable", launch.writablePath, "The writable area (default: in the user's data folder)")
         ->type_name("DIR");
     app.add_option("--settings", line.settingsFile, "Read in place of the package's settings.json")->type_name("FILE");
@@ -57,6 +58,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv) {
 
     try {
         app.parse(argc, argv);
+        if (launch.packagePath.empty()) throw CLI::RequiredError("--package");
     } catch (const CLI::Success& help) {
         app.exit(help);
         return std::nullopt;

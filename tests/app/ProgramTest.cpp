@@ -214,6 +214,10 @@ TEST_F(ProgramTest, BadOptionsEndWithOneLine) {
         EXPECT_EQ(client.AwaitExit(), 2) << options[0];
         EXPECT_THAT(client.Output(), testing::MatchesRegex("ferro-client: [^\n]+\n"));
     }
+    // An unknown option is named before the missing package.
+    ChildProcess bogus("ferro-client", {"--bogus"});
+    EXPECT_EQ(bogus.AwaitExit(), 2);
+    EXPECT_THAT(bogus.Output(), testing::MatchesRegex("ferro-client: [^\n]*--bogus[^\n]*\n"));
 }
 
 TEST_F(ProgramTest, WithoutADisplayOnlyAHeadlessRunOrAnUnseenDriverAskedForDraws) {
