@@ -20,6 +20,7 @@ constexpr int kNone = GltfModel::kNone;
 constexpr int kDeepestNode = 200;
 /// Of the whole file, whose meshes and clips may all name the same large accessor.
 constexpr size_t kMostElements = 1 << 23;
+constexpr std::string_view kDataUri = "data:";
 
 // The parser reads and decodes nothing by itself.
 tinygltf::FsCallbacks SiblingsOf(const SourceFile& file) {
@@ -155,6 +156,9 @@ class Converter {
 public:
     explicit Converter(const tinygltf::Model& source) : mSource(source), mNodeOf(source.nodes.size(), kNone) {}
 
+    /// Of the images that surfaces show, those whose embedded picture was not read, with its media type.
+    const std::map<int, std::string>& GetUnreadPictures() const { return mUnreadPictures; }
+
     GltfModel Convert() {
         for (const int root : FindRoots()) AddNode(root, kNone, 0);
         for (const tinygltf::Material& material : mSource.materials) AddSurface(material);
@@ -203,6 +207,11 @@ private:
     int GetPicture(int image) {
         const tinygltf::Image& source = Referenced(mSource.images, image, "image");
         const ByteView file = source.bufferView >= 0 ? ReadBufferView(mSource, source.bufferView) : source.image;
+        // The parser keeps the URI of an embedded picture whose media type it does not read.
+        if (file.empty() && source.bufferView < 0 && source.uri.starts_with(kDataUri)) {
+            const std::string_view type = std::string_view(source.uri).substr(kDataUri.size());
+            mUnreadPictures.emplace(image, type.substr(0, std::min(type.find(';'), type.find(','))));
+        }
         // A part's textures often travel in another bundle than its mesh.
         if (file.empty()) return kNone;
         const int next = static_cast<int>(mModel.pictures.size());
@@ -291,6 +300,7 @@ private:
     std::map<std::string, int> mPictureOf;
     std::map<std::string_view, int> mEmbeddedPictureOf;
     std::map<std::pair<int, int>, int> mPartOf;
+    std::map<int, std::string> mUnreadPictures;
     std::set<std::string> mNames;
     size_t mElements = 0;
 };
@@ -299,7 +309,20 @@ private:
 
 GltfModel GltfModel::Decode(const SourceFile& file) {
     const auto source = std::make_shared<const tinygltf::Model>(Parse(file));
-    GltfModel model = Converter(*source).Convert();
+    Converter converter(*source);
+    GltfModel model = converter.Convert();
+    // A file of clips alone shows nothing by intent.
+    if (model.nodes.empty() && (!source->meshes.empty() || source->animations.empty())) {
+        EngineLog::Warning("'{}' has no scene with nodes, so it shows nothing", file.path);
+    }
+    if (const auto& unread = converter.GetUnreadPictures(); !unread.empty()) {
+        std::vector<std::string> images;
+        for (const auto& [image, type] : unread) images.push_back(fmt::format("images[{}] ({})", image, type));
+        EngineLog::Warning(
+            "'{}' embeds pictures of a media type that is not read, and what shows them has no "
+            "texture: {}",
+            file.path, fmt::join(images, ", "));
+    }
     if (!model.pictures.empty()) model.pictureSource = source;
     return model;
 }

@@ -337,6 +337,25 @@ TEST(Gltf, FieldsOfTheWrongKindArePassedOverWithAWarning) {
     }
 }
 
+TEST(Gltf, AModelThatShowsNothingOrAPictureThatIsNotReadGivesOneWarning) {
+    const std::string painted =
+        ReplaceAll(ReplaceAll(kArm, R"("baseColorFactor": [1, 0, 0, 1])", R"("baseColorTexture": {"index": 0})"),
+                   R"("scene": 0,)", R"("scene": 0, "textures": [{"source": 0}], "images": [{"uri": "paint.png"}],)");
+    const std::array<std::string, 2> cases[] = {
+        {ReplaceAll(kArm, R"("scenes": [{"nodes": [0, 1]}])", R"("scenes": [{"nodes": []}])"), "shows nothing"},
+        {R"({"asset": {"version": "2.0"}})", "shows nothing"},
+        {ReplaceAll(painted, "paint.png", "data:image/webp;base64,UklGRg=="), "image/webp"},
+        {ReplaceAll(painted, "paint.png", "data:image/x-foo;base64,AAAA"), "image/x-foo"},
+    };
+    for (const auto& [json, named] : cases) {
+        const LogCapture log;
+        EXPECT_FALSE(OpenArm(json)->LoadAll().empty()) << json.substr(0, 60);
+        EXPECT_EQ(log.Count("arm.gltf"), 1) << named;
+        EXPECT_EQ(log.Count(named), 1) << named;
+        EXPECT_THAT(log.Errors(), testing::IsEmpty());
+    }
+}
+
 TEST(Gltf, DamagedFilesGiveNothingAndOneError) {
     const std::pair<std::string, std::string> damages[] = {
         {R"("children": [2])", R"("children": [1])"},
