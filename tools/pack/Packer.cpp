@@ -103,9 +103,33 @@ void AddLists(Outputs& outputs, const PackOptions& options) {
     if (options.server) outputs[remote + "_remain_file.json"] = ToBytes(Json(std::move(changed)).ToText(1));
 }
 
+bool IsSameFolder(const fs::path& a, const fs::path& b) {
+    std::error_code failure;
+    if (fs::equivalent(a, b, failure)) return true;
+    return fs::weakly_canonical(fs::absolute(a)) == fs::weakly_canonical(fs::absolute(b));
+}
+
 // The web's files are named by their versions and may be cached for ever, so the earlier ones are left where they are.
-void Write(const Outputs& outputs, const fs::path& folder) {
-    for (const auto& [path, content] : outputs) ReplaceFile(folder / path.substr(1), content);
+void WriteWebFolders(const Outputs& served, const fs::path& folder, const Outputs& builtIn,
+                     const fs::path& builtInFolder, const std::string& kind) {
+    if (IsSameFolder(folder, builtInFolder)) {
+        Outputs all = served;
+        for (const auto& [path, content] : builtIn) all[path] = content;
+        OutputFolder(folder, kind, true).Write(all);
+        return;
+    }
+    // Both are checked before either is written. They are taken in one order, so that two runs that name them the
+    // other way round do not wait for each other.
+    const bool outFirst =
+        fs::weakly_canonical(fs::absolute(folder)) < fs::weakly_canonical(fs::absolute(builtInFolder));
+    OutputFolder taken(outFirst ? folder : builtInFolder, kind, true);
+    OutputFolder next(outFirst ? builtInFolder : folder, kind, true);
+    OutputFolder& out = outFirst ? taken : next;
+    OutputFolder& builtInOut = outFirst ? next : taken;
+    out.Check(served);
+    builtInOut.Check(builtIn);
+    out.Write(served);
+    builtInOut.Write(builtIn);
 }
 
 void WriteForTheWeb(Outputs outputs, std::string_view seed, const PackOptions& options) {
@@ -124,10 +148,9 @@ void WriteForTheWeb(Outputs outputs, std::string_view seed, const PackOptions& o
         const int own = VersionOf(path, Hashes::MD5Buffer(content), base, version, options);
         files[path] = {std::move(content), own};
     }
-    const WebLayout layout = WebLayout::Of(files, options.platform);
-    Write(layout.served, options.output);
-    Write(layout.builtIn, options.webBuiltIn);
-    Write(keyFiles, options.webBuiltIn);
+    WebLayout layout = WebLayout::Of(files, options.platform);
+    for (auto& [path, content] : keyFiles) layout.builtIn[path] = std::move(content);
+    WriteWebFolders(layout.served, options.output, layout.builtIn, options.webBuiltIn, options.platform + " web");
 }
 
 /// The folder of the shader library that the source or the last overlay that has one gives, if that is a folder.

@@ -66,6 +66,33 @@ std::vector<ZipFile> ReadBuiltInShaders() {
     return files;
 }
 
+/// Whether either of two full paths lies in the other, or they are the same.
+bool Overlap(const fs::path& a, const fs::path& b) {
+    const auto [atA, atB] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return atA == a.end() || atB == b.end();
+}
+
+/// `way` holds the real paths of the folders from the root down to `folder`.
+std::optional<fs::path> FindLinkBelow(const fs::path& folder, std::vector<fs::path>& way, const fs::path& output) {
+    for (const fs::path& child : ListFolder(folder)) {
+        std::error_code failure;
+        if (!fs::is_directory(child, failure)) continue;
+        const fs::path real = fs::canonical(child, failure);
+        if (failure) Reject(child, failure.message());
+        if (fs::is_symlink(child, failure)) {
+            if (Overlap(real, output)) return child;
+            if (std::ranges::count(way, real) > 0) {
+                Reject(child, fmt::format("this link leads back to {}, which holds it", real.string()));
+            }
+        }
+        way.push_back(real);
+        const std::optional<fs::path> found = FindLinkBelow(child, way, output);
+        way.pop_back();
+        if (found) return found;
+    }
+    return std::nullopt;
+}
+
 /// Puts the description first, with the bundle's name in it, and after it the files of its "order".
 void Describe(const std::string& name, std::vector<ZipFile>& files) {
     Json description = Json::Members();
@@ -170,6 +197,13 @@ std::vector<fs::path> ListFolder(const fs::path& folder) {
     if (failure) Reject(folder, failure.message());
     std::ranges::sort(children);
     return children;
+}
+
+std::optional<fs::path> FindLinkReaching(const fs::path& folder, const fs::path& output) {
+    std::error_code failure;
+    std::vector<fs::path> way = {fs::canonical(folder, failure)};
+    if (failure) Reject(folder, failure.message());
+    return FindLinkBelow(folder, way, output);
 }
 
 std::vector<ZipFile> ReadTree(const fs::path& folder) {

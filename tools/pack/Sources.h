@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/content/ZipArchive.h"
@@ -12,6 +13,11 @@ Bytes ReadSource(const std::filesystem::path& file);
 
 /// What a folder holds, sorted by name, hidden files aside.
 std::vector<std::filesystem::path> ListFolder(const std::filesystem::path& folder);
+
+/// The first link below the folder, followed as packing follows links, that leads into `output` (a full path through
+/// no link) or to a folder that holds it. Refuses a link that leads back to a folder that holds it.
+std::optional<std::filesystem::path> FindLinkReaching(const std::filesystem::path& folder,
+                                                      const std::filesystem::path& output);
 
 /// Every file below the folder, named relative to it and sorted.
 std::vector<ZipFile> ReadTree(const std::filesystem::path& folder);

@@ -1,10 +1,12 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <cstdio>
 #include <tuple>
 
 #include "Packer.h"
+#include "Sources.h"
 
 namespace {
 
@@ -32,7 +34,49 @@ bool LiesIn(const fs::path& inner, const fs::path& outer) {
     return std::mismatch(b.begin(), b.end(), a.begin(), a.end()).first == b.end();
 }
 
+/// A platform names folders of OUT, and is part of what OUT's record calls the run.
+std::string CheckPlatform(const std::string& name) {
+    const bool isPlain = !name.empty() && !name.starts_with('.') && std::ranges::all_of(name, [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+    });
+    if (isPlain) return "";
+    return fmt::format("'{}' is no plain name of letters, digits, '_', '-' and '.', which does not begin with '.'",
+                       name);
+}
+
+/// The first part of the path that is there must be a folder, since the output goes below it.
+void CheckIsFolder(const char* name, const fs::path& path) {
+    for (fs::path way = fs::absolute(path); !way.empty(); way = way.parent_path()) {
+        std::error_code failure;
+        const fs::file_status status = fs::status(way, failure);
+        if (fs::exists(status) && !fs::is_directory(status)) {
+            throw CLI::ValidationError(name, fmt::format("{} is not a folder", way.string()));
+        }
+        if (fs::exists(status) || way == way.parent_path()) return;
+    }
+}
+
+/// An output that is, holds or lies in a source would be packed into itself, or overwrite what it is made of.
+void CheckApart(const char* outName, const fs::path& output, const char* name, const fs::path& folder) {
+    if (Resolved(output) == Resolved(folder)) {
+        throw CLI::ValidationError(fmt::format("{} and {} are the same folder, {}", outName, name, folder.string()));
+    }
+    if (LiesIn(output, folder)) {
+        throw CLI::ValidationError(outName,
+                                   fmt::format("{} lies inside {} {}", output.string(), name, folder.string()));
+    }
+    if (LiesIn(folder, output)) {
+        throw CLI::ValidationError(outName,
+                                   fmt::format("{} {} lies inside {}", name, folder.string(), output.string()));
+    }
+    if (const std::optional<fs::path> link = ferro::FindLinkReaching(folder, Resolved(output))) {
+        throw CLI::ValidationError(
+            outName, fmt::format("{} in {} is a link that reaches {}", link->string(), name, output.string()));
+    }
+}
+
 /// What CLI11 leaves to the program, in the order of the command line's parts, so that a wrong option is named first.
+/// Throws DataError for a source that cannot be walked.
 void CheckCall(const ferro::PackOptions& options) {
     if (options.source.empty()) throw CLI::RequiredError("SOURCE");
     if (options.output.empty()) throw CLI::RequiredError("OUT");
@@ -52,15 +96,10 @@ void CheckCall(const ferro::PackOptions& options) {
         if (path.empty()) continue;
         if (const std::string wrong = exists(path.string()); !wrong.empty()) throw CLI::ValidationError(name, wrong);
     }
-    // The next run would pack the output into itself.
     for (const auto& [outName, output] : {std::pair{"OUT", options.output}, std::pair{"--web", options.webBuiltIn}}) {
         if (output.empty()) continue;
-        for (const auto& [name, folder] : folders) {
-            if (LiesIn(output, folder)) {
-                throw CLI::ValidationError(outName,
-                                           fmt::format("{} lies inside {} {}", output.string(), name, folder.string()));
-            }
-        }
+        CheckIsFolder(outName, output);
+        for (const auto& [name, folder] : folders) CheckApart(outName, output, name.c_str(), folder);
     }
 }
 
@@ -71,7 +110,9 @@ int main(int argc, char** argv) {
     CLI::App app("Packs a content folder for ferro-client.", "ferro-pack");
     app.add_option("SOURCE", options.source, "The content folder");
     app.add_option("OUT", options.output, "Where the packed files go");
-    app.add_option("--platform", options.platform, "The resource platform")->capture_default_str();
+    app.add_option("--platform", options.platform, "The resource platform")
+        ->capture_default_str()
+        ->check(CLI::Validator(CheckPlatform, "NAME"));
     app.add_option("--shaders", options.shaders,
                    "Pack the shaders of this folder into the shader library's bundle (default: the built-in ones)");
     app.add_option("--seed-file", options.seedFile, "Encrypt the script packages with this file's content");
@@ -87,6 +128,8 @@ int main(int argc, char** argv) {
         return app.exit(help);
     } catch (const CLI::Error& wrong) {
         return Complain(wrong.what(), kWrongCall);
+    } catch (const ferro::DataError& failure) {
+        return Complain(failure.what(), kRefused);
     }
 
     try {

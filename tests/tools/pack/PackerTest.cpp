@@ -1,4 +1,8 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
+
+#include <functional>
+#include <set>
 
 #include "assets/shaders/ShaderEXConfig.h"
 #include "core/Hashes.h"
@@ -41,6 +45,28 @@ protected:
     }
 
     Json ReadJson(std::string_view path) { return Json::Parse(folder.Read(path)); }
+
+    /// Runs the program, and returns its status and what it printed.
+    static std::pair<int, std::string> Run(std::vector<std::string> arguments) {
+        ChildProcess pack("ferro-pack", std::move(arguments));
+        const int status = pack.AwaitExit();
+        return {status, pack.Output()};
+    }
+
+    /// Every file's content (or digest), link's target and folder below the temporary folder, links not followed.
+    std::map<std::string, std::string> Snapshot() const {
+        std::map<std::string, std::string> entries;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
+            const std::string name = entry.path().lexically_relative(folder.Path());
+            if (entry.is_symlink()) {
+                entries[name] = "-> " + std::filesystem::read_symlink(entry.path()).string();
+            } else {
+                const std::string content = entry.is_directory() ? "/" : folder.Read(name);
+                entries[name] = content.size() < 40 ? content : Hashes::MD5Buffer(AsBytes(content));
+            }
+        }
+        return entries;
+    }
 
     TempFolder folder;
 };
@@ -191,7 +217,16 @@ TEST_F(PackerTest, PackingAgainLeavesWhatTheSourceGivesAndWhatOthersWrote) {
     folder.Write("victim.txt", "");
     folder.Write("mine/kept.txt", "");
     std::filesystem::create_directory_symlink(folder / "mine", folder / "out/link");
-    folder.Write("out/.ferro-pack.json", R"({"android": ["/../victim.txt", "/link/kept.txt", "mine/notes.txt"]})");
+    Json record = ReadJson("out/.ferro-pack.json");
+    Json::Members planted = record["android"].AsObject();
+    for (const char* path : {"/../victim.txt", "/link/kept.txt", "mine/notes.txt"}) {
+        const std::string content =
+            folder.Read(path[0] == '/' ? std::string("out") + path : "out/" + std::string(path));
+        planted.emplace_back(path,
+                             Json::Members{{"size", content.size()}, {"md5", Hashes::MD5Buffer(AsBytes(content))}});
+    }
+    record.Set("android", planted);
+    folder.Write("out/.ferro-pack.json", record.ToText());
     Pack(Options(fewer, "out"));
     EXPECT_TRUE(folder.Has("victim.txt"));
     EXPECT_TRUE(folder.Has("mine/kept.txt"));
@@ -201,30 +236,173 @@ TEST_F(PackerTest, PackingAgainLeavesWhatTheSourceGivesAndWhatOthersWrote) {
     EXPECT_THAT([&] { Pack(Options(fewer, "out")); }, ThrowsMessage<DataError>(HasSubstr(".ferro-pack.json: ")));
 }
 
-TEST_F(PackerTest, AWrongCallEndsWithTwoAndNamesWhatIsWrong) {
-    folder.Write("game/a.txt", "");
-    const std::string game = folder / "game";
-    const std::vector<std::string> cases[] = {
-        {"--bogus", game, folder / "out", "--bogus"},
-        {game, "OUT is required"},
-        {folder / "absent", folder / "out", "absent"},
-        {game, folder / "out", "--over", folder / "absent", "absent"},
-        {game, folder / "out", "--shaders", folder / "absent", "absent"},
-        {game, folder / "out", "--base", folder / "absent.json", "absent.json"},
-        {game, folder / "out", "--seed-file", folder / "absent.txt", "absent.txt"},
-        {game, folder / "out", "--server", "--web", folder / "b", "--web"},
-        {game, folder / "game/out", "inside"},
-        {game, folder / "out", "--web", folder / "game", "inside"},
+TEST_F(PackerTest, NothingIsWrittenThroughALinkNorOverAFileThatFerroPackDidNotWrite) {
+    namespace fs = std::filesystem;
+    folder.Write("first/b.txt", "b");
+    ASSERT_EQ(Run({folder / "first", folder / "out"}).first, 0);
+    for (const auto& [path, content] : TestFiles{{"b.txt", "b"}, {"misc/a.txt", "new"}, {"notes/c.txt", "new"}}) {
+        folder.Write("source/" + path, content);
+    }
+    folder.Write("theirs/a.txt", "theirs");
+
+    const std::pair<std::string, std::function<void()>> cases[] = {
+        {"out/misc", [&] { fs::create_directory_symlink(folder / "theirs", folder / "out/misc"); }},
+        {"out/misc/a.txt",
+         [&] {
+             fs::create_directory(folder / "out/misc");
+             fs::create_symlink(folder / "theirs/a.txt", folder / "out/misc/a.txt");
+         }},
+        {"out/notes/c.txt", [&] { folder.Write("out/notes/c.txt", "MY DIARY"); }},
+        {"out/notes", [&] { folder.Write("out/notes", "MY DIARY"); }},
+        {"out/misc/a.txt", [&] { folder.Write("out/misc/a.txt/diary.txt", "MY DIARY"); }},
     };
-    for (std::vector<std::string> arguments : cases) {
-        const std::string named = arguments.back();
-        arguments.pop_back();
-        ChildProcess pack("ferro-pack", arguments);
-        EXPECT_EQ(pack.AwaitExit(), 2) << named;
-        EXPECT_THAT(pack.Output(), HasSubstr(named));
-        EXPECT_EQ(std::ranges::count(pack.Output(), '\n'), 1) << pack.Output();
-        EXPECT_FALSE(folder.Has("out")) << named;
-        EXPECT_FALSE(folder.Has("game/out")) << named;
+    for (const auto& [named, plant] : cases) {
+        plant();
+        const auto before = Snapshot();
+        const auto [status, output] = Run({folder / "source", folder / "out"});
+        EXPECT_EQ(status, 1) << named << ": " << output;
+        EXPECT_THAT(output, AllOf(HasSubstr(named + ": "), HasSubstr("move it")));
+        EXPECT_EQ(std::ranges::count(output, '\n'), 1) << output;
+        EXPECT_EQ(Snapshot(), before) << named;
+        for (const char* planted : {"out/misc", "out/notes"}) fs::remove_all(folder / planted);
+    }
+    EXPECT_EQ(folder.Read("theirs/a.txt"), "theirs");
+    const auto [status, output] = Run({folder / "source", folder / "out"});
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(folder.Read("out/notes/c.txt"), "new");
+}
+
+TEST_F(PackerTest, OnlyWhatNobodyChangedIsTakenAway) {
+    namespace fs = std::filesystem;
+    folder.Write("source/a.txt", "a");
+    folder.Write("source/deep/b.txt", "b");
+    ASSERT_EQ(Run({folder / "source", folder / "out"}).first, 0);
+    folder.Write("out/deep/b.txt", "edited");
+    // An entry without what was written, as older records hold them, is left too.
+    folder.Write("out/mine.txt", "the user's own");
+    Json record = ReadJson("out/.ferro-pack.json");
+    record.Set("ios", Json::Array{"/mine.txt"});
+    folder.Write("out/.ferro-pack.json", record.ToText());
+    fs::remove_all(folder / "source");
+    folder.Write("source/c.txt", "c");
+
+    for (const char* platform : {"android", "ios"}) {
+        const auto [status, output] = Run({folder / "source", folder / "out", "--platform", platform});
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_EQ(std::ranges::count(output, '\n'), 1) << output;
+        EXPECT_THAT(output, HasSubstr(platform == std::string("ios") ? "mine.txt" : "deep/b.txt"));
+    }
+    EXPECT_FALSE(folder.Has("out/a.txt"));
+    EXPECT_EQ(folder.Read("out/deep/b.txt"), "edited");
+    EXPECT_EQ(folder.Read("out/mine.txt"), "the user's own");
+
+    // Names that the system would read otherwise than they stand, and records that are no object of lists.
+    folder.Write("out/keep.txt", "the user's own");
+    const std::string damaged[] = {
+        R"({"android": ["/keep.txt\u0000junk"]})",
+        R"({"android": ["/keep.txt\u001f"]})",
+        R"({"android": [7]})",
+        R"({"android": null})",
+        "null",
+        "[]",
+        "[",
+    };
+    for (const std::string& text : damaged) {
+        folder.Write("out/.ferro-pack.json", text);
+        const auto before = Snapshot();
+        const auto [status, output] = Run({folder / "source", folder / "out"});
+        EXPECT_EQ(status, 1) << text;
+        EXPECT_THAT(output, HasSubstr(".ferro-pack.json: ")) << text;
+        EXPECT_EQ(std::ranges::count(output, '\n'), 1) << output;
+        EXPECT_EQ(Snapshot(), before) << text;
+    }
+}
+
+TEST_F(PackerTest, RunsIntoOneFolderAtOnceTakeTurns) {
+    constexpr int kRuns = 3;
+    constexpr int kRounds = 10;
+    for (int run = 0; run < kRuns; ++run) {
+        for (int file = 0; file < 30; ++file) {
+            folder.Write(fmt::format("source{}/folder{}/{}/file.txt", run, file % 5, file), "");
+        }
+    }
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<std::unique_ptr<ChildProcess>> runs;
+        for (int run = 0; run < kRuns; ++run) {
+            runs.push_back(std::make_unique<ChildProcess>(
+                "ferro-pack", std::vector<std::string>{folder / fmt::format("source{}", run), folder / "out"}));
+        }
+        for (const auto& run : runs) ASSERT_EQ(run->AwaitExit(), 0) << round << ": " << run->Output();
+    }
+    const Json record = ReadJson("out/.ferro-pack.json");
+    std::set<std::string> named;
+    for (const auto& [path, entry] : record["android"].AsObject()) named.insert(path);
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "out")) {
+        const std::string path = "/" + entry.path().lexically_relative(folder / "out").string();
+        if (entry.is_regular_file() && !path.starts_with("/.")) found.insert(path);
+    }
+    EXPECT_EQ(found, named);
+    EXPECT_EQ(found.size(), 34u);
+}
+
+TEST_F(PackerTest, AWrongCallEndsWithTwoAndNamesWhatIsWrong) {
+    namespace fs = std::filesystem;
+    folder.Write("game/a.txt", "");
+    folder.Write("file", "");
+    folder.Write("par/misc/notes.txt", "the user's own");
+    fs::create_directory_symlink(folder / "par", folder / "alias");
+    // Links in a source that reach an output folder, or hold one, and one that leads back up.
+    fs::create_directories(folder / "holder/packed");
+    folder.Write("looped/a.txt", "");
+    fs::create_directory_symlink(folder / "holder/packed", folder / "looped/loop");
+    folder.Write("above/sub/a.txt", "");
+    fs::create_directory_symlink(folder / "holder", folder / "above/sub/holder");
+    folder.Write("cycle/sub/a.txt", "");
+    fs::create_directory_symlink(folder / "cycle", folder / "cycle/sub/up");
+
+    const std::string game = folder / "game";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string named;
+        int status = 2;
+    };
+    const Case cases[] = {
+        {{"--bogus", game, folder / "out"}, "--bogus"},
+        {{game}, "OUT is required"},
+        {{folder / "absent", folder / "out"}, "absent"},
+        {{game, folder / "out", "--over", folder / "absent"}, "absent"},
+        {{game, folder / "out", "--shaders", folder / "absent"}, "absent"},
+        {{game, folder / "out", "--base", folder / "absent.json"}, "absent.json"},
+        {{game, folder / "out", "--seed-file", folder / "absent.txt"}, "absent.txt"},
+        {{game, folder / "out", "--server", "--web", folder / "b"}, "--web"},
+        {{game, folder / "game/out"}, "inside"},
+        {{game, folder / "out", "--web", folder / "game"}, "the same folder"},
+        {{game, folder / "file"}, "not a folder"},
+        {{game, folder / "file/out"}, "not a folder"},
+        {{game, game}, "the same folder"},
+        {{game, folder / "game/"}, "the same folder"},
+        {{folder / "par/misc", folder / "par"}, "inside"},
+        {{folder / "par/misc", folder / "alias"}, "inside"},
+        {{game, folder / "par", "--over", folder / "alias/misc"}, "inside"},
+        {{game, folder / "out", "--web", folder.Path()}, "inside"},
+        {{folder / "looped", folder / "holder/packed"}, "looped/loop"},
+        {{folder / "above", folder / "holder/packed"}, "above/sub/holder"},
+        {{folder / "cycle", folder / "out"}, "cycle/sub/up", 1},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const char* platform : {"../../esc", "", ".", "..", "/abs", "a/b", "two words", ".hidden"}) {
+        all.push_back({{game, folder / "out", "--platform", platform}, "--platform"});
+    }
+    const auto before = Snapshot();
+    for (const auto& [arguments, named, status] : all) {
+        const auto [exitStatus, output] = Run(arguments);
+        EXPECT_EQ(exitStatus, status) << named << ": " << output;
+        EXPECT_THAT(output, HasSubstr(named));
+        EXPECT_EQ(std::ranges::count(output, '\n'), 1) << output;
+        // A path that runs round a loop a hundred times says nothing more.
+        EXPECT_LT(output.size(), 300u) << output;
+        EXPECT_EQ(Snapshot(), before) << named;
     }
 
     ChildProcess wrongContent("ferro-pack", {game, folder / "out", "--platform", "x", "--base", game + "/a.txt"});
@@ -313,6 +491,29 @@ TEST_F(PackerTest, AModelIsCheckedAndMadeBesideFilesOfItsName) {
     const Ref<Bundle> bundle = Bundle::FromFile(folder / "out/thing.ferro3d");
     EXPECT_TRUE(Cast<Template>(bundle->Load("thing")));
     EXPECT_TRUE(Cast<Template>(bundle->GetMainAsset()));
+}
+
+TEST_F(PackerTest, ModelsThatShowNothingOrPicturesThatAreNotReadAreNamedOnceEach) {
+    constexpr std::string_view kUnread = R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [{}],
+        "materials": [{"pbrMetallicRoughness": {"baseColorTexture": {"index": 0}}},
+                      {"pbrMetallicRoughness": {"baseColorTexture": {"index": 1}}}],
+        "textures": [{"source": 0}, {"source": 1}, {"source": 1}],
+        "images": [{"uri": "data:image/webp;base64,UklGRg=="}, {"uri": "data:image/x-foo;base64,AAAA"}]})";
+    folder.Write("source/m.ferro3d/unread.gltf", kUnread);
+    folder.Write("source/m.ferro3d/empty.gltf", R"({"asset": {"version": "2.0"}})");
+    folder.Write("source/m.ferro3d/bare.gltf",
+                 R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": []}], "nodes": [{}]})");
+    const auto [status, output] = Run({folder / "source", folder / "out"});
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(std::ranges::count(output, '\n'), 3) << output;
+    const auto count = [&](std::string_view text) {
+        int found = 0;
+        for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++found;
+        return found;
+    };
+    for (const char* named : {"unread.gltf", "empty.gltf", "bare.gltf", "image/webp", "image/x-foo"}) {
+        EXPECT_EQ(count(named), 1) << named << ": " << output;
+    }
 }
 
 }  // namespace
