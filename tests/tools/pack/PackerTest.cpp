@@ -322,8 +322,9 @@ TEST_F(PackerTest, RunsIntoOneFolderAtOnceTakeTurns) {
     constexpr int kRuns = 3;
     constexpr int kRounds = 10;
     for (int run = 0; run < kRuns; ++run) {
+        // The runs share folders, and each takes away what the one before wrote.
         for (int file = 0; file < 30; ++file) {
-            folder.Write(fmt::format("source{}/folder{}/{}/file.txt", run, file % 5, file), "");
+            folder.Write(fmt::format("source{0}/folder{1}/{0}-{2}/file.txt", run, file % 5, file), "");
         }
     }
     for (int round = 0; round < kRounds; ++round) {
@@ -334,9 +335,10 @@ TEST_F(PackerTest, RunsIntoOneFolderAtOnceTakeTurns) {
         }
         for (const auto& run : runs) ASSERT_EQ(run->AwaitExit(), 0) << round << ": " << run->Output();
     }
-    const Json record = ReadJson("out/.ferro-pack.json");
-    std::set<std::string> named;
-    for (const auto& [path, entry] : record["android"].AsObject()) named.insert(path);
+    // What the last run wrote: its list and what it lists.
+    const Json list = ReadJson("out/pack/rawpack/local_res.json");
+    std::set<std::string> named = {"/pack/rawpack/local_res.json"};
+    for (const auto& [path, entry] : list.AsObject()) named.insert(path);
     std::set<std::string> found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "out")) {
         const std::string path = "/" + entry.path().lexically_relative(folder / "out").string();
@@ -383,6 +385,7 @@ TEST_F(PackerTest, AWrongCallEndsWithTwoAndNamesWhatIsWrong) {
         {{game, game}, "the same folder"},
         {{game, folder / "game/"}, "the same folder"},
         {{folder / "par/misc", folder / "par"}, "inside"},
+        {{game, "/"}, "inside"},
         {{folder / "par/misc", folder / "alias"}, "inside"},
         {{game, folder / "par", "--over", folder / "alias/misc"}, "inside"},
         {{game, folder / "out", "--web", folder.Path()}, "inside"},
