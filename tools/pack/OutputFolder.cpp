@@ -237,10 +237,12 @@ void OutputFolder::Write(const Outputs& outputs) {
     WriteRecord();
 
     if (!mLeft.empty()) {
+        std::vector<std::string> files;
+        for (const std::string& path : mLeft) files.push_back((mFolder / path.substr(1)).string());
         EngineLog::Warning(
-            "ferro-pack: left in {}, since they changed after ferro-pack wrote them or the record "
+            "ferro-pack: left in place, since they changed after ferro-pack wrote them or the record "
             "does not say what it wrote: {}",
-            mFolder.string(), fmt::join(mLeft, ", "));
+            fmt::join(files, ", "));
     }
 }
 
