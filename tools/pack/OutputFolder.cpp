@@ -216,11 +216,13 @@ void OutputFolder::Check(const Outputs& outputs) {
 }
 
 void OutputFolder::Write(const Outputs& outputs) {
+    Check(outputs);
     if (mLock < 0) {
         fs::create_directories(mFolder);
         Lock();
+        // Another run may have come first.
+        Check(outputs);
     }
-    Check(outputs);
 
     Files& files = mRecord[mKind];
     Files next = mKeepsEarlier ? files : Files();

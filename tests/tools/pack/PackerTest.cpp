@@ -465,6 +465,13 @@ TEST_F(PackerTest, WrongContentIsNamedAndNothingIsWritten) {
         EXPECT_FALSE(folder.Has("out"));
     }
 
+    // The record could not name it.
+    std::filesystem::remove_all(folder / "source");
+    const PackOptions broken = Options({{"notes/a\nb.txt", ""}}, "out");
+    EXPECT_THAT([&] { Pack(broken); },
+                ThrowsMessage<DataError>(HasSubstr("/notes/a\\x0ab.txt: its name holds a control character")));
+    EXPECT_FALSE(folder.Has("out"));
+
     // Each file is small enough, but not the two together.
     std::filesystem::remove_all(folder / "source");
     const std::string half((size_t{128} << 20) + 1, '\0');
