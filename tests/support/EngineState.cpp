@@ -7,6 +7,7 @@
 #include "platform/engine/base/Application.h"
 #include "platform/engine/base/EngineLog.h"
 #include "platform/engine/base/Layers.h"
+#include "platform/engine/base/Preferences.h"
 #include "platform/engine/base/Time.h"
 #include "platform/engine/content/BackgroundLoading.h"
 #include "platform/engine/content/Bundle.h"
@@ -171,7 +172,9 @@ void PrepareEngine() {
 
 void AddEngineSteps() {
     static const bool added = [] {
-        // Registered first, so these run last: what the layers above put back may still need the scene.
+        // Registered before the layers' steps, so these run after theirs, which may still need the scene; among these
+        // too the last registered runs first.
+        ProcessState::AfterEachTest("the preferences", Preferences::Reload);
         ProcessState::AfterEachTest("the settings", [] { Noted().PutBack(); });
         ProcessState::AfterEachTest("the application", PutBackApplication);
         ProcessState::AfterEachTest("the clock", StartClock);
