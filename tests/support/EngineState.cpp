@@ -8,6 +8,7 @@
 #include "platform/engine/base/EngineLog.h"
 #include "platform/engine/base/Layers.h"
 #include "platform/engine/base/Preferences.h"
+#include "platform/engine/base/Settings.h"
 #include "platform/engine/base/Time.h"
 #include "platform/engine/content/BackgroundLoading.h"
 #include "platform/engine/content/Bundle.h"
@@ -28,7 +29,7 @@ namespace {
 constexpr double kStep = 1.0 / 60;
 
 /// The settings that a test may change, as PrepareEngine found them.
-struct Settings {
+struct NotedSettings {
     LaunchOptions options;
     int targetFrameRate = 0;
     std::array<std::string, Layers::kCount> layerNames;
@@ -123,8 +124,8 @@ struct Settings {
     }
 };
 
-Settings& Noted() {
-    static Settings settings;
+NotedSettings& Noted() {
+    static NotedSettings settings;
     return settings;
 }
 
@@ -152,6 +153,8 @@ void CloseBundles() {
 }
 
 void PutBackApplication() {
+    Application::CancelQuit();
+    Settings::Reset();
     Application::SetPaused(false);
     Application::SetFocused(true);
     EngineLog::SetVerbose(true);
