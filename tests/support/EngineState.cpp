@@ -7,6 +7,8 @@
 #include "platform/engine/base/Application.h"
 #include "platform/engine/base/EngineLog.h"
 #include "platform/engine/base/Layers.h"
+#include "platform/engine/base/Preferences.h"
+#include "platform/engine/base/Settings.h"
 #include "platform/engine/base/Time.h"
 #include "platform/engine/content/BackgroundLoading.h"
 #include "platform/engine/content/Bundle.h"
@@ -27,7 +29,7 @@ namespace {
 constexpr double kStep = 1.0 / 60;
 
 /// The settings that a test may change, as PrepareEngine found them.
-struct Settings {
+struct NotedSettings {
     LaunchOptions options;
     int targetFrameRate = 0;
     std::array<std::string, Layers::kCount> layerNames;
@@ -122,8 +124,8 @@ struct Settings {
     }
 };
 
-Settings& Noted() {
-    static Settings settings;
+NotedSettings& Noted() {
+    static NotedSettings settings;
     return settings;
 }
 
@@ -151,6 +153,8 @@ void CloseBundles() {
 }
 
 void PutBackApplication() {
+    Application::CancelQuit();
+    Settings::Reset();
     Application::SetPaused(false);
     Application::SetFocused(true);
     EngineLog::SetVerbose(true);
@@ -171,7 +175,9 @@ void PrepareEngine() {
 
 void AddEngineSteps() {
     static const bool added = [] {
-        // Registered first, so these run last: what the layers above put back may still need the scene.
+        // Registered before the layers' steps, so these run after theirs, which may still need the scene; among these
+        // too the last registered runs first.
+        ProcessState::AfterEachTest("the preferences", Preferences::Reload);
         ProcessState::AfterEachTest("the settings", [] { Noted().PutBack(); });
         ProcessState::AfterEachTest("the application", PutBackApplication);
         ProcessState::AfterEachTest("the clock", StartClock);

@@ -36,6 +36,10 @@ std::optional<int> Application::GetExitCode() {
     return code == kStillRunning ? std::nullopt : std::optional(static_cast<int>(code));
 }
 
+void Application::CancelQuit() {
+    gExitCode = kStillRunning;
+}
+
 bool Application::IsPaused() {
     return State().paused;
 }

@@ -34,6 +34,8 @@ public:
     static void Quit(int exitCode = 0);
     /// Set once Quit has been called.
     static std::optional<int> GetExitCode();
+    /// Takes back a Quit, so that the loop runs on: for a process that starts the game more than once.
+    static void CancelQuit();
 
     static bool IsPaused();
     static bool IsFocused();

@@ -1,5 +1,7 @@
 #include "platform/engine/base/Preferences.h"
 
+#include <optional>
+
 #include "platform/engine/base/Application.h"
 #include "platform/engine/base/EngineLog.h"
 #include "platform/engine/base/Files.h"
@@ -43,41 +45,52 @@ private:
     Json mValues;
 };
 
+// Read at its first use, once the writable area is known.
+Store& TheStore() {
+    std::optional<Store>& store = Immortal<std::optional<Store>>();
+    if (!store) store.emplace();
+    return *store;
+}
+
 }  // namespace
 
 bool Preferences::Has(std::string_view key) {
-    return !Immortal<Store>().Get(key).IsNull();
+    return !TheStore().Get(key).IsNull();
 }
 
 std::string Preferences::GetString(std::string_view key, std::string_view absent) {
-    const Json& value = Immortal<Store>().Get(key);
+    const Json& value = TheStore().Get(key);
     return value.IsString() ? value.AsString() : std::string(absent);
 }
 
 int Preferences::GetInt(std::string_view key, int absent) {
-    const Json& value = Immortal<Store>().Get(key);
+    const Json& value = TheStore().Get(key);
     return value.IsNumber() ? value.AsInt() : absent;
 }
 
 float Preferences::GetFloat(std::string_view key, float absent) {
-    const Json& value = Immortal<Store>().Get(key);
+    const Json& value = TheStore().Get(key);
     return value.IsNumber() ? value.AsFloat() : absent;
 }
 
 void Preferences::SetString(std::string_view key, std::string_view value) {
-    Immortal<Store>().Set(key, value);
+    TheStore().Set(key, value);
 }
 
 void Preferences::SetInt(std::string_view key, int value) {
-    Immortal<Store>().Set(key, value);
+    TheStore().Set(key, value);
 }
 
 void Preferences::SetFloat(std::string_view key, float value) {
-    Immortal<Store>().Set(key, value);
+    TheStore().Set(key, value);
 }
 
 void Preferences::Remove(std::string_view key) {
-    Immortal<Store>().Remove(key);
+    TheStore().Remove(key);
+}
+
+void Preferences::Reload() {
+    Immortal<std::optional<Store>>().reset();
 }
 
 }  // namespace ferro

@@ -19,6 +19,10 @@ public:
     static void SetInt(std::string_view key, int value);
     static void SetFloat(std::string_view key, float value);
     static void Remove(std::string_view key);
+
+    /// They are read at their first use. This makes the next use read them anew, from the writable area that
+    /// Application::Options names then.
+    static void Reload();
 };
 
 }  // namespace ferro

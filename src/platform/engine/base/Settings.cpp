@@ -136,6 +136,13 @@ Settings::Value Settings::Get(std::string_view path) {
     return value;
 }
 
+void Settings::Reset() {
+    Replace(Json(), "the settings");
+    SettingsState& state = Immortal<SettingsState>();
+    const std::scoped_lock lock(state.mutex);
+    state.complaint.reset();
+}
+
 std::optional<std::string> Settings::GetComplaint() {
     SettingsState& state = Immortal<SettingsState>();
     const std::scoped_lock lock(state.mutex);

@@ -65,6 +65,10 @@ public:
 
     /// The first setting that was read as another kind, as one line that names the file and the setting.
     static std::optional<std::string> GetComplaint();
+
+    /// No settings and no complaint, as at the start of the program: for a process that starts the game more than
+    /// once.
+    static void Reset();
 };
 
 }  // namespace ferro

@@ -158,6 +158,14 @@ TEST(Preferences, AreReadFromDiskAndWrittenBack) {
     EXPECT_EQ(Preferences::GetString("visits", "none"), "none");
     Preferences::SetString("language", "zh");
     EXPECT_EQ(Json::Parse(folder.Read("preferences.json")).ToText(), R"({"visits":2,"language":"zh"})");
+
+    const TempFolder another;
+    another.Write("preferences.json", R"({"visits": 3})");
+    Application::Options.writablePath = another.Path();
+    EXPECT_EQ(Preferences::GetInt("visits"), 2) << "they are read once";
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("visits"), 3);
+    EXPECT_FALSE(Preferences::Has("language"));
 }
 
 }  // namespace

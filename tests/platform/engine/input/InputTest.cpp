@@ -109,6 +109,8 @@ TEST(Input, TheWindowSystemsEventsReachInputAndTheApplication) {
     EXPECT_EQ(Screen::GetWidth(), 800);
     EXPECT_FALSE(Application::IsPaused());
     EXPECT_EQ(Application::GetExitCode(), 0);
+    Application::CancelQuit();
+    EXPECT_EQ(Application::GetExitCode(), std::nullopt);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
