@@ -108,6 +108,10 @@ bool IsOnDisk(std::string_view path) {
 
 ResService::ResService() : m_downloader2(std::make_unique<WWWDownloader2>(*this)) {
     Application::Stopped().SubscribeForever([this] { OnDestroy(); });
+    InstallHooks();
+}
+
+void ResService::InstallHooks() {
     ClientInfo::GetResourceHooks() = {
         .getGlobalVersion = [this] { return GetGlobalVersion(); },
         .setGlobalVersion = [this](int version) { SetGlobalVersion(version); },
@@ -282,6 +286,36 @@ void ResService::OnDestroy() {
     m_downloader2->OnDestroy();
     if (m_back_downloader2) m_back_downloader2->OnDestroy();
     CloseAllDB();
+}
+
+void ResService::StartAfresh() {
+    OnDestroy();
+    BResReadOutSide = false;
+    BOpenDatabaseWithSyncOff = false;
+    ignoreRemainJson = false;
+    BCheckMd5 = false;
+    ResDownloadTimeoutSecond = kDefaultDownloadTimeoutSecond;
+    remainFileList.clear();
+    {
+        const std::unique_lock lock(mStoreLock);
+        local_res_list.clear();
+        remote_res_list.clear();
+    }
+    m_temp_version = std::numeric_limits<int>::min();
+    {
+        const std::scoped_lock lock(mKeptRecordsLock);
+        mKeptRecords.clear();
+        mImpossibleRecords.clear();
+    }
+    bDownloadFile = false;
+    m_res_request_handle_count = 0;
+    mInterrupted.clear();
+    m_downloader2 = std::make_unique<WWWDownloader2>(*this);
+    m_back_downloader2.reset();
+    m_bvdb_res_name.clear();
+    silencedownloadList.clear();
+    doNotUpToFullPkg = false;
+    InstallHooks();
 }
 
 std::string ResService::GetDataDBPath() {

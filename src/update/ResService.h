@@ -49,6 +49,7 @@ public:
     static constexpr std::string_view BundlePathHeader = "/assetbundle/android/";
     static constexpr int m_download_thread_num = 6;
     static constexpr int m_download_max_retry_time = 3;
+    static constexpr int kDefaultDownloadTimeoutSecond = 120;
 
     /// Prefer any file of the writable area, whatever the records say. For development.
     bool BResReadOutSide = false;
@@ -56,7 +57,7 @@ public:
     /// Take the files that are still to be fetched from the server's list of all files.
     bool ignoreRemainJson = false;
     std::atomic<bool> BCheckMd5 = false;
-    std::atomic<int> ResDownloadTimeoutSecond = 120;
+    std::atomic<int> ResDownloadTimeoutSecond = kDefaultDownloadTimeoutSecond;
     /// What a small package still has to fetch in the background.
     std::vector<std::string> remainFileList;
 
@@ -66,6 +67,10 @@ public:
     void Reset();
     /// Ends every download and extraction, joins their threads and closes the databases.
     void OnDestroy();
+    /// As OnDestroy, and then back to how the service was made: no lists, no requests, the settings at their start
+    /// values. For a process that installs and updates more than once, as a test program does; the game itself reads
+    /// its package once.
+    void StartAfresh();
 
     // Where a resource lives.
 
@@ -192,6 +197,8 @@ private:
     };
 
     ResService();
+    /// Has the configuration and the script loader ask this service.
+    void InstallHooks();
 
     Versions GetVersions(std::string_view path) const;
     /// The info database's version of a path, whose record is dropped when its file is gone. Under the store lock.

@@ -40,6 +40,14 @@ void UpdateControllerEx::Init() {
     }
 }
 
+void UpdateControllerEx::StartAfresh() {
+    mFlow = std::make_unique<Flow>();
+    m_is_inited = false;
+    isUpdateFinish = false;
+    bHasUpdate = false;
+    reloadClient = nullptr;
+}
+
 void UpdateControllerEx::Update(float deltaTime) {
     if (!isUpdateFinish) mFlow->m_state_machine.Update(deltaTime);
 }

@@ -30,6 +30,9 @@ public:
 
     /// Builds the state machine; until then nothing else has an effect.
     void Init();
+    /// Back to how the controller was made: no state machine, no hook, nothing run. For a process that starts the
+    /// update more than once, as a test program does. What a state still has under way must have been stopped.
+    void StartAfresh();
     /// Once a frame.
     void Update(float deltaTime);
 

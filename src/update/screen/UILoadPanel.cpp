@@ -53,6 +53,18 @@ Handle<UILoadPanel> UILoadPanel::Instance() {
     return _inst;
 }
 
+void UILoadPanel::StartAfresh() {
+    // The bridge's object goes with the scene.
+    if (_inst) _inst->Destroy();
+    _inst = {};
+    mScriptHasRun = false;
+    windowStat = WindowStat::Close;
+    default_language = "en";
+    _processbarValue = kStartOfBar;
+    _sliderStep = kStartSliderStep;
+    _timeStep = kStartTimeStep;
+}
+
 void UILoadPanel::RunViewScript() {
     LuaScriptMgr::DoFile(FileHelperEx::ReadAllBytesInShippedAsset("platform/PlatformLoadingView.lua"),
                          "PlatformLoadingView");

@@ -24,6 +24,10 @@ public:
     static Handle<UILoadPanel> Instance();
     /// The same for those who only run where there is one.
     static UILoadPanel& Get() { return *Instance(); }
+    /// Closes the view and forgets the bridge, the script's settings and that the script has run, so that the next use
+    /// runs it again; the bridge's object goes with the scene. For a process that starts the game more than once, as a
+    /// test program does.
+    static void StartAfresh();
 
     void Init() { ShowLoadCircle(true); }
     void OpenView();
@@ -57,6 +61,8 @@ private:
     enum class WindowStat { Open = 0, Close = 1 };
 
     static constexpr float kStartOfBar = 0.01f;
+    static constexpr float kStartSliderStep = 0.01f;
+    static constexpr float kStartTimeStep = 0.05f;
 
     static void RunViewScript();
 
@@ -70,8 +76,8 @@ private:
     static inline std::string default_language = "en";
     /// What the view shows, and how it gets to `_percentage`: by at most one step at each interval.
     static inline float _processbarValue = kStartOfBar;
-    static inline float _sliderStep = 0.01f;
-    static inline float _timeStep = 0.05f;
+    static inline float _sliderStep = kStartSliderStep;
+    static inline float _timeStep = kStartTimeStep;
 
     float _percentage = kStartOfBar;
     float _processTime = 0;

@@ -116,6 +116,13 @@ void MapInstance::OnDestroy() {
     Map().mDij.reset();
 }
 
+void MapInstance::StartAfresh() {
+    OnDestroy();
+    Map() = SharedMap();
+    resultPathList.clear();
+    m_area_no_info.reset();
+}
+
 bool MapInstance::IsBlock(Vector2 position, bool) const {
     return IsSpecialArea(position, SceneConfig::ZONE_TYPE_BLOCK);
 }

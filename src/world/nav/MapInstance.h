@@ -27,6 +27,9 @@ public:
     void Update() {}
     /// At quit.
     void OnDestroy();
+    /// As OnDestroy, and then as before the first map: no grids, no path, the array of area numbers at its first size.
+    /// For a process that loads maps for more than one game, as a test program does.
+    void StartAfresh();
 
     /// The `use_original` arguments change no answer.
     bool IsBlock(Vector2 position, bool use_original) const;

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace ferro::test {
+
+/// Registers the steps that leave the update as a new process finds it after each test: the resource service with no
+/// lists, requests or databases, no batch download, and the update controller not yet built. Harmless to call twice.
+void AddUpdateSteps();
+
+}  // namespace ferro::test

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace ferro::test {
+
+/// Registers the steps that leave the world as a new process finds it after each test: the navigation facade as
+/// before the first map. Harmless to call twice.
+void AddWorldSteps();
+
+}  // namespace ferro::test
