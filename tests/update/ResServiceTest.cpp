@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 
 #include <chrono>
 
@@ -49,6 +50,26 @@ public:
 private:
     sqlite3* mDb = nullptr;
 };
+
+/// A connection to the records of its own, as another process on the device would have: the two take turns only by the
+/// file's locks. It does not wait for them.
+class AnotherProcess {
+public:
+    explicit AnotherProcess(const std::string& file) {
+        sqlite3_open_v2(file.c_str(), &mDb, SQLITE_OPEN_READWRITE, nullptr);
+    }
+    ~AnotherProcess() { sqlite3_close(mDb); }
+    AnotherProcess(const AnotherProcess&) = delete;
+    AnotherProcess& operator=(const AnotherProcess&) = delete;
+
+    bool Run(const char* sql) const { return sqlite3_exec(mDb, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+private:
+    sqlite3* mDb = nullptr;
+};
+
+/// How long a start may wait for a database that another process holds: the one busy time-out, and some more.
+constexpr auto kMostWait = std::chrono::seconds(5) + kMostTime;
 
 class ResServiceTest : public Installation {
 protected:
@@ -465,6 +486,39 @@ TEST_F(ResServiceTest, ADamagedOrHalfCreatedDatabaseIsSetAsideForANewOne) {
     folders.writable.Write(ResService::GetDataDBPath(), Noise(5000));
     service.OpenDataNetDB();
     EXPECT_FALSE(service.VerifyDataDB());
+}
+
+TEST_F(ResServiceTest, ADatabaseThatAnotherProcessHoldsIsLeftAsItIsForTheNextStart) {
+    Install({{"/a", {"package", 1}}}, 1);
+    service.SetGlobalVersion(9);
+    service.UpdateResData("/a", 6, "", AsBytes("downloaded"));
+    // A lost file, whose record a start that could write would drop.
+    service.UpdateResData("/b", 7, "", AsBytes("downloaded"));
+    std::filesystem::remove(folders.writable / "b");
+    service.CloseAllDB();
+    const std::string records = folders.writable.Read(kInfoDatabase);
+
+    {
+        AnotherProcess other(folders.writable / kInfoDatabase);
+        ASSERT_TRUE(other.Run("BEGIN EXCLUSIVE"));
+        log.Clear();
+        const auto start = std::chrono::steady_clock::now();
+        service.Reset();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kMostWait);
+        // This start goes without the records, as without any database.
+        EXPECT_EQ(Load("/a"), "package");
+        service.SetGlobalVersion(10);
+        EXPECT_EQ(log.Count("in use by another process"), 1);
+        EXPECT_FALSE(log.Has("not valid"));
+        EXPECT_FALSE(log.Has("taken as not downloaded"));
+    }
+    EXPECT_FALSE(folders.writable.Has(std::string(kInfoDatabase) + ".broken"));
+    EXPECT_TRUE(folders.writable.Read(kInfoDatabase) == records) << "the records changed";
+
+    service.Reset();
+    EXPECT_EQ(Load("/a"), "downloaded");
+    EXPECT_EQ(service.GetGlobalVersion(), 6);
+    EXPECT_EQ(log.Count("in use by another process"), 1);
 }
 
 TEST(SQLToolsTest, AQueryKeepsEachValuesType) {
