@@ -189,8 +189,10 @@ int ResService::ServedVersionWithoutRecord(std::string_view path) const {
 
 bool ResService::DropRecords(std::span<const std::string> lost, std::span<const std::string> impossible,
                              std::span<const int> versions) const {
-    // One write to the disk for them all, and the older local version is stored with the drops or not at all.
-    if (!RunStatement(m_info_db, "BEGIN IMMEDIATE")) return false;
+    // One write to the disk for them all, and the older local version is stored with the drops or not at all. The
+    // file is taken whole first, so that a reader of another process holds the start for one busy time-out at most,
+    // after which the records stay; else each statement that spills to the file, and the commit, would wait in turn.
+    if (!RunStatement(m_info_db, "BEGIN EXCLUSIVE")) return false;
     // The oldest local version that they ask for; going back from version 1 asks for the package's.
     const int package = GetPackageVersion();
     const Relisting relisting = ListAgainFrom(

@@ -201,7 +201,7 @@ private:
     void DropRecordsOfLostFiles();
     /// Stores the local version from before the oldest of `versions` and drops the records of `lost` (of the first
     /// versions) and of `impossible` in one transaction; false, with nothing changed, when the database refuses
-    /// either. Under the store lock, alone.
+    /// either or another process holds it. Under the store lock, alone.
     bool DropRecords(std::span<const std::string> lost, std::span<const std::string> impossible,
                      std::span<const int> versions) const;
     /// The version of the copy that serves a path while it has no record, within 0 and the largest int less one.

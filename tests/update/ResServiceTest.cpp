@@ -521,6 +521,39 @@ TEST_F(ResServiceTest, ADatabaseThatAnotherProcessHoldsIsLeftAsItIsForTheNextSta
     EXPECT_EQ(log.Count("in use by another process"), 1);
 }
 
+TEST_F(ResServiceTest, AReaderInAnotherProcessHoldsTheDropOfManyRecordsForOneTimeOutAtMost) {
+    constexpr int kLost = 10000;
+    Install({}, 1);
+    service.SetGlobalVersion(9);
+    {
+        // With paths of a real game's length, dropping them all takes more than the cache holds.
+        RecordsConnection records;
+        ASSERT_TRUE(records.Run("BEGIN"));
+        for (int i = 0; i < kLost; ++i) {
+            SQLTools::ExecuteChange(
+                records.Get(), "INSERT INTO update_file_info(path,version) VALUES(?,?)",
+                {fmt::format("/assetbundle/android/ui/atlas/{}/{:080}.ferro3d", i % 50, i), 4 + i % 3});
+        }
+        ASSERT_TRUE(records.Run("COMMIT"));
+    }
+    service.CloseAllDB();
+
+    {
+        AnotherProcess reader(folders.writable / kInfoDatabase);
+        ASSERT_TRUE(reader.Run("BEGIN; SELECT count(*) FROM update_file_info"));
+        const auto start = std::chrono::steady_clock::now();
+        service.Reset();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kMostWait);
+        EXPECT_EQ(service.GetGlobalVersion(), 9);
+        EXPECT_FALSE(log.Has("goes back"));
+    }
+    // The records stay, and tell the next start of the loss.
+    EXPECT_EQ(RecordsConnection().Paths().size(), kLost);
+    service.Reset();
+    EXPECT_EQ(service.GetGlobalVersion(), 3);
+    EXPECT_THAT(RecordsConnection().Paths(), testing::IsEmpty());
+}
+
 TEST(SQLToolsTest, AQueryKeepsEachValuesType) {
     const ClientFolders folders;
     sqlite3* db = nullptr;
