@@ -263,19 +263,29 @@ ResService::Relisting ResService::ListAgainFrom(int version) const {
     Relisting relisting;
     if (to < local) {
         if (!StoreInfo(kLocalVersion, before)) return {.stored = false};
-        relisting = {.from = local, .to = to};
+        relisting = {.from = local, .to = to, .storedLocalVersion = before};
     }
     // Even where the local version is older already: an interrupted batch's checkpoint may leave the file out.
-    if (m_temp_version.exchange(-1) == -1 || StoreInfo(kTempVersion, -1)) return relisting;
+    if (m_temp_version.exchange(-1) == -1) return relisting;
+    if (StoreInfo(kTempVersion, -1)) {
+        relisting.droppedCheckpoint = true;
+        return relisting;
+    }
     m_temp_version = std::numeric_limits<int>::min();
     relisting.stored = false;
     return relisting;
 }
 
 void ResService::TellRelisting(const Relisting& relisting) {
+    if (relisting.storedLocalVersion) TellStored(kLocalVersion, *relisting.storedLocalVersion);
+    if (relisting.droppedCheckpoint) TellStored(kTempVersion, -1);
     if (relisting.from == relisting.to) return;
     BLog::LogWarning("[KeyPath] Downloaded files are gone; the local version goes back from {0} to {1}", relisting.from,
                      relisting.to);
+}
+
+void ResService::TellStored(std::string_view key, int value) {
+    BLog::Log("[KeyPath] set {0} with {1}", key, value);
 }
 
 void ResService::OnDestroy() {
@@ -377,11 +387,10 @@ int ResService::GetClientInfo(std::string_view key) const {
 
 void ResService::SetClientInfo(std::string_view key, int value) {
     const std::shared_lock lock(mStoreLock);
-    StoreInfo(key, value);
+    if (StoreInfo(key, value)) TellStored(key, value);
 }
 
 bool ResService::StoreInfo(std::string_view key, int value) const {
-    BLog::Log("[KeyPath] set {0} with {1}", key, value);
     return SQLTools::ExecuteChange(m_info_db, "INSERT OR REPLACE INTO client_info(info_type,info_value) VALUES(?,?)",
                                    {key, value});
 }

@@ -217,11 +217,17 @@ private:
         bool stored = true;
         int from = 0;
         int to = 0;
+        /// What was written, to be told of once it holds.
+        std::optional<int> storedLocalVersion;
+        bool droppedCheckpoint = false;
     };
     /// Reports a local version from before `version`, unless it is older already, and in either case drops the
     /// checkpoint's claim; not `stored` when either could not be stored. Says nothing: see TellRelisting.
     Relisting ListAgainFrom(int version) const;
+    /// Tells of what ListAgainFrom wrote; inside a transaction, only once it has been committed.
     static void TellRelisting(const Relisting& relisting);
+    static void TellStored(std::string_view key, int value);
+    /// Writes a `client_info` row, and says nothing: only what was stored is told of, after it was.
     bool StoreInfo(std::string_view key, int value) const;
     std::optional<ResInfo> FindRemote(std::string_view path) const;
 

@@ -256,6 +256,7 @@ TEST_F(ResServiceTest, ALostFileKeepsItsRecordWhileTheOlderLocalVersionCannotBeS
     RecordsConnection other;
     ASSERT_TRUE(
         other.Run("CREATE TRIGGER refused BEFORE INSERT ON client_info BEGIN SELECT RAISE(ABORT,'refused'); END"));
+    log.Clear();
 
     std::filesystem::remove(folders.writable / "a");
     EXPECT_EQ(Load("/a"), "package");
@@ -263,6 +264,10 @@ TEST_F(ResServiceTest, ALostFileKeepsItsRecordWhileTheOlderLocalVersionCannotBeS
     service.Reset();
     EXPECT_EQ(log.Count("taken as not downloaded"), 2);
     EXPECT_EQ(service.GetGlobalVersion(), 9);
+    // Nothing tells of a version that was not stored.
+    service.SetLocalLevel(40);
+    EXPECT_EQ(service.GetLocalLevel(), 0);
+    EXPECT_FALSE(log.Has("[KeyPath] set "));
 
     // Without the records the next update would never list the files again.
     other.Run("DROP TRIGGER refused");
@@ -287,10 +292,12 @@ TEST_F(ResServiceTest, ASweepThatTheDatabaseRefusesHalfwayChangesNothingAndTells
     std::filesystem::remove(folders.writable / "a");
     std::filesystem::remove(folders.writable / "b");
 
+    log.Clear();
     service.Reset();
     EXPECT_EQ(service.GetGlobalVersion(), 9);
     EXPECT_EQ(service.GetTempVersion(), 9);
     EXPECT_FALSE(log.Has("goes back"));
+    EXPECT_FALSE(log.Has("[KeyPath] set "));
     EXPECT_EQ(other.Paths().size(), 2);
     // The records that stay are told of once, and serve no more.
     EXPECT_EQ(Load("/a") + Load("/b"), "packagemissing");
@@ -301,6 +308,8 @@ TEST_F(ResServiceTest, ASweepThatTheDatabaseRefusesHalfwayChangesNothingAndTells
     service.Reset();
     EXPECT_EQ(service.GetGlobalVersion(), 5);
     EXPECT_TRUE(log.Has("goes back from 9 to 5"));
+    EXPECT_TRUE(log.Has("[KeyPath] set local_version with 5"));
+    EXPECT_TRUE(log.Has("[KeyPath] set tmp_version with -1"));
 }
 
 TEST_F(ResServiceTest, ARecordOfAnImpossibleVersionCountsAsNoneAndIsListedAgainFromTheCopyThatServes) {
