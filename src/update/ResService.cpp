@@ -73,14 +73,18 @@ int ReadPackageNumber(std::string_view file) {
     return 0;
 }
 
-// A version that this client can have recorded is 0 or more and fits the 32 bits that it is read into. A record of
-// any other counts as none, so that no impossible number reaches the local version.
-const std::string kPossibleVersion = "(typeof(version)='integer' AND version BETWEEN 0 AND 2147483647)";
+// A version that this client can have stored is 0 or more and fits the 32 bits that it is read into. Any other counts
+// as none, so that no impossible number reaches the local version or the server.
+std::string PossibleVersion(std::string_view column) {
+    return fmt::format("(typeof({0})='integer' AND {0} BETWEEN 0 AND 2147483647)", column);
+}
 const std::string kReadRecord =
-    "SELECT version," + kPossibleVersion + " AS possible FROM update_file_info WHERE path=?";
+    "SELECT version," + PossibleVersion("version") + " AS possible FROM update_file_info WHERE path=?";
 const std::string kReadRecords =
-    "SELECT path,version," + kPossibleVersion + " AS possible FROM update_file_info WHERE version IS NOT 0";
-const std::string kDropImpossibleRecord = "DELETE FROM update_file_info WHERE path=? AND NOT " + kPossibleVersion;
+    "SELECT path,version," + PossibleVersion("version") + " AS possible FROM update_file_info";
+/// Of a file that was never whole, or of an impossible version.
+const std::string kDropRecordOfNoFile =
+    "DELETE FROM update_file_info WHERE path=? AND NOT (" + PossibleVersion("version") + " AND version<>0)";
 
 /// How many paths a line that tells of many records names.
 constexpr size_t kPathsNamed = 5;
@@ -156,24 +160,35 @@ void ResService::DropRecordsOfLostFiles() {
     std::vector<std::string> lost;
     std::vector<int> versions;
     std::vector<std::string> impossible;
+    std::vector<std::string> unfinished;
     for (const DataRow& record : records ? records->Rows : std::span<const DataRow>()) {
         const auto* path = std::get_if<std::string>(&record["path"]);
         if (!path) continue;
         if (record["possible"] != DataValue(1)) {
             impossible.push_back(*path);
+        } else if (record["version"] == DataValue(0)) {
+            unfinished.push_back(*path);
         } else if (!IsOnDisk(*path)) {
             lost.push_back(*path);
             versions.push_back(std::get<int32_t>(record["version"]));
         }
     }
     ReportImpossibleRecords(impossible);
-    if (lost.empty() && impossible.empty()) return;
+    if (lost.empty() && impossible.empty() && unfinished.empty()) return;
     if (!lost.empty()) {
         // Cleared by the user, or lost in a crash: the files count as never downloaded.
         BLog::LogWarning("[KeyPath] Downloaded files that are gone: {0}, as {1}; they are taken as not downloaded",
                          lost.size(), FewOf(lost));
     }
-    // How new the file of an impossible record is cannot be told, so it is listed again from the copy that serves.
+    if (!unfinished.empty()) {
+        // A large download that was cut off, or one that was refused: none is under way while the database opens,
+        // and the version that the file was to have is not known, so it counts as never downloaded too.
+        BLog::LogWarning(
+            "[KeyPath] Records of {0} of version 0, which no whole file has: {1}, as {2}; they count as none",
+            kInfoDatabase, unfinished.size(), FewOf(unfinished));
+        impossible.insert(impossible.end(), unfinished.begin(), unfinished.end());
+    }
+    // How new the file of such a record is cannot be told, so it is listed again from the copy that serves.
     for (const std::string& path : impossible) versions.push_back(ServedVersionWithoutRecord(path) + 1);
     if (DropRecords(lost, impossible, versions)) return;
     const std::scoped_lock keptLock(mKeptRecordsLock);
@@ -203,7 +218,7 @@ bool ResService::DropRecords(std::span<const std::string> lost, std::span<const 
                                          {lost[i], versions[i]});
     }
     for (size_t i = 0; stored && i < impossible.size(); ++i) {
-        stored = SQLTools::ExecuteChange(m_info_db, kDropImpossibleRecord, {impossible[i]});
+        stored = SQLTools::ExecuteChange(m_info_db, kDropRecordOfNoFile, {impossible[i]});
     }
     if (stored && RunStatement(m_info_db, "COMMIT")) {
         // Told only once it holds: a rollback takes the older version back too.

@@ -30,8 +30,9 @@ class WWWDownloader2;
 ///
 /// Its sources are the info database (a record for each file that an update wrote), the downloaded data database
 /// (whole resources as blobs), the package's list of its resources and the server's list. A file is recorded only
-/// while it is whole, and a record whose file has gone is dropped when it is read or the database opens. A record whose
-/// version is not a whole number from 0 to the largest int counts as none, and is dropped when the database opens.
+/// while it is whole, and a record whose file has gone is dropped when it is read or the database opens. A record of
+/// version 0 (of a large file while it is fetched) or of a version that is not a whole number from 0 to the largest int
+/// counts as none, and is dropped when the database opens.
 /// Without a database every record reads as 0 and nothing is written.
 ///
 /// The records, the versions and the remote list may be used from any thread; the rest is for the main thread.
@@ -200,8 +201,8 @@ private:
     /// that the update lists their files again.
     void DropRecordsOfLostFiles();
     /// Stores the local version from before the oldest of `versions` and drops the records of `lost` (of the first
-    /// versions) and of `impossible` in one transaction; false, with nothing changed, when the database refuses
-    /// either or another process holds it. Under the store lock, alone.
+    /// versions) and of `impossible` (of version 0 or of an impossible one) in one transaction; false, with nothing
+    /// changed, when the database refuses either or another process holds it. Under the store lock, alone.
     bool DropRecords(std::span<const std::string> lost, std::span<const std::string> impossible,
                      std::span<const int> versions) const;
     /// The version of the copy that serves a path while it has no record, within 0 and the largest int less one.

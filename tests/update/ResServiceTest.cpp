@@ -354,6 +354,33 @@ TEST_F(ResServiceTest, ARecordOfAnImpossibleVersionCountsAsNoneAndIsListedAgainF
     EXPECT_EQ(Load("/least"), "downloaded");
 }
 
+TEST_F(ResServiceTest, ARecordOfVersionZeroIsDroppedAtStartAndListedAgainFromTheCopyThatServes) {
+    Install({{"/shipped", {"package", 3}}, {"/gone", {"package", 4}}}, 1);
+    service.SetGlobalVersion(9);
+    service.SetTempVersion(9);
+    // No whole file has version 0, whether it is on the disk or not.
+    service.UpdateResData("/shipped", 0, "", AsBytes("downloaded"));
+    service.UpdateRes("/gone", 0, "");
+
+    service.Reset();
+    EXPECT_EQ(service.GetGlobalVersion(), 3);
+    EXPECT_EQ(service.GetTempVersion(), -1);
+    EXPECT_EQ(Load("/shipped"), "package");
+    EXPECT_EQ(log.Count("of version 0"), 1);
+    EXPECT_THAT(RecordsConnection().Paths(), testing::IsEmpty());
+
+    // A file that only a download brought is listed again from the package's version.
+    service.UpdateResData("/new", 0, "", AsBytes("downloaded"));
+    service.Reset();
+    EXPECT_EQ(Load("/new"), "missing");
+    EXPECT_EQ(service.GetGlobalVersion(), 1);
+    EXPECT_EQ(log.Count("of version 0"), 2);
+
+    service.SetGlobalVersion(9);
+    service.Reset();
+    EXPECT_EQ(service.GetGlobalVersion(), 9);
+}
+
 TEST_F(ResServiceTest, ALocalVersionOlderThanThePackagesIsNeverRaisedByAFileThatOnlyThePackagePrecedes) {
     // The stored 0 that would go back from version 1 stands for the package's 5, which is newer than what serves /a.
     Install({{"/a", {"package", 3}}}, 5);
