@@ -85,6 +85,8 @@ const std::string kReadRecords =
 /// Of a file that was never whole, or of an impossible version.
 const std::string kDropRecordOfNoFile =
     "DELETE FROM update_file_info WHERE path=? AND NOT (" + PossibleVersion("version") + " AND version<>0)";
+const std::string kReadLocalVersion = "SELECT info_value," + PossibleVersion("info_value") +
+                                      " AS possible,quote(info_value) AS shown FROM client_info WHERE info_type=?";
 
 /// How many paths a line that tells of many records names.
 constexpr size_t kPathsNamed = 5;
@@ -147,6 +149,7 @@ void ResService::Reset() {
         mKeptRecords.clear();
         mImpossibleRecords.clear();
     }
+    mImpossibleLocalVersionTold = false;
     OpenDataNetDB();
     InitLocalVersionJson();
     DropRecordsOfLostFiles();
@@ -270,7 +273,7 @@ ResService::Relisting ResService::ListAgainFrom(int version) const {
     // lost file. No checkpoint of an earlier batch may stand for the list either, as after a re-install.
     if (WebGL_Confing::IsWebglRuntime || version <= 0) return {};
     const int before = version - 1;
-    const int stored = ReadInfo(m_info_db, kLocalVersion);
+    const int stored = ReadLocalVersion();
     const int package = GetPackageVersion();
     const int local = stored != 0 ? stored : package;
     // A stored 0 stands for the package's version, which a local version that went back already may be older than.
@@ -410,6 +413,20 @@ bool ResService::StoreInfo(std::string_view key, int value) const {
                                    {key, value});
 }
 
+int ResService::ReadLocalVersion() const {
+    const auto stored = SQLTools::ExecuteQuery(m_info_db, kReadLocalVersion, {kLocalVersion});
+    if (!stored || stored->Rows.empty()) return 0;
+    const DataRow& row = stored->Rows[0];
+    if (row["possible"] == DataValue(1)) return std::get<int32_t>(row["info_value"]);
+    // Sent as it is, it would have the server list too little, or nothing. Read again and again, it is told of once.
+    if (!mImpossibleLocalVersionTold.exchange(true)) {
+        const auto* shown = std::get_if<std::string>(&row["shown"]);
+        BLog::LogWarning("[KeyPath] The local version stored in {0} is no possible version: {1}; it counts as none",
+                         kInfoDatabase, shown ? *shown : "");
+    }
+    return 0;
+}
+
 int ResService::GetPackageVersion() {
     return ReadPackageNumber("version/version.txt");
 }
@@ -420,7 +437,11 @@ int ResService::GetPackageLevel() {
 
 int ResService::GetGlobalVersion() const {
     if (WebGL_Confing::IsWebglRuntime) return kBrowserVersion;
-    const int stored = GetClientInfo(kLocalVersion);
+    int stored = 0;
+    {
+        const std::shared_lock lock(mStoreLock);
+        stored = ReadLocalVersion();
+    }
     return stored != 0 ? stored : GetPackageVersion();
 }
 

@@ -230,6 +230,9 @@ private:
     static void TellStored(std::string_view key, int value);
     /// Writes a `client_info` row, and says nothing: only what was stored is told of, after it was.
     bool StoreInfo(std::string_view key, int value) const;
+    /// The stored "local_version"; 0, which stands for the package's, for none and for one that no int of 0 up holds,
+    /// which is told of once until the database is opened again. Under the store lock.
+    int ReadLocalVersion() const;
     std::optional<ResInfo> FindRemote(std::string_view path) const;
 
     uint64_t CombineLoadPriority(int priority);
@@ -258,6 +261,7 @@ private:
     mutable std::mutex mKeptRecordsLock;
     mutable std::set<std::pair<std::string, int>> mKeptRecords;
     mutable std::set<std::string, std::less<>> mImpossibleRecords;
+    mutable std::atomic<bool> mImpossibleLocalVersionTold = false;
 
     bool bDownloadFile = false;
     uint64_t m_res_request_handle_count = 0;

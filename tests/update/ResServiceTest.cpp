@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <limits>
 
 #include "core/ClientInfo.h"
 #include "core/CommonConst.h"
@@ -379,6 +380,28 @@ TEST_F(ResServiceTest, ARecordOfVersionZeroIsDroppedAtStartAndListedAgainFromThe
     service.SetGlobalVersion(9);
     service.Reset();
     EXPECT_EQ(service.GetGlobalVersion(), 9);
+}
+
+TEST_F(ResServiceTest, AStoredLocalVersionThatIsNoPossibleVersionCountsAsNoneOnceAStart) {
+    Install({}, 4);
+    for (const char* stored : {"-7", "2147483648", "'x'", "1.5", "NULL"}) {
+        SCOPED_TRACE(stored);
+        ASSERT_TRUE(RecordsConnection().Run(
+            fmt::format("INSERT OR REPLACE INTO client_info VALUES('local_version',{})", stored)));
+        log.Clear();
+        service.Reset();
+        for (int read = 0; read < 3; ++read) EXPECT_EQ(ClientInfo::localResVersion(), 4);
+        EXPECT_EQ(log.Count("local version stored"), 1);
+    }
+
+    // A lost file takes the local version back from the package's.
+    service.UpdateRes("/lost", 3, "");
+    ASSERT_TRUE(RecordsConnection().Run("INSERT OR REPLACE INTO client_info VALUES('local_version',-7)"));
+    service.Reset();
+    EXPECT_EQ(service.GetGlobalVersion(), 2);
+
+    service.SetGlobalVersion(std::numeric_limits<int>::max());
+    EXPECT_EQ(service.GetGlobalVersion(), std::numeric_limits<int>::max());
 }
 
 TEST_F(ResServiceTest, ALocalVersionOlderThanThePackagesIsNeverRaisedByAFileThatOnlyThePackagePrecedes) {
