@@ -261,6 +261,7 @@ TEST_F(UpdateFlowTest, AReplyWithAFieldOfTheWrongKindIsRefusedAndEndsInItsError)
         {R"("diff_file_list":{"list":)", diffList(R"("all")")},
         {R"("diff_file_list":{"list":)", diffList(R"(["/a"])")},
         {R"("zip_mode":0)", R"("zip_mode":5)"},
+        {R"("zip_mode":0)", R"("zip_mode":false)"},
     };
     StartUpdate();
     for (const auto& [from, to] : wrongKinds) {
