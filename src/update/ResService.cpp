@@ -73,14 +73,20 @@ int ReadPackageNumber(std::string_view file) {
     return 0;
 }
 
-// A version that this client can have recorded is 0 or more and fits the 32 bits that it is read into. A record of
-// any other counts as none, so that no impossible number reaches the local version.
-const std::string kPossibleVersion = "(typeof(version)='integer' AND version BETWEEN 0 AND 2147483647)";
+// A version that this client can have stored is 0 or more and fits the 32 bits that it is read into. Any other counts
+// as none, so that no impossible number reaches the local version or the server.
+std::string PossibleVersion(std::string_view column) {
+    return fmt::format("(typeof({0})='integer' AND {0} BETWEEN 0 AND 2147483647)", column);
+}
 const std::string kReadRecord =
-    "SELECT version," + kPossibleVersion + " AS possible FROM update_file_info WHERE path=?";
+    "SELECT version," + PossibleVersion("version") + " AS possible FROM update_file_info WHERE path=?";
 const std::string kReadRecords =
-    "SELECT path,version," + kPossibleVersion + " AS possible FROM update_file_info WHERE version IS NOT 0";
-const std::string kDropImpossibleRecord = "DELETE FROM update_file_info WHERE path=? AND NOT " + kPossibleVersion;
+    "SELECT path,version," + PossibleVersion("version") + " AS possible FROM update_file_info";
+/// Of a file that was never whole, or of an impossible version.
+const std::string kDropRecordOfNoFile =
+    "DELETE FROM update_file_info WHERE path=? AND NOT (" + PossibleVersion("version") + " AND version<>0)";
+const std::string kReadLocalVersion = "SELECT info_value," + PossibleVersion("info_value") +
+                                      " AS possible,quote(info_value) AS shown FROM client_info WHERE info_type=?";
 
 /// How many paths a line that tells of many records names.
 constexpr size_t kPathsNamed = 5;
@@ -147,6 +153,7 @@ void ResService::Reset() {
         mKeptRecords.clear();
         mImpossibleRecords.clear();
     }
+    mImpossibleLocalVersionTold = false;
     OpenDataNetDB();
     InitLocalVersionJson();
     DropRecordsOfLostFiles();
@@ -160,24 +167,35 @@ void ResService::DropRecordsOfLostFiles() {
     std::vector<std::string> lost;
     std::vector<int> versions;
     std::vector<std::string> impossible;
+    std::vector<std::string> unfinished;
     for (const DataRow& record : records ? records->Rows : std::span<const DataRow>()) {
         const auto* path = std::get_if<std::string>(&record["path"]);
         if (!path) continue;
         if (record["possible"] != DataValue(1)) {
             impossible.push_back(*path);
+        } else if (record["version"] == DataValue(0)) {
+            unfinished.push_back(*path);
         } else if (!IsOnDisk(*path)) {
             lost.push_back(*path);
             versions.push_back(std::get<int32_t>(record["version"]));
         }
     }
     ReportImpossibleRecords(impossible);
-    if (lost.empty() && impossible.empty()) return;
+    if (lost.empty() && impossible.empty() && unfinished.empty()) return;
     if (!lost.empty()) {
         // Cleared by the user, or lost in a crash: the files count as never downloaded.
         BLog::LogWarning("[KeyPath] Downloaded files that are gone: {0}, as {1}; they are taken as not downloaded",
                          lost.size(), FewOf(lost));
     }
-    // How new the file of an impossible record is cannot be told, so it is listed again from the copy that serves.
+    if (!unfinished.empty()) {
+        // A large download that was cut off, or one that was refused: none is under way while the database opens,
+        // and the version that the file was to have is not known, so it counts as never downloaded too.
+        BLog::LogWarning(
+            "[KeyPath] Records of {0} of version 0, which no whole file has: {1}, as {2}; they count as none",
+            kInfoDatabase, unfinished.size(), FewOf(unfinished));
+        impossible.insert(impossible.end(), unfinished.begin(), unfinished.end());
+    }
+    // How new the file of such a record is cannot be told, so it is listed again from the copy that serves.
     for (const std::string& path : impossible) versions.push_back(ServedVersionWithoutRecord(path) + 1);
     if (DropRecords(lost, impossible, versions)) return;
     const std::scoped_lock keptLock(mKeptRecordsLock);
@@ -193,8 +211,10 @@ int ResService::ServedVersionWithoutRecord(std::string_view path) const {
 
 bool ResService::DropRecords(std::span<const std::string> lost, std::span<const std::string> impossible,
                              std::span<const int> versions) const {
-    // One write to the disk for them all, and the older local version is stored with the drops or not at all.
-    if (!RunStatement(m_info_db, "BEGIN IMMEDIATE")) return false;
+    // One write to the disk for them all, and the older local version is stored with the drops or not at all. The
+    // file is taken whole first, so that a reader of another process holds the start for one busy time-out at most,
+    // after which the records stay; else each statement that spills to the file, and the commit, would wait in turn.
+    if (!RunStatement(m_info_db, "BEGIN EXCLUSIVE")) return false;
     // The oldest local version that they ask for; going back from version 1 asks for the package's.
     const int package = GetPackageVersion();
     const Relisting relisting = ListAgainFrom(
@@ -205,7 +225,7 @@ bool ResService::DropRecords(std::span<const std::string> lost, std::span<const 
                                          {lost[i], versions[i]});
     }
     for (size_t i = 0; stored && i < impossible.size(); ++i) {
-        stored = SQLTools::ExecuteChange(m_info_db, kDropImpossibleRecord, {impossible[i]});
+        stored = SQLTools::ExecuteChange(m_info_db, kDropRecordOfNoFile, {impossible[i]});
     }
     if (stored && RunStatement(m_info_db, "COMMIT")) {
         // Told only once it holds: a rollback takes the older version back too.
@@ -257,7 +277,7 @@ ResService::Relisting ResService::ListAgainFrom(int version) const {
     // lost file. No checkpoint of an earlier batch may stand for the list either, as after a re-install.
     if (WebGL_Confing::IsWebglRuntime || version <= 0) return {};
     const int before = version - 1;
-    const int stored = ReadInfo(m_info_db, kLocalVersion);
+    const int stored = ReadLocalVersion();
     const int package = GetPackageVersion();
     const int local = stored != 0 ? stored : package;
     // A stored 0 stands for the package's version, which a local version that went back already may be older than.
@@ -265,19 +285,29 @@ ResService::Relisting ResService::ListAgainFrom(int version) const {
     Relisting relisting;
     if (to < local) {
         if (!StoreInfo(kLocalVersion, before)) return {.stored = false};
-        relisting = {.from = local, .to = to};
+        relisting = {.from = local, .to = to, .storedLocalVersion = before};
     }
     // Even where the local version is older already: an interrupted batch's checkpoint may leave the file out.
-    if (m_temp_version.exchange(-1) == -1 || StoreInfo(kTempVersion, -1)) return relisting;
+    if (m_temp_version.exchange(-1) == -1) return relisting;
+    if (StoreInfo(kTempVersion, -1)) {
+        relisting.droppedCheckpoint = true;
+        return relisting;
+    }
     m_temp_version = std::numeric_limits<int>::min();
     relisting.stored = false;
     return relisting;
 }
 
 void ResService::TellRelisting(const Relisting& relisting) {
+    if (relisting.storedLocalVersion) TellStored(kLocalVersion, *relisting.storedLocalVersion);
+    if (relisting.droppedCheckpoint) TellStored(kTempVersion, -1);
     if (relisting.from == relisting.to) return;
     BLog::LogWarning("[KeyPath] Downloaded files are gone; the local version goes back from {0} to {1}", relisting.from,
                      relisting.to);
+}
+
+void ResService::TellStored(std::string_view key, int value) {
+    BLog::Log("[KeyPath] set {0} with {1}", key, value);
 }
 
 void ResService::OnDestroy() {
@@ -409,13 +439,26 @@ int ResService::GetClientInfo(std::string_view key) const {
 
 void ResService::SetClientInfo(std::string_view key, int value) {
     const std::shared_lock lock(mStoreLock);
-    StoreInfo(key, value);
+    if (StoreInfo(key, value)) TellStored(key, value);
 }
 
 bool ResService::StoreInfo(std::string_view key, int value) const {
-    BLog::Log("[KeyPath] set {0} with {1}", key, value);
     return SQLTools::ExecuteChange(m_info_db, "INSERT OR REPLACE INTO client_info(info_type,info_value) VALUES(?,?)",
                                    {key, value});
+}
+
+int ResService::ReadLocalVersion() const {
+    const auto stored = SQLTools::ExecuteQuery(m_info_db, kReadLocalVersion, {kLocalVersion});
+    if (!stored || stored->Rows.empty()) return 0;
+    const DataRow& row = stored->Rows[0];
+    if (row["possible"] == DataValue(1)) return std::get<int32_t>(row["info_value"]);
+    // Sent as it is, it would have the server list too little, or nothing. Read again and again, it is told of once.
+    if (!mImpossibleLocalVersionTold.exchange(true)) {
+        const auto* shown = std::get_if<std::string>(&row["shown"]);
+        BLog::LogWarning("[KeyPath] The local version stored in {0} is no possible version: {1}; it counts as none",
+                         kInfoDatabase, shown ? *shown : "");
+    }
+    return 0;
 }
 
 int ResService::GetPackageVersion() {
@@ -428,7 +471,11 @@ int ResService::GetPackageLevel() {
 
 int ResService::GetGlobalVersion() const {
     if (WebGL_Confing::IsWebglRuntime) return kBrowserVersion;
-    const int stored = GetClientInfo(kLocalVersion);
+    int stored = 0;
+    {
+        const std::shared_lock lock(mStoreLock);
+        stored = ReadLocalVersion();
+    }
     return stored != 0 ? stored : GetPackageVersion();
 }
 

@@ -30,8 +30,9 @@ class WWWDownloader2;
 ///
 /// Its sources are the info database (a record for each file that an update wrote), the downloaded data database
 /// (whole resources as blobs), the package's list of its resources and the server's list. A file is recorded only
-/// while it is whole, and a record whose file has gone is dropped when it is read or the database opens. A record whose
-/// version is not a whole number from 0 to the largest int counts as none, and is dropped when the database opens.
+/// while it is whole, and a record whose file has gone is dropped when it is read or the database opens. A record of
+/// version 0 (of a large file while it is fetched) or of a version that is not a whole number from 0 to the largest int
+/// counts as none, and is dropped when the database opens.
 /// Without a database every record reads as 0 and nothing is written.
 ///
 /// The records, the versions and the remote list may be used from any thread; the rest is for the main thread.
@@ -207,8 +208,8 @@ private:
     /// that the update lists their files again.
     void DropRecordsOfLostFiles();
     /// Stores the local version from before the oldest of `versions` and drops the records of `lost` (of the first
-    /// versions) and of `impossible` in one transaction; false, with nothing changed, when the database refuses
-    /// either. Under the store lock, alone.
+    /// versions) and of `impossible` (of version 0 or of an impossible one) in one transaction; false, with nothing
+    /// changed, when the database refuses either or another process holds it. Under the store lock, alone.
     bool DropRecords(std::span<const std::string> lost, std::span<const std::string> impossible,
                      std::span<const int> versions) const;
     /// The version of the copy that serves a path while it has no record, within 0 and the largest int less one.
@@ -224,12 +225,21 @@ private:
         bool stored = true;
         int from = 0;
         int to = 0;
+        /// What was written, to be told of once it holds.
+        std::optional<int> storedLocalVersion;
+        bool droppedCheckpoint = false;
     };
     /// Reports a local version from before `version`, unless it is older already, and in either case drops the
     /// checkpoint's claim; not `stored` when either could not be stored. Says nothing: see TellRelisting.
     Relisting ListAgainFrom(int version) const;
+    /// Tells of what ListAgainFrom wrote; inside a transaction, only once it has been committed.
     static void TellRelisting(const Relisting& relisting);
+    static void TellStored(std::string_view key, int value);
+    /// Writes a `client_info` row, and says nothing: only what was stored is told of, after it was.
     bool StoreInfo(std::string_view key, int value) const;
+    /// The stored "local_version"; 0, which stands for the package's, for none and for one that no int of 0 up holds,
+    /// which is told of once until the database is opened again. Under the store lock.
+    int ReadLocalVersion() const;
     std::optional<ResInfo> FindRemote(std::string_view path) const;
 
     uint64_t CombineLoadPriority(int priority);
@@ -258,6 +268,7 @@ private:
     mutable std::mutex mKeptRecordsLock;
     mutable std::set<std::pair<std::string, int>> mKeptRecords;
     mutable std::set<std::string, std::less<>> mImpossibleRecords;
+    mutable std::atomic<bool> mImpossibleLocalVersionTold = false;
 
     bool bDownloadFile = false;
     uint64_t m_res_request_handle_count = 0;

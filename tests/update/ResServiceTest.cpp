@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 
 #include <chrono>
+#include <limits>
 
 #include "core/ClientInfo.h"
 #include "core/CommonConst.h"
@@ -49,6 +51,26 @@ public:
 private:
     sqlite3* mDb = nullptr;
 };
+
+/// A connection to the records of its own, as another process on the device would have: the two take turns only by the
+/// file's locks. It does not wait for them.
+class AnotherProcess {
+public:
+    explicit AnotherProcess(const std::string& file) {
+        sqlite3_open_v2(file.c_str(), &mDb, SQLITE_OPEN_READWRITE, nullptr);
+    }
+    ~AnotherProcess() { sqlite3_close(mDb); }
+    AnotherProcess(const AnotherProcess&) = delete;
+    AnotherProcess& operator=(const AnotherProcess&) = delete;
+
+    bool Run(const char* sql) const { return sqlite3_exec(mDb, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+private:
+    sqlite3* mDb = nullptr;
+};
+
+/// How long a start may wait for a database that another process holds: the one busy time-out, and some more.
+constexpr auto kMostWait = std::chrono::seconds(5) + kMostTime;
 
 class ResServiceTest : public Installation {
 protected:
@@ -235,6 +257,7 @@ TEST_F(ResServiceTest, ALostFileKeepsItsRecordWhileTheOlderLocalVersionCannotBeS
     RecordsConnection other;
     ASSERT_TRUE(
         other.Run("CREATE TRIGGER refused BEFORE INSERT ON client_info BEGIN SELECT RAISE(ABORT,'refused'); END"));
+    log.Clear();
 
     std::filesystem::remove(folders.writable / "a");
     EXPECT_EQ(Load("/a"), "package");
@@ -242,6 +265,10 @@ TEST_F(ResServiceTest, ALostFileKeepsItsRecordWhileTheOlderLocalVersionCannotBeS
     service.Reset();
     EXPECT_EQ(log.Count("taken as not downloaded"), 2);
     EXPECT_EQ(service.GetGlobalVersion(), 9);
+    // Nothing tells of a version that was not stored.
+    service.SetLocalLevel(40);
+    EXPECT_EQ(service.GetLocalLevel(), 0);
+    EXPECT_FALSE(log.Has("[KeyPath] set "));
 
     // Without the records the next update would never list the files again.
     other.Run("DROP TRIGGER refused");
@@ -266,10 +293,12 @@ TEST_F(ResServiceTest, ASweepThatTheDatabaseRefusesHalfwayChangesNothingAndTells
     std::filesystem::remove(folders.writable / "a");
     std::filesystem::remove(folders.writable / "b");
 
+    log.Clear();
     service.Reset();
     EXPECT_EQ(service.GetGlobalVersion(), 9);
     EXPECT_EQ(service.GetTempVersion(), 9);
     EXPECT_FALSE(log.Has("goes back"));
+    EXPECT_FALSE(log.Has("[KeyPath] set "));
     EXPECT_EQ(other.Paths().size(), 2);
     // The records that stay are told of once, and serve no more.
     EXPECT_EQ(Load("/a") + Load("/b"), "packagemissing");
@@ -280,6 +309,8 @@ TEST_F(ResServiceTest, ASweepThatTheDatabaseRefusesHalfwayChangesNothingAndTells
     service.Reset();
     EXPECT_EQ(service.GetGlobalVersion(), 5);
     EXPECT_TRUE(log.Has("goes back from 9 to 5"));
+    EXPECT_TRUE(log.Has("[KeyPath] set local_version with 5"));
+    EXPECT_TRUE(log.Has("[KeyPath] set tmp_version with -1"));
 }
 
 TEST_F(ResServiceTest, ARecordOfAnImpossibleVersionCountsAsNoneAndIsListedAgainFromTheCopyThatServes) {
@@ -322,6 +353,55 @@ TEST_F(ResServiceTest, ARecordOfAnImpossibleVersionCountsAsNoneAndIsListedAgainF
     EXPECT_EQ(log.Count("possible version"), 1);
     service.UpdateResData("/least", 4, "", AsBytes("downloaded"));
     EXPECT_EQ(Load("/least"), "downloaded");
+}
+
+TEST_F(ResServiceTest, ARecordOfVersionZeroIsDroppedAtStartAndListedAgainFromTheCopyThatServes) {
+    Install({{"/shipped", {"package", 3}}, {"/gone", {"package", 4}}}, 1);
+    service.SetGlobalVersion(9);
+    service.SetTempVersion(9);
+    // No whole file has version 0, whether it is on the disk or not.
+    service.UpdateResData("/shipped", 0, "", AsBytes("downloaded"));
+    service.UpdateRes("/gone", 0, "");
+
+    service.Reset();
+    EXPECT_EQ(service.GetGlobalVersion(), 3);
+    EXPECT_EQ(service.GetTempVersion(), -1);
+    EXPECT_EQ(Load("/shipped"), "package");
+    EXPECT_EQ(log.Count("of version 0"), 1);
+    EXPECT_THAT(RecordsConnection().Paths(), testing::IsEmpty());
+
+    // A file that only a download brought is listed again from the package's version.
+    service.UpdateResData("/new", 0, "", AsBytes("downloaded"));
+    service.Reset();
+    EXPECT_EQ(Load("/new"), "missing");
+    EXPECT_EQ(service.GetGlobalVersion(), 1);
+    EXPECT_EQ(log.Count("of version 0"), 2);
+
+    service.SetGlobalVersion(9);
+    service.Reset();
+    EXPECT_EQ(service.GetGlobalVersion(), 9);
+}
+
+TEST_F(ResServiceTest, AStoredLocalVersionThatIsNoPossibleVersionCountsAsNoneOnceAStart) {
+    Install({}, 4);
+    for (const char* stored : {"-7", "2147483648", "'x'", "1.5", "NULL"}) {
+        SCOPED_TRACE(stored);
+        ASSERT_TRUE(RecordsConnection().Run(
+            fmt::format("INSERT OR REPLACE INTO client_info VALUES('local_version',{})", stored)));
+        log.Clear();
+        service.Reset();
+        for (int read = 0; read < 3; ++read) EXPECT_EQ(ClientInfo::localResVersion(), 4);
+        EXPECT_EQ(log.Count("local version stored"), 1);
+    }
+
+    // A lost file takes the local version back from the package's.
+    service.UpdateRes("/lost", 3, "");
+    ASSERT_TRUE(RecordsConnection().Run("INSERT OR REPLACE INTO client_info VALUES('local_version',-7)"));
+    service.Reset();
+    EXPECT_EQ(service.GetGlobalVersion(), 2);
+
+    service.SetGlobalVersion(std::numeric_limits<int>::max());
+    EXPECT_EQ(service.GetGlobalVersion(), std::numeric_limits<int>::max());
 }
 
 TEST_F(ResServiceTest, ALocalVersionOlderThanThePackagesIsNeverRaisedByAFileThatOnlyThePackagePrecedes) {
@@ -465,6 +545,72 @@ TEST_F(ResServiceTest, ADamagedOrHalfCreatedDatabaseIsSetAsideForANewOne) {
     folders.writable.Write(ResService::GetDataDBPath(), Noise(5000));
     service.OpenDataNetDB();
     EXPECT_FALSE(service.VerifyDataDB());
+}
+
+TEST_F(ResServiceTest, ADatabaseThatAnotherProcessHoldsIsLeftAsItIsForTheNextStart) {
+    Install({{"/a", {"package", 1}}}, 1);
+    service.SetGlobalVersion(9);
+    service.UpdateResData("/a", 6, "", AsBytes("downloaded"));
+    // A lost file, whose record a start that could write would drop.
+    service.UpdateResData("/b", 7, "", AsBytes("downloaded"));
+    std::filesystem::remove(folders.writable / "b");
+    service.CloseAllDB();
+    const std::string records = folders.writable.Read(kInfoDatabase);
+
+    {
+        AnotherProcess other(folders.writable / kInfoDatabase);
+        ASSERT_TRUE(other.Run("BEGIN EXCLUSIVE"));
+        log.Clear();
+        const auto start = std::chrono::steady_clock::now();
+        service.Reset();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kMostWait);
+        // This start goes without the records, as without any database.
+        EXPECT_EQ(Load("/a"), "package");
+        service.SetGlobalVersion(10);
+        EXPECT_EQ(log.Count("in use by another process"), 1);
+        EXPECT_FALSE(log.Has("not valid"));
+        EXPECT_FALSE(log.Has("taken as not downloaded"));
+    }
+    EXPECT_FALSE(folders.writable.Has(std::string(kInfoDatabase) + ".broken"));
+    EXPECT_TRUE(folders.writable.Read(kInfoDatabase) == records) << "the records changed";
+
+    service.Reset();
+    EXPECT_EQ(Load("/a"), "downloaded");
+    EXPECT_EQ(service.GetGlobalVersion(), 6);
+    EXPECT_EQ(log.Count("in use by another process"), 1);
+}
+
+TEST_F(ResServiceTest, AReaderInAnotherProcessHoldsTheDropOfManyRecordsForOneTimeOutAtMost) {
+    constexpr int kLost = 10000;
+    Install({}, 1);
+    service.SetGlobalVersion(9);
+    {
+        // With paths of a real game's length, dropping them all takes more than the cache holds.
+        RecordsConnection records;
+        ASSERT_TRUE(records.Run("BEGIN"));
+        for (int i = 0; i < kLost; ++i) {
+            SQLTools::ExecuteChange(
+                records.Get(), "INSERT INTO update_file_info(path,version) VALUES(?,?)",
+                {fmt::format("/assetbundle/android/ui/atlas/{}/{:080}.ferro3d", i % 50, i), 4 + i % 3});
+        }
+        ASSERT_TRUE(records.Run("COMMIT"));
+    }
+    service.CloseAllDB();
+
+    {
+        AnotherProcess reader(folders.writable / kInfoDatabase);
+        ASSERT_TRUE(reader.Run("BEGIN; SELECT count(*) FROM update_file_info"));
+        const auto start = std::chrono::steady_clock::now();
+        service.Reset();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kMostWait);
+        EXPECT_EQ(service.GetGlobalVersion(), 9);
+        EXPECT_FALSE(log.Has("goes back"));
+    }
+    // The records stay, and tell the next start of the loss.
+    EXPECT_EQ(RecordsConnection().Paths().size(), kLost);
+    service.Reset();
+    EXPECT_EQ(service.GetGlobalVersion(), 3);
+    EXPECT_THAT(RecordsConnection().Paths(), testing::IsEmpty());
 }
 
 TEST(SQLToolsTest, AQueryKeepsEachValuesType) {

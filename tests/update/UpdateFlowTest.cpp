@@ -261,6 +261,7 @@ TEST_F(UpdateFlowTest, AReplyWithAFieldOfTheWrongKindIsRefusedAndEndsInItsError)
         {R"("diff_file_list":{"list":)", diffList(R"("all")")},
         {R"("diff_file_list":{"list":)", diffList(R"(["/a"])")},
         {R"("zip_mode":0)", R"("zip_mode":5)"},
+        {R"("zip_mode":0)", R"("zip_mode":false)"},
     };
     StartUpdate();
     for (const auto& [from, to] : wrongKinds) {
@@ -306,7 +307,11 @@ TEST_F(UpdateFlowTest, ACheckpointIsResumedUnlessItIsDamagedOrFromBeforeAReinsta
     const std::string onlyB = CheckpointOfB();
     const auto interruptWith = [&](const std::string& checkpoint) {
         InterruptBatch();
-        for (const char* path : {"/a", "/b"}) service.UpdateRes(path, 0, "");
+        // As though neither had been fetched.
+        sqlite3* db = nullptr;
+        ASSERT_TRUE(SQLTools::OpenOrCreateDB(db, "pack/rawpack/update_res.bvdb", false));
+        ASSERT_EQ(SQLTools::ExecuteQueryNoResult(db, "DELETE FROM update_file_info WHERE path IN ('/a','/b')"), 0);
+        SQLTools::CloseDB(db);
         folders.writable.Write(DownloadManager::kCheckpointPath, checkpoint);
     };
     interruptWith(onlyB);

@@ -25,7 +25,24 @@ constexpr const char* kSchema =
     "PRIMARY KEY (path));"
     "CREATE TABLE client_info(info_type char(256),info_value integer,PRIMARY KEY (info_type))";
 
-enum class Opening { Opened, Failed, Broken };
+/// Busy: another process holds the file, which is no sign of damage.
+enum class Opening { Opened, Failed, Broken, Busy };
+
+bool IsBusy(int result) {
+    const int primary = result & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+/// The connection's error text is only safe to read while no other thread can use the connection.
+class ConnectionLock {
+public:
+    explicit ConnectionLock(sqlite3* db) : mMutex(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(mMutex); }
+    ConnectionLock(const ConnectionLock&) = delete;
+    ~ConnectionLock() { sqlite3_mutex_leave(mMutex); }
+
+private:
+    sqlite3_mutex* mMutex;
+};
 
 bool Connect(sqlite3*& db, const std::string& file, int access) {
     if (sqlite3_open_v2(file.c_str(), &db, access | kSharedByThreads, nullptr) != SQLITE_OK) return false;
@@ -33,15 +50,50 @@ bool Connect(sqlite3*& db, const std::string& file, int access) {
     return true;
 }
 
+/// The texts of the first column of every row; SQLite's result code, SQLITE_OK when all rows were read. Says nothing,
+/// so that the caller can tell a database that is held from one that is damaged.
+int ReadTexts(sqlite3* db, const char* sql, std::vector<std::string>& texts) {
+    const ConnectionLock lock(db);
+    sqlite3_stmt* prepared = nullptr;
+    int result = sqlite3_prepare_v2(db, sql, -1, &prepared, nullptr);
+    const Statement statement(prepared, sqlite3_finalize);
+    while (result == SQLITE_OK && (result = sqlite3_step(prepared)) == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(prepared, 0);
+        texts.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        result = SQLITE_OK;
+    }
+    return result == SQLITE_DONE ? SQLITE_OK : result;
+}
+
+/// SQLITE_OK for a sound database, SQLITE_CORRUPT for a damaged one, or what kept the check from reading it.
+int CheckIntegrity(sqlite3* db) {
+    std::vector<std::string> found;
+    const int result = ReadTexts(db, "PRAGMA integrity_check;", found);
+    if (result != SQLITE_OK) return result;
+    return !found.empty() && found[0] == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+}
+
 /// A process that died while it created the file leaves one that is intact but lacks its tables.
-bool HasTables(sqlite3* db) {
-    const auto tables = SQLTools::ExecuteQuery(
-        db, "SELECT name FROM sqlite_master WHERE type='table' AND name IN ('update_file_info','client_info')");
-    return tables && tables->Rows.size() == 2;
+int CheckTables(sqlite3* db) {
+    std::vector<std::string> tables;
+    const int result = ReadTexts(
+        db, "SELECT name FROM sqlite_master WHERE type='table' AND name IN ('update_file_info','client_info')", tables);
+    if (result != SQLITE_OK) return result;
+    return tables.size() == 2 ? SQLITE_OK : SQLITE_CORRUPT;
 }
 
 Opening Validate(sqlite3* db, const std::string& file) {
-    if (SQLTools::DBIntegrityCheck(db) && HasTables(db)) return Opening::Opened;
+    int result = CheckIntegrity(db);
+    if (result == SQLITE_OK) result = CheckTables(db);
+    if (result == SQLITE_OK) return Opening::Opened;
+    if (IsBusy(result)) {
+        // Only damage is a reason to set a database aside: a held one is sound, and holds what was downloaded.
+        BLog::LogWarning(
+            "[KeyPath] The database {0} is in use by another process; it is left as it is, and this start "
+            "goes on without it",
+            file);
+        return Opening::Busy;
+    }
     BLog::LogError("database open success but not valid.\tdbPath[{0}]", file);
     return Opening::Broken;
 }
@@ -118,17 +170,6 @@ DataValue ColumnValue(sqlite3_stmt* statement, int column) {
     }
 }
 
-/// The connection's error text is only safe to read while no other thread can use the connection.
-class ConnectionLock {
-public:
-    explicit ConnectionLock(sqlite3* db) : mMutex(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(mMutex); }
-    ConnectionLock(const ConnectionLock&) = delete;
-    ~ConnectionLock() { sqlite3_mutex_leave(mMutex); }
-
-private:
-    sqlite3_mutex* mMutex;
-};
-
 }  // namespace
 
 bool SQLTools::OpenOrCreateDB(sqlite3*& db, std::string_view fileName, bool allowDeleteDB) {
@@ -162,8 +203,7 @@ void SQLTools::CloseDB(sqlite3*& db) {
 }
 
 bool SQLTools::DBIntegrityCheck(sqlite3* db) {
-    const auto table = ExecuteQuery(db, "PRAGMA integrity_check;");
-    return table && !table->Rows.empty() && (*table)[0]["integrity_check"] == DataValue(std::string("ok"));
+    return db && CheckIntegrity(db) == SQLITE_OK;
 }
 
 int SQLTools::CreateBasicDbInfo(sqlite3* db) {
