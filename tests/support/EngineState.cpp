@@ -16,6 +16,7 @@
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/render/Graphics.h"
 #include "platform/engine/render/RenderSettings.h"
+#include "platform/engine/render/RenderTexture.h"
 #include "platform/engine/render/Screen.h"
 #include "platform/engine/render/Shader.h"
 #include "platform/engine/scene/Disposal.h"
@@ -138,6 +139,7 @@ void StartClock() {
 void ClearScene() {
     Scene::Clear();
     RoutineScheduler::StopAll();
+    RenderTexture::SetActive({});
     Disposal::Run();
 }
 

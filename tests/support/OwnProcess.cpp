@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace ferro::test {
 namespace {
 
@@ -16,6 +20,10 @@ namespace {
         if (part.failed()) std::fprintf(stderr, "%s:%d: %s\n", part.file_name(), part.line_number(), part.message());
     }
     std::fflush(nullptr);
+#ifdef __SANITIZE_ADDRESS__
+    // The quick exit skips the check that the end of the program would make; a leak ends the run with its report.
+    __lsan_do_leak_check();
+#endif
     std::_Exit(result.Failed() ? 1 : 0);
 }
 
