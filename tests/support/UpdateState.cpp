@@ -57,6 +57,8 @@ void KeepDescription() {
     FERRO_KEEP(CommonConst::OpenOBB)
     FERRO_KEEP(CommonConst::IsIosShenhe)
     FERRO_KEEP(CommonConst::BackGDownloadCntPerF)
+    // The layers above fill these.
+    FERRO_KEEP(UpdateRes::GetHooks())
     // The configuration fills these.
     FERRO_KEEP(WWWDownloader2::threadNum)
     FERRO_KEEP(WWWDownloader2::threadStackSize)
@@ -71,6 +73,7 @@ void PutBackUpdate() {
     ResService::GetInstance().StartAfresh();
     UILoadPanel::StartAfresh();
     UpdateControllerEx::GetInstance().StartAfresh();
+    UpdateRes::UnloadRes();
     UpdateRes::confirmCallback = nullptr;
     // The update lists the script packages and copies them out of the package, which a later test no longer has.
     LuaLoader::GetInstance() = LuaLoader();
