@@ -3,6 +3,8 @@
 #include "core/ClientInfo.h"
 #include "core/CommonConst.h"
 #include "core/LuaLoader.h"
+#include "support/EngineState.h"
+#include "support/KeptValues.h"
 #include "support/ProcessState.h"
 #include "update/ResService.h"
 #include "update/download/DownloadManager.h"
@@ -14,100 +16,53 @@
 namespace ferro::test {
 namespace {
 
-/// What the platform file and the configuration reply write of the client's description, and the tests of the update
-/// with them, as the program began with it.
-struct Description {
-    bool IsHorizontal = ClientInfo::IsHorizontal;
-    int LoginMode = ClientInfo::LoginMode;
-    std::string DitchName = ClientInfo::DitchName;
-    std::string ConfigUrl = ClientInfo::ConfigUrl;
-    std::string ConfigUrl2 = ClientInfo::ConfigUrl2;
-    std::string StaticUrl = ClientInfo::StaticUrl;
-    std::string RemoteVersionUrl = ClientInfo::RemoteVersionUrl;
-    std::string LocalSDKVersion = ClientInfo::LocalSDKVersion;
-    int InitSdkInRuntime = ClientInfo::InitSdkInRuntime;
-    bool IsPrivateCfuLink = ClientInfo::IsPrivateCfuLink;
-    bool IsTimeCfuLink = ClientInfo::IsTimeCfuLink;
-    bool bSkipUpdate = ClientInfo::bSkipUpdate;
-    int ResourceLuaVersion = ClientInfo::ResourceLuaVersion;
-    int ResConfigVer = ClientInfo::ResConfigVer;
-    bool bIsAppstore = ClientInfo::bIsAppstore;
-    bool bNoLoadingLogo = ClientInfo::bNoLoadingLogo;
-    int logoPositionX = ClientInfo::logoPositionX;
-    int logoPositionY = ClientInfo::logoPositionY;
-    bool login_in_loading = ClientInfo::login_in_loading;
-    bool nowifi_download_tips = ClientInfo::nowifi_download_tips;
-    bool open_report_statics = ClientInfo::open_report_statics;
-    std::string error_url = ClientInfo::error_url;
-    bool IsCheckServer = ClientInfo::IsCheckServer;
-    bool upLoad_last_clientLog_flag = ClientInfo::upLoad_last_clientLog_flag;
-    std::string upLoad_clientLog_url = ClientInfo::upLoad_clientLog_url;
-    std::string resRoot = ClientInfo::resRoot;
-    std::string resRootBak = ClientInfo::resRootBak;
-    int remoteResVersion = ClientInfo::remoteResVersion;
-    std::string forceUpdateUrl = ClientInfo::forceUpdateUrl;
-    bool bOpenUrlRewrite = ClientInfo::bOpenUrlRewrite;
-    ForceUpdateOption UpdateOption = ClientInfo::UpdateOption;
-    bool IsOpenDllUpdate = ClientInfo::IsOpenDllUpdate;
-    bool IsUpdateAfterLogin = ClientInfo::IsUpdateAfterLogin;
-    int PlayerLevel = ClientInfo::PlayerLevel;
-
-    bool OpenOBB = CommonConst::OpenOBB;
-    bool IsIosShenhe = CommonConst::IsIosShenhe;
-    int BackGDownloadCntPerF = CommonConst::BackGDownloadCntPerF;
-
-    int downloadThreads = WWWDownloader2::threadNum;
-    int downloadStackSize = WWWDownloader2::threadStackSize;
-
-    void PutBack() const {
-        ClientInfo::IsHorizontal = IsHorizontal;
-        ClientInfo::LoginMode = LoginMode;
-        ClientInfo::DitchName = DitchName;
-        ClientInfo::ConfigUrl = ConfigUrl;
-        ClientInfo::ConfigUrl2 = ConfigUrl2;
-        ClientInfo::StaticUrl = StaticUrl;
-        ClientInfo::RemoteVersionUrl = RemoteVersionUrl;
-        ClientInfo::LocalSDKVersion = LocalSDKVersion;
-        ClientInfo::InitSdkInRuntime = InitSdkInRuntime;
-        ClientInfo::IsPrivateCfuLink = IsPrivateCfuLink;
-        ClientInfo::IsTimeCfuLink = IsTimeCfuLink;
-        ClientInfo::bSkipUpdate = bSkipUpdate;
-        ClientInfo::ResourceLuaVersion = ResourceLuaVersion;
-        ClientInfo::ResConfigVer = ResConfigVer;
-        ClientInfo::bIsAppstore = bIsAppstore;
-        ClientInfo::bNoLoadingLogo = bNoLoadingLogo;
-        ClientInfo::logoPositionX = logoPositionX;
-        ClientInfo::logoPositionY = logoPositionY;
-        ClientInfo::login_in_loading = login_in_loading;
-        ClientInfo::nowifi_download_tips = nowifi_download_tips;
-        ClientInfo::open_report_statics = open_report_statics;
-        ClientInfo::error_url = error_url;
-        ClientInfo::IsCheckServer = IsCheckServer;
-        ClientInfo::upLoad_last_clientLog_flag = upLoad_last_clientLog_flag;
-        ClientInfo::upLoad_clientLog_url = upLoad_clientLog_url;
-        ClientInfo::resRoot = resRoot;
-        ClientInfo::resRootBak = resRootBak;
-        ClientInfo::remoteResVersion = remoteResVersion;
-        ClientInfo::forceUpdateUrl = forceUpdateUrl;
-        ClientInfo::bOpenUrlRewrite = bOpenUrlRewrite;
-        ClientInfo::UpdateOption = UpdateOption;
-        ClientInfo::IsOpenDllUpdate = IsOpenDllUpdate;
-        ClientInfo::IsUpdateAfterLogin = IsUpdateAfterLogin;
-        ClientInfo::PlayerLevel = PlayerLevel;
-
-        CommonConst::OpenOBB = OpenOBB;
-        CommonConst::IsIosShenhe = IsIosShenhe;
-        CommonConst::BackGDownloadCntPerF = BackGDownloadCntPerF;
-
-        WWWDownloader2::threadNum = downloadThreads;
-        WWWDownloader2::threadStackSize = downloadStackSize;
-    }
-};
-
-/// Noted when the steps are added, before any test has run.
-const Description& Noted() {
-    static const Description description;
-    return description;
+// What the platform file and the configuration reply write of the client's description, and what tests of the update
+// set with them; harmless where the core's own steps put them back too.
+void KeepDescription() {
+#define FERRO_KEEP(variable) KeptValues::Keep(#variable, variable);
+    FERRO_KEEP(ClientInfo::IsHorizontal)
+    FERRO_KEEP(ClientInfo::LoginMode)
+    FERRO_KEEP(ClientInfo::DitchName)
+    FERRO_KEEP(ClientInfo::ConfigUrl)
+    FERRO_KEEP(ClientInfo::ConfigUrl2)
+    FERRO_KEEP(ClientInfo::StaticUrl)
+    FERRO_KEEP(ClientInfo::RemoteVersionUrl)
+    FERRO_KEEP(ClientInfo::LocalSDKVersion)
+    FERRO_KEEP(ClientInfo::InitSdkInRuntime)
+    FERRO_KEEP(ClientInfo::IsPrivateCfuLink)
+    FERRO_KEEP(ClientInfo::IsTimeCfuLink)
+    FERRO_KEEP(ClientInfo::bSkipUpdate)
+    FERRO_KEEP(ClientInfo::ResourceLuaVersion)
+    FERRO_KEEP(ClientInfo::ResConfigVer)
+    FERRO_KEEP(ClientInfo::bIsAppstore)
+    FERRO_KEEP(ClientInfo::bNoLoadingLogo)
+    FERRO_KEEP(ClientInfo::logoPositionX)
+    FERRO_KEEP(ClientInfo::logoPositionY)
+    FERRO_KEEP(ClientInfo::login_in_loading)
+    FERRO_KEEP(ClientInfo::nowifi_download_tips)
+    FERRO_KEEP(ClientInfo::open_report_statics)
+    FERRO_KEEP(ClientInfo::error_url)
+    FERRO_KEEP(ClientInfo::IsCheckServer)
+    FERRO_KEEP(ClientInfo::upLoad_last_clientLog_flag)
+    FERRO_KEEP(ClientInfo::upLoad_clientLog_url)
+    FERRO_KEEP(ClientInfo::resRoot)
+    FERRO_KEEP(ClientInfo::resRootBak)
+    FERRO_KEEP(ClientInfo::remoteResVersion)
+    FERRO_KEEP(ClientInfo::forceUpdateUrl)
+    FERRO_KEEP(ClientInfo::bOpenUrlRewrite)
+    FERRO_KEEP(ClientInfo::UpdateOption)
+    FERRO_KEEP(ClientInfo::IsOpenDllUpdate)
+    FERRO_KEEP(ClientInfo::IsUpdateAfterLogin)
+    FERRO_KEEP(ClientInfo::PlayerLevel)
+    FERRO_KEEP(CommonConst::OpenOBB)
+    FERRO_KEEP(CommonConst::IsIosShenhe)
+    FERRO_KEEP(CommonConst::BackGDownloadCntPerF)
+    // The layers above fill these.
+    FERRO_KEEP(UpdateRes::GetHooks())
+    // The configuration fills these.
+    FERRO_KEEP(WWWDownloader2::threadNum)
+    FERRO_KEEP(WWWDownloader2::threadStackSize)
+#undef FERRO_KEEP
 }
 
 void PutBackUpdate() {
@@ -118,6 +73,7 @@ void PutBackUpdate() {
     ResService::GetInstance().StartAfresh();
     UILoadPanel::StartAfresh();
     UpdateControllerEx::GetInstance().StartAfresh();
+    UpdateRes::UnloadRes();
     UpdateRes::confirmCallback = nullptr;
     // The update lists the script packages and copies them out of the package, which a later test no longer has.
     LuaLoader::GetInstance() = LuaLoader();
@@ -127,8 +83,8 @@ void PutBackUpdate() {
 
 void AddUpdateSteps() {
     static const bool added = [] {
-        Noted();
-        ProcessState::AfterEachTest("the client's description", [] { Noted().PutBack(); });
+        AddEngineSteps();
+        KeepDescription();
         ProcessState::AfterEachTest("the update", PutBackUpdate);
         return true;
     }();

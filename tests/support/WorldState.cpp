@@ -1,5 +1,6 @@
 #include "support/WorldState.h"
 
+#include "support/EngineState.h"
 #include "support/ProcessState.h"
 #include "world/nav/MapInstance.h"
 
@@ -7,6 +8,7 @@ namespace ferro::test {
 
 void AddWorldSteps() {
     static const bool added = [] {
+        AddEngineSteps();
         ProcessState::AfterEachTest("the navigation map", [] { MapInstance::GetInstance().StartAfresh(); });
         return true;
     }();

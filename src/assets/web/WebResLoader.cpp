@@ -82,6 +82,10 @@ WebResLoader::State& WebResLoader::GetState() {
     return Immortal<State>();
 }
 
+void WebResLoader::StartAfresh() {
+    GetState() = State();
+}
+
 std::string WebResLoader::GetBootFontPath(std::string_view platform) {
     return fmt::format("/assetbundle/{0}/gui/Font/semibold.ferro3d", platform);
 }
