@@ -1,7 +1,8 @@
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <iostream>
 #include <lua.hpp>
 
 #include "core/cookies/CookieFile.h"
@@ -9,6 +10,7 @@
 #include "core/cookies/CookieText.h"
 #include "platform/engine/base/Files.h"
 #include "platform/engine/base/Settings.h"
+#include "support/ChildProcess.h"
 #include "support/ClientFolders.h"
 #include "support/LogCapture.h"
 #include "support/TestData.h"
@@ -75,19 +77,37 @@ struct GameRun {
     CookieHandler cookies{state.get()};
 };
 
-/// Runs `body` in a child process, which is killed after `lifetime` if that is given.
-void InAnotherProcess(const std::function<void()>& body, std::optional<std::chrono::microseconds> lifetime = {}) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+constexpr const char* kPartVariable = "FERRO_COOKIES_TEST_PART";
+constexpr const char* kWritableVariable = "FERRO_COOKIES_TEST_WRITABLE";
+constexpr const char* kPartStarted = "[the other process starts its part]";
+
+/// Runs `body` in another process with the writable area `writable`, which is killed `lifetime` after it starts `body`,
+/// if that is given. The process runs this program anew, for the current test alone, up to the call of the same `part`:
+/// a fork would keep none of the threads that earlier tests have left running, and quitting there would wait for them.
+void InAnotherProcess(std::string_view part, const std::string& writable, const std::function<void()>& body,
+                      std::optional<std::chrono::microseconds> lifetime = {}) {
+    if (const char* running = std::getenv(kPartVariable)) {
+        if (running != part) return;
+        Application::Options.writablePath = std::getenv(kWritableVariable);
+        WebGL_Confing::Init();
+        std::cout << kPartStarted << std::endl;
         body();
+        std::cout.flush();
         _exit(0);
     }
-    if (lifetime) {
-        std::this_thread::sleep_for(*lifetime);
-        kill(child, SIGKILL);
+    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+    ChildProcess process(
+        std::filesystem::read_symlink("/proc/self/exe").filename().string(),
+        {fmt::format("--gtest_filter={}.{}", test.test_suite_name(), test.name())},
+        {fmt::format("{}={}", kPartVariable, part), fmt::format("{}={}", kWritableVariable, writable)});
+    if (!lifetime) {
+        EXPECT_EQ(process.AwaitExit(), 0) << process.Output();
+        return;
     }
-    waitpid(child, nullptr, 0);
+    ASSERT_TRUE(process.AwaitOutput(kPartStarted)) << process.Output();
+    std::this_thread::sleep_for(*lifetime);
+    process.Signal(SIGKILL);
+    process.AwaitExit();
 }
 
 struct Cookies : testing::Test, ClientFolders {
@@ -136,7 +156,7 @@ TEST_F(Cookies, WhatOneProcessSavesAsItQuitsTheNextReadsExactly) {
     const std::string values = R"(
         local bytes = '' for i = 0, 255 do bytes = bytes .. string.char(i) .. '1' end
         values = {s = 'a"\n', b = false, [bytes] = bytes, [-2.5] = true, 0.1, 1 / 3, 2^63, 5e-324, 1 / 0, 0} )";
-    InAnotherProcess([&] {
+    InAnotherProcess("save and quit", writable.Path(), [&] {
         auto& run = *new GameRun;
         run.Do(values + R"(
             Cookies.common = values
@@ -177,9 +197,11 @@ TEST_F(Cookies, AProcessKilledWhileSavingLeavesAWholeTable) {
             run.cookies.WriteCookie("common", "", "");
         }
     };
-    InAnotherProcess([&] { save(1); });
+    InAnotherProcess("save once", writable.Path(), [&] { save(1); });
     for (int round = 0; round < 20; ++round) {
-        InAnotherProcess([&] { save(1'000'000); }, std::chrono::microseconds(5000 + 1700 * round));
+        InAnotherProcess(
+            "save until killed", writable.Path(), [&] { save(1'000'000); },
+            std::chrono::microseconds(5000 + 1700 * round));
         GameRun run;
         ASSERT_TRUE(run.cookies.ReadCookie("common", ""));
         ASSERT_EQ(run.Do("assert(#Cookies.common == 50 and Cookies.common[1] == Cookies.common[50])"), "");
