@@ -36,6 +36,14 @@ std::string Evaluate(const std::string& expression) {
     return results ? results->at(0).ToString() : "failed";
 }
 
+/// The default seed of script packages, while this lives; the settings are empty again after it.
+struct DefaultSeed {
+    explicit DefaultSeed(std::string_view seed) {
+        Settings::Replace(Json::Parse(fmt::format(R"({{"keys": {{"script_seed": "{}"}}}})", seed)));
+    }
+    ~DefaultSeed() { Settings::Replace(Json::Parse("{}")); }
+};
+
 struct ScriptHost : Test, ClientFolders {
     ScriptHost() {
         LuaLoader::GetHooks().getPakFiles = [this](const std::string& folder) {
@@ -179,6 +187,21 @@ TEST_F(ScriptHost, DownloadedPackagesFollowTheShippedOnes) {
     EXPECT_EQ(ScriptPaths::LuaPath("e.lua"), "");
 }
 
+// As a second start in one process finds them: the shipped packages and their key file are others now.
+TEST_F(ScriptHost, ASecondStartTakesThePackagesAndTheSeedAnew) {
+    Put(package, "old.pak", {{"old.lua", "return 'old'"}}, "sesame");
+    package.Write("misc/key", "sesame");
+    Paths::lua_key_path = "misc/key";
+    loader.Init();
+    std::filesystem::remove(package / "scriptspak/android/old.pak");
+    std::filesystem::remove(package / "misc/key");
+    const DefaultSeed seed("default");
+    Put(package, "new.pak", {{"new.lua", "return 'new'"}}, "default");
+    loader.Init();
+    EXPECT_TRUE(loader.ReloadPak());
+    EXPECT_EQ(ScriptPaths::LuaPath("new") + ScriptPaths::LuaPath("old"), "lua_source/new.lua");
+}
+
 TEST_F(ScriptHost, APackageIsAlsoSoughtUnderItsGbkPath) {
     Put(package, "core.pak", {{"a.lua", "return 'wrong'"}});
     writable.Write("\xD6\xD0/core.pak", AsText(Package({{"a.lua", "return 'found'"}})));
@@ -263,7 +286,7 @@ TEST_F(ScriptHost, TheBrowserVariantTakesABuiltInKeyFileAndElseKeepsTheDefaultSe
     WebGL_Confing::LuaPakList = {"/core.pak"};
     PackagedFiles::builtInFolder = package.Path();
     Paths::lua_key_path = "misc/key";
-    Settings::Replace(Json::Parse(R"({"keys": {"script_seed": "default"}})"));
+    const DefaultSeed seed("default");
     const auto opens = [&](const std::string& seed) {
         WebGL_Confing::getFetchedFile = [seed](const std::string&) { return Package(kGlobal, seed); };
         loader.Init();
