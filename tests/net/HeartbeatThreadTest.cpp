@@ -7,6 +7,7 @@
 #include "platform/engine/base/Application.h"
 #include "support/Frames.h"
 #include "support/LogCapture.h"
+#include "support/OwnProcess.h"
 #include "support/TcpServer.h"
 
 namespace ferro {
@@ -45,19 +46,22 @@ TEST_F(HeartbeatThreadTest, EndsWithItsOwnLifetime) {
 }
 
 TEST_F(HeartbeatThreadTest, RunsOneAtATimeAndIsWokenToStop) {
-    const LogCapture log;
-    heartbeat.client_heartbeat_rate = 1'000'000;
-    heartbeat.Run(1, netId);
-    heartbeat.Run(2, netId);
-    EXPECT_TRUE(log.Has("Another heatbeat thread is runing"));
-    EXPECT_EQ(peer.ReadFrame(), Beat(1));
-    heartbeat.Stop();
-    heartbeat.Run(3, netId);
-    EXPECT_EQ(peer.ReadFrame(), Beat(3));
+    // The quit at its end stops what every other test would need.
+    test::InOwnProcess([&] {
+        const LogCapture log;
+        heartbeat.client_heartbeat_rate = 1'000'000;
+        heartbeat.Run(1, netId);
+        heartbeat.Run(2, netId);
+        EXPECT_TRUE(log.Has("Another heatbeat thread is runing"));
+        EXPECT_EQ(peer.ReadFrame(), Beat(1));
+        heartbeat.Stop();
+        heartbeat.Run(3, netId);
+        EXPECT_EQ(peer.ReadFrame(), Beat(3));
 
-    Application::Stopped().Emit();
-    EXPECT_FALSE(heartbeat.GetHBThreadState());
-    EXPECT_EQ(peer.Read(1), "");
+        Application::Stopped().Emit();
+        EXPECT_FALSE(heartbeat.GetHBThreadState());
+        EXPECT_EQ(peer.Read(1), "");
+    });
 }
 
 TEST_F(HeartbeatThreadTest, NeverCutsIntoAnotherMessage) {
@@ -81,9 +85,11 @@ TEST_F(HeartbeatThreadTest, NeverCutsIntoAnotherMessage) {
 
 TEST(HeartbeatOverWebSocket, GoesOnWhileConnectionsComeAndGo) {
     EngineLog::SetConsoleEnabled(false);
+    NetManager& net = NetManager::GetInstance();
+    // What a start of the phone variant opened in this process stays beside the web sockets.
+    net.OnInit();
     WebGL_Confing::IsWebglRuntime = true;
     TcpServer server;
-    NetManager& net = NetManager::GetInstance();
     HeartbeatThread heartbeat;
     heartbeat.client_heartbeat_rate = 1;
     // Web sockets are numbered on from the last one of the process.
@@ -96,7 +102,10 @@ TEST(HeartbeatOverWebSocket, GoesOnWhileConnectionsComeAndGo) {
         peer.AcceptWebSocket();
         EXPECT_EQ(peer.ReadWebSocket().second, Beat(7));
         net.Disconnect(id);
-        while (peer.ReadWebSocket().first != TcpPeer::Opcode::Close) continue;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (peer.ReadWebSocket().first != TcpPeer::Opcode::Close) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "web socket " << id << " stays open";
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "core/Paths.h"
 #include "core/TextEncrypt.h"
 #include "core/WebGL_Confing.h"
+#include "support/EngineState.h"
 #include "support/ProcessState.h"
 
 namespace ferro::test {
@@ -129,6 +130,7 @@ StartValues::StartValues(const char* name, std::function<void(StartValues&)> not
 
 void AddCoreSteps() {
     static const bool added = [] {
+        AddEngineSteps();
         static StartValues values("the core's settings", NoteCoreValues);
         ProcessState::AfterEachTest("the log's hooks and levels", PutBackLog);
         return true;

@@ -28,7 +28,7 @@ private:
 
 /// Registers the steps that put back what the core keeps for the process after each test: the settings of its classes
 /// as the program started with them, the hooks of the log and of the script loader, the text cipher, and the client
-/// root's own values. Harmless to call twice.
+/// root's own values. Calls AddEngineSteps first. Harmless to call twice.
 void AddCoreSteps();
 
 }  // namespace ferro::test
