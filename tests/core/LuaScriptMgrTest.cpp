@@ -12,6 +12,7 @@
 #include "support/ClientFolders.h"
 #include "support/Frames.h"
 #include "support/LogCapture.h"
+#include "support/OwnProcess.h"
 
 namespace ferro {
 namespace {
@@ -65,62 +66,72 @@ struct ScriptHost : Test, ClientFolders {
 };
 
 TEST_F(ScriptHost, ModulesRunOnceUntilAReload) {
-    Boot({{"main.lua", "runs = (runs or 0) + 1"},
-          {"ui/login.lua", "loads = (loads or 0) + 1"},
-          {"reload.lua", "require 'ui.login'"}});
-    EXPECT_TRUE(LuaScriptMgr::DoFile("main.lua"));
-    EXPECT_FALSE(LuaScriptMgr::DoFile("main.lua"));
-    EXPECT_TRUE(LuaScriptMgr::DoFile("main"));
-    LuaScriptMgr::DoString("require 'ui.login'; require 'ui.login'; require 'ui/login.lua'");
-    EXPECT_EQ(Evaluate("runs .. loads"), "22");
+    // The script host lives as long as the process, and this needs one that has run nothing yet.
+    test::InOwnProcess([&] {
+        Boot({{"main.lua", "runs = (runs or 0) + 1"},
+              {"ui/login.lua", "loads = (loads or 0) + 1"},
+              {"reload.lua", "require 'ui.login'"}});
+        EXPECT_TRUE(LuaScriptMgr::DoFile("main.lua"));
+        EXPECT_FALSE(LuaScriptMgr::DoFile("main.lua"));
+        EXPECT_TRUE(LuaScriptMgr::DoFile("main"));
+        LuaScriptMgr::DoString("require 'ui.login'; require 'ui.login'; require 'ui/login.lua'");
+        EXPECT_EQ(Evaluate("runs .. loads"), "22");
 
-    LuaScriptMgr::ReloadFile("ignored");
-    EXPECT_TRUE(LuaScriptMgr::DoFile("main.lua"));
-    EXPECT_EQ(Evaluate("runs .. loads"), "33");
-    EXPECT_EQ(LuaStatic::LoadLuaCount, 3);
-    EXPECT_THAT(log.Errors(), IsEmpty());
+        LuaScriptMgr::ReloadFile("ignored");
+        EXPECT_TRUE(LuaScriptMgr::DoFile("main.lua"));
+        EXPECT_EQ(Evaluate("runs .. loads"), "33");
+        EXPECT_EQ(LuaStatic::LoadLuaCount, 3);
+        EXPECT_THAT(log.Errors(), IsEmpty());
+    });
 }
 
 TEST_F(ScriptHost, FailuresAreLoggedAndReachNoCaller) {
-    Boot({{"broken.lua", "return return"}, {"main.lua", "function fail() return nil + 1 end fail()"}});
-    EXPECT_EQ(Evaluate("pcall(require, 'absent') or pcall(require, 'broken')"), "false");
-    EXPECT_FALSE(LuaScriptMgr::DoFile("gone"));
-    EXPECT_FALSE(LuaScriptMgr::DoFile("main"));
-    EXPECT_EQ(LuaScriptMgr::InvokeLuaFunction<int>("fail"), std::nullopt);
-    LuaScriptMgr::CallLuaFunction("no.such", 1);
-    for (const char* line :
-         {"lua error\n loader absent.lua lua file faild", "file broken.lua failed", "Load lua file failed: gone",
-          "Lua (Error): [string \"main.lua\"]:1:", "Engine (Error): Error [string", "Lua stack trace: <stack {0}>",
-          "(Warn): Lua function no.such not exists"}) {
-        EXPECT_TRUE(log.Has(line)) << line;
-    }
-    EXPECT_THROW(LuaScriptMgr::SetLuaUpdateFun("no.such"), LuaScriptException);
-    EXPECT_EQ(lua_gettop(LuaScriptMgr::GetState()), 0);
+    // The script host lives as long as the process, and this needs one that has run nothing yet.
+    test::InOwnProcess([&] {
+        Boot({{"broken.lua", "return return"}, {"main.lua", "function fail() return nil + 1 end fail()"}});
+        EXPECT_EQ(Evaluate("pcall(require, 'absent') or pcall(require, 'broken')"), "false");
+        EXPECT_FALSE(LuaScriptMgr::DoFile("gone"));
+        EXPECT_FALSE(LuaScriptMgr::DoFile("main"));
+        EXPECT_EQ(LuaScriptMgr::InvokeLuaFunction<int>("fail"), std::nullopt);
+        LuaScriptMgr::CallLuaFunction("no.such", 1);
+        for (const char* line :
+             {"lua error\n loader absent.lua lua file faild", "file broken.lua failed", "Load lua file failed: gone",
+              "Lua (Error): [string \"main.lua\"]:1:", "Engine (Error): Error [string", "Lua stack trace: <stack {0}>",
+              "(Warn): Lua function no.such not exists"}) {
+            EXPECT_TRUE(log.Has(line)) << line;
+        }
+        EXPECT_THROW(LuaScriptMgr::SetLuaUpdateFun("no.such"), LuaScriptException);
+        EXPECT_EQ(lua_gettop(LuaScriptMgr::GetState()), 0);
+    });
 }
 
 TEST_F(ScriptHost, PrintAndErrorWriteToTheLog) {
-    // Parsed after the core package, so this one answers.
-    Boot({{"core/global.lua", "function traceback() return stack() end function stack() return '<stack {0}>' end"}});
-    EXPECT_TRUE(LuaScriptMgr::DoString(R"(
-        print(1, nil, true)
-        ConfigTable = {}
-        print('muted')
-        ConfigTable.open_lua_print = 1
-        print('heard')
-        error('oops', 2)
-        assert(not pcall(print, setmetatable({}, {__tostring = function() return {} end})))
-        traceback = nil
-        error('kept')
-        function stack() error('inner') return nil + 1 end
-        error('outer'))"));
-    EXPECT_TRUE(log.Has("Lua (Info): 1\tnil\ttrue") && log.Has("heard"));
-    EXPECT_FALSE(log.Has("muted"));
-    EXPECT_EQ(log.Count("Lua table ConfigTable not exists"), 1);
-    EXPECT_TRUE(log.Has("Lua (Error): oops\t2<stack {0}>\n Lua stack trace: <stack {0}>"));
-    EXPECT_TRUE(log.Has("Lua (Error): kept<stack {0}>"));
-    EXPECT_FALSE(log.Has("Lua function traceback not exists"));
-    EXPECT_TRUE(log.Has("Lua (Error): outer\n"));
-    EXPECT_EQ(log.Count("Lua (Error): inner"), 1);
+    // The script host lives as long as the process, and this needs one that has run nothing yet.
+    test::InOwnProcess([&] {
+        // Parsed after the core package, so this one answers.
+        Boot(
+            {{"core/global.lua", "function traceback() return stack() end function stack() return '<stack {0}>' end"}});
+        EXPECT_TRUE(LuaScriptMgr::DoString(R"(
+            print(1, nil, true)
+            ConfigTable = {}
+            print('muted')
+            ConfigTable.open_lua_print = 1
+            print('heard')
+            error('oops', 2)
+            assert(not pcall(print, setmetatable({}, {__tostring = function() return {} end})))
+            traceback = nil
+            error('kept')
+            function stack() error('inner') return nil + 1 end
+            error('outer'))"));
+        EXPECT_TRUE(log.Has("Lua (Info): 1\tnil\ttrue") && log.Has("heard"));
+        EXPECT_FALSE(log.Has("muted"));
+        EXPECT_EQ(log.Count("Lua table ConfigTable not exists"), 1);
+        EXPECT_TRUE(log.Has("Lua (Error): oops\t2<stack {0}>\n Lua stack trace: <stack {0}>"));
+        EXPECT_TRUE(log.Has("Lua (Error): kept<stack {0}>"));
+        EXPECT_FALSE(log.Has("Lua function traceback not exists"));
+        EXPECT_TRUE(log.Has("Lua (Error): outer\n"));
+        EXPECT_EQ(log.Count("Lua (Error): inner"), 1);
+    });
 }
 
 TEST_F(ScriptHost, DofileReadsPlainFiles) {

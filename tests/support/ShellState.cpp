@@ -3,10 +3,12 @@
 #include "shell/bridge/PlatformSDK.h"
 #include "shell/device/PlayerPrefsAdapter.h"
 #include "shell/device/WXHelper.h"
+#include "shell/diagnostics/ProfileRecordToFile.h"
 #include "shell/diagnostics/StatHelper.h"
 #include "shell/util/BundleHelpers.h"
 #include "shell/util/DeviceHelpers.h"
 #include "support/CoreState.h"
+#include "support/ProcessState.h"
 
 namespace ferro::test {
 namespace {
@@ -17,12 +19,18 @@ void NoteShellValues(StartValues& noted) {
                DeviceHelpers::isConfuse, DeviceHelpers::isCheckConfuse);
 }
 
+void StopRecorder() {
+    ProfileRecordToFile::Stop();
+    ProfileRecordToFile::Clear();
+}
+
 }  // namespace
 
 void AddShellSteps() {
     static const bool added = [] {
         AddCoreSteps();
         static StartValues values("the shell's settings", NoteShellValues);
+        ProcessState::AfterEachTest("the profiling recorder", StopRecorder);
         return true;
     }();
     (void)added;
