@@ -96,6 +96,9 @@ LuaLoader::Hooks& LuaLoader::GetHooks() {
 
 void LuaLoader::Init() {
     BLog::Log("LuaLoader Init");
+    // A second start takes the packages and the key file that are there then.
+    pak_files.clear();
+    mPackageAnalyserInstance = PackageAnalyser();
     if (!WebGL_Confing::IsWebglRuntime && GetHooks().getPakFiles) {
         for (const std::string& name : GetHooks().getPakFiles(Paths::StripFirstSplash(PackagePath("")))) {
             if (name.find(".pak") == name.npos) continue;

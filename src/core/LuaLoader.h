@@ -34,7 +34,8 @@ public:
     static LuaLoader& GetInstance();
     static Hooks& GetHooks();
 
-    /// Lists the shipped packages, takes the seed from the key file and becomes the script host's source of modules.
+    /// Lists the shipped packages, takes the seed from the key file, or the default one where there is none, and
+    /// becomes the script host's source of modules. What an earlier call found is dropped, parsed packages too.
     void Init();
     /// Drops what is open and parses the packages again. No module is found before the first call.
     bool ReloadPak();

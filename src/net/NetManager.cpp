@@ -122,8 +122,9 @@ bool NetManager::Send(uint32_t netId, ByteView data, int length) {
 }
 
 void NetManager::Disconnect(uint32_t netId) {
-    if (m_net_manager) {
-        m_net_manager->Disconnect(netId);
+    // As Send does: the variant that runs owns the number.
+    if (!WebGL_Confing::IsWebglRuntime) {
+        if (m_net_manager) m_net_manager->Disconnect(netId);
     } else if (FerroWebSocketConnection* connection = FindWebSocket(netId)) {
         connection->Disconnect();
     } else if (!mWebSocketConnections.empty()) {

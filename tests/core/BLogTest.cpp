@@ -94,7 +94,7 @@ TEST(BLog, LinesOfEightThreadsStayWhole) {
     EngineLog::SetConsoleEnabled(false);
     const ClientFolders folders;
     // As the client root's hook does, this one logs while the engine's log is locked.
-    EngineLog::AddHook([](std::string_view message, std::string_view, LogType) {
+    const int hook = EngineLog::AddHook([](std::string_view message, std::string_view, LogType) {
         if (!message.starts_with("[BLog]")) BLog::Log(message);
     });
     {
@@ -106,6 +106,7 @@ TEST(BLog, LinesOfEightThreadsStayWhole) {
             });
         }
     }
+    EngineLog::RemoveHook(hook);
     const std::vector<std::string> lines = Lines(BLog::GetGameLogPath());
     ASSERT_THAT(lines, SizeIs(1600));
     for (const std::string& line : lines) ASSERT_EQ(line.substr(line.find("): ") + 3), std::string(300, line.back()));

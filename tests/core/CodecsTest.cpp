@@ -86,6 +86,7 @@ TEST(TextEncrypt, DerivesItsKeyAndScramblesLettersOnly) {
     const std::string scrambled = ROTEncrypt::Encode(name);
     EXPECT_THAT(scrambled, MatchesRegex(R"([A-Y][b-z][a-y]_1/\[中\]\.[A-CE-Z][ac-z])"));
     EXPECT_EQ(ROTEncrypt::Do(scrambled, 194, -1), name);
+    Settings::Replace(Json::Parse("{}"));
 }
 
 TEST(DataDeflate, InflatesOnlyWholeStreamsThatFit) {

@@ -1,7 +1,8 @@
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <iostream>
 #include <lua.hpp>
 
 #include "core/cookies/CookieFile.h"
@@ -9,6 +10,7 @@
 #include "core/cookies/CookieText.h"
 #include "platform/engine/base/Files.h"
 #include "platform/engine/base/Settings.h"
+#include "support/ChildProcess.h"
 #include "support/ClientFolders.h"
 #include "support/LogCapture.h"
 #include "support/TestData.h"
@@ -75,19 +77,37 @@ struct GameRun {
     CookieHandler cookies{state.get()};
 };
 
-/// Runs `body` in a child process, which is killed after `lifetime` if that is given.
-void InAnotherProcess(const std::function<void()>& body, std::optional<std::chrono::microseconds> lifetime = {}) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+constexpr const char* kPartVariable = "FERRO_COOKIES_TEST_PART";
+constexpr const char* kWritableVariable = "FERRO_COOKIES_TEST_WRITABLE";
+constexpr const char* kPartStarted = "[the other process starts its part]";
+
+/// Runs `body` in another process with the writable area `writable`, which is killed `lifetime` after it starts `body`,
+/// if that is given. The process runs this program anew, for the current test alone, up to the call of the same `part`:
+/// a fork would keep none of the threads that earlier tests have left running, and quitting there would wait for them.
+void InAnotherProcess(std::string_view part, const std::string& writable, const std::function<void()>& body,
+                      std::optional<std::chrono::microseconds> lifetime = {}) {
+    if (const char* running = std::getenv(kPartVariable)) {
+        if (running != part) return;
+        Application::Options.writablePath = std::getenv(kWritableVariable);
+        WebGL_Confing::Init();
+        std::cout << kPartStarted << std::endl;
         body();
+        std::cout.flush();
         _exit(0);
     }
-    if (lifetime) {
-        std::this_thread::sleep_for(*lifetime);
-        kill(child, SIGKILL);
+    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+    ChildProcess process(
+        std::filesystem::read_symlink("/proc/self/exe").filename().string(),
+        {fmt::format("--gtest_filter={}.{}", test.test_suite_name(), test.name())},
+        {fmt::format("{}={}", kPartVariable, part), fmt::format("{}={}", kWritableVariable, writable)});
+    if (!lifetime) {
+        EXPECT_EQ(process.AwaitExit(), 0) << process.Output();
+        return;
     }
-    waitpid(child, nullptr, 0);
+    ASSERT_TRUE(process.AwaitOutput(kPartStarted)) << process.Output();
+    std::this_thread::sleep_for(*lifetime);
+    process.Signal(SIGKILL);
+    process.AwaitExit();
 }
 
 struct Cookies : testing::Test, ClientFolders {
@@ -136,7 +156,7 @@ TEST_F(Cookies, WhatOneProcessSavesAsItQuitsTheNextReadsExactly) {
     const std::string values = R"(
         local bytes = '' for i = 0, 255 do bytes = bytes .. string.char(i) .. '1' end
         values = {s = 'a"\n', b = false, [bytes] = bytes, [-2.5] = true, 0.1, 1 / 3, 2^63, 5e-324, 1 / 0, 0} )";
-    InAnotherProcess([&] {
+    InAnotherProcess("save and quit", writable.Path(), [&] {
         auto& run = *new GameRun;
         run.Do(values + R"(
             Cookies.common = values
@@ -177,9 +197,11 @@ TEST_F(Cookies, AProcessKilledWhileSavingLeavesAWholeTable) {
             run.cookies.WriteCookie("common", "", "");
         }
     };
-    InAnotherProcess([&] { save(1); });
+    InAnotherProcess("save once", writable.Path(), [&] { save(1); });
     for (int round = 0; round < 20; ++round) {
-        InAnotherProcess([&] { save(1'000'000); }, std::chrono::microseconds(5000 + 1700 * round));
+        InAnotherProcess(
+            "save until killed", writable.Path(), [&] { save(1'000'000); },
+            std::chrono::microseconds(5000 + 1700 * round));
         GameRun run;
         ASSERT_TRUE(run.cookies.ReadCookie("common", ""));
         ASSERT_EQ(run.Do("assert(#Cookies.common == 50 and Cookies.common[1] == Cookies.common[50])"), "");
@@ -338,10 +360,27 @@ TEST_F(Cookies, TheNewestFewFailuresOfATableAreKept) {
     EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(writable / "cookies")), 3);
 }
 
+/// Every value below `Cookies`, one line each, sorted, as `pairs` walks to it and as a lookup of its key finds it; an
+/// iteration that does not end, or a key whose lookup finds another value, is said instead.
+constexpr const char* kSortedDump = R"(
+    local lines, steps = {}, 0
+    local function walk(t, path)
+        for k, v in pairs(t) do
+            steps = steps + 1
+            if steps > 100000 then error('pairs does not end below ' .. path, 0) end
+            local at = path .. '[' .. type(k) .. ' ' .. tostring(k) .. ']'
+            if rawget(t, k) ~= v then error('a lookup of ' .. at .. ' finds another value', 0) end
+            if type(v) == 'table' then walk(v, at) else lines[#lines + 1] = at .. ' = ' .. type(v) .. ' ' .. tostring(v) end
+        end
+    end
+    walk(Cookies, 'Cookies')
+    table.sort(lines)
+    return table.concat(lines, '\n'))";
+
 TEST_F(Cookies, ALoadThatFailsHalfwayLeavesTheGameAsItWas) {
     EngineLog::SetConsoleEnabled(false);
     GameRun run;
-    run.Do("Cookies.a = {kept = 1, inner = {x = 1}, plain = 'p'} Cookies.b = {}");
+    run.Do("Cookies.a = {kept = 1, inner = {x = 1}, plain = false} Cookies.b = {}");
     const Bytes file = CookieFile::Encode(R"(Cookies = Cookies or {}
 Cookies["a"] = Cookies["a"] or {}
 Cookies["a"]["kept"] = 2
@@ -356,12 +395,101 @@ Cookies["c"]["d"] = Cookies["c"]["d"] or {}
 Cookies["c"]["d"]["e"] = 0.5
 )");
     const char* const unchanged = R"(local a = Cookies.a
-        assert(a.kept == 1 and a.inner.x == 1 and a.inner.y == nil and a.plain == 'p')
+        assert(a.kept == 1 and a.inner.x == 1 and a.inner.y == nil and a.plain == false)
         assert(next(Cookies.b) == nil and Cookies.c == nil))";
     const int growths =
         ReadRefusingEachGrowth(run, file, false, [&](int refusal) { EXPECT_EQ(run.Do(unchanged), "") << refusal; });
     EXPECT_GT(growths, 10);
     EXPECT_EQ(run.Do("assert(Cookies.a.plain[1] and Cookies.a.inner.x == 1 and Cookies.c.d.e == 0.5)"), "");
+}
+
+// Lua grows a table in two steps, its array and then its hash part, and a refusal between them leaves keys of the
+// hash part that the array now claims: `pairs` comes back to them without end. The tables that a refused load touched
+// iterate as they did before.
+TEST_F(Cookies, ATableThatARefusedLoadGrewIteratesAsBefore) {
+    EngineLog::SetConsoleEnabled(false);
+    GameRun run;
+    // Tables whose integer keys stand in the hash part, which the keys of the load move to the array part.
+    const char* const game = R"(Cookies.a = {x = 1, y = 2, [2] = 'two', [4] = 'four'}
+        Cookies.b = {name = 'b', [3] = 3} Cookies.c = {1, 2, [4] = 4, z = 'z'})";
+    const Bytes file = CookieFile::Encode(R"(Cookies = Cookies or {}
+Cookies["a"] = Cookies["a"] or {}
+Cookies["a"][1] = "one"
+Cookies["a"][3] = "three"
+Cookies["a"]["w"] = 0.5
+Cookies["b"] = Cookies["b"] or {}
+Cookies["b"][1] = true
+Cookies["b"][2] = false
+Cookies["c"] = Cookies["c"] or {}
+Cookies["c"][3] = 3
+Cookies["c"][5] = 5
+Cookies["c"]["inner"] = Cookies["c"]["inner"] or {}
+Cookies["c"]["inner"][1] = "i"
+)");
+    run.Do(game);
+    const std::string before = run.Get(kSortedDump);
+    const int growths = ReadRefusingEachGrowth(run, file, false, [&](int refusal) {
+        EXPECT_EQ(run.Get(kSortedDump), before) << refusal;
+        run.Do("Cookies.a, Cookies.b, Cookies.c = nil " + std::string(game));
+    });
+    EXPECT_GT(growths, 12);
+    EXPECT_EQ(run.Do("assert(Cookies.a[1] == 'one' and Cookies.a[4] == 'four' and Cookies.b[3] == 3 and "
+                     "Cookies.c.inner[1] == 'i')"),
+              "");
+    EXPECT_THAT(run.Get(kSortedDump), testing::HasSubstr("Cookies[string c][number 5] = number 5"));
+}
+
+// `P[k] = P[k] or {}` keeps a text, a number or true that stands under the key, and the next line cannot store into it.
+TEST_F(Cookies, ALoadStoresIntoATableOnlyWhereTheTextWould) {
+    EngineLog::SetConsoleEnabled(false);
+    GameRun run;
+    const Bytes into = CookieFile::Encode(R"(Cookies = Cookies or {}
+Cookies["a"] = Cookies["a"] or {}
+Cookies["a"]["y"] = Cookies["a"]["y"] or {}
+Cookies["a"]["y"]["q"] = 1
+)");
+    const Bytes empty = CookieFile::Encode(R"(Cookies = Cookies or {}
+Cookies["a"] = Cookies["a"] or {}
+Cookies["a"]["y"] = Cookies["a"]["y"] or {}
+Cookies["a"]["n"] = 2
+)");
+    struct Case {
+        const char* held;
+        const Bytes& file;
+        bool loads;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"'keep'", into, false, "Cookies.a.y == 'keep' and Cookies.a.n == nil"},
+        {"7", into, false, "Cookies.a.y == 7"},
+        {"true", into, false, "Cookies.a.y == true"},
+        {"false", into, true, "Cookies.a.y.q == 1 and getmetatable(Cookies.a.y) == getmetatable(Cookies)"},
+        {"nil", into, true, "Cookies.a.y.q == 1"},
+        {"{p = 0}", into, true, "Cookies.a.y.q == 1 and Cookies.a.y.p == 0"},
+        {"'keep'", empty, true, "Cookies.a.y == 'keep' and Cookies.a.n == 2"},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        run.Do(fmt::format("Cookies.a = nil Cookies.a = {{}} Cookies.a.y = {}", c.held));
+        const std::string before = run.Get(kSortedDump);
+        writable.Write("cookies/b.cfg", AsText(c.file));
+        EXPECT_EQ(run.cookies.ReadCookie("b", ""), c.loads) << c.held;
+        EXPECT_EQ(run.Do(fmt::format("assert({})", c.after)), "") << c.held;
+        if (!c.loads) {
+            EXPECT_EQ(run.Get(kSortedDump), before) << c.held;
+            EXPECT_TRUE(log.Has("Read cookie failed") && writable.Has("cookies/b.cfg.failed")) << c.held;
+        }
+    }
+
+    // The two files of the report: the second fails and leaves the first one's text.
+    run.Do("Cookies.a = nil");
+    writable.Write("cookies/a.cfg",
+                   AsText(CookieFile::Encode("Cookies = Cookies or {}\nCookies[\"a\"] = Cookies[\"a\"] "
+                                             "or {}\nCookies[\"a\"][\"y\"] = \"keep\"\n")));
+    writable.Write("cookies/b.cfg", AsText(into));
+    EXPECT_TRUE(run.cookies.ReadCookie("a", ""));
+    EXPECT_FALSE(run.cookies.ReadCookie("b", ""));
+    EXPECT_EQ(run.Do("assert(Cookies.a.y == 'keep')"), "");
 }
 
 // Where the collector has dropped the keys that a load cleared, putting them back may grow their table.

@@ -12,6 +12,7 @@
 #include "support/ClientFolders.h"
 #include "support/Frames.h"
 #include "support/LogCapture.h"
+#include "support/OwnProcess.h"
 
 namespace ferro {
 namespace {
@@ -36,6 +37,14 @@ std::string Evaluate(const std::string& expression) {
     return results ? results->at(0).ToString() : "failed";
 }
 
+/// The default seed of script packages, while this lives; the settings are empty again after it.
+struct DefaultSeed {
+    explicit DefaultSeed(std::string_view seed) {
+        Settings::Replace(Json::Parse(fmt::format(R"({{"keys": {{"script_seed": "{}"}}}})", seed)));
+    }
+    ~DefaultSeed() { Settings::Replace(Json::Parse("{}")); }
+};
+
 struct ScriptHost : Test, ClientFolders {
     ScriptHost() {
         LuaLoader::GetHooks().getPakFiles = [this](const std::string& folder) {
@@ -57,62 +66,72 @@ struct ScriptHost : Test, ClientFolders {
 };
 
 TEST_F(ScriptHost, ModulesRunOnceUntilAReload) {
-    Boot({{"main.lua", "runs = (runs or 0) + 1"},
-          {"ui/login.lua", "loads = (loads or 0) + 1"},
-          {"reload.lua", "require 'ui.login'"}});
-    EXPECT_TRUE(LuaScriptMgr::DoFile("main.lua"));
-    EXPECT_FALSE(LuaScriptMgr::DoFile("main.lua"));
-    EXPECT_TRUE(LuaScriptMgr::DoFile("main"));
-    LuaScriptMgr::DoString("require 'ui.login'; require 'ui.login'; require 'ui/login.lua'");
-    EXPECT_EQ(Evaluate("runs .. loads"), "22");
+    // The script host lives as long as the process, and this needs one that has run nothing yet.
+    test::InOwnProcess([&] {
+        Boot({{"main.lua", "runs = (runs or 0) + 1"},
+              {"ui/login.lua", "loads = (loads or 0) + 1"},
+              {"reload.lua", "require 'ui.login'"}});
+        EXPECT_TRUE(LuaScriptMgr::DoFile("main.lua"));
+        EXPECT_FALSE(LuaScriptMgr::DoFile("main.lua"));
+        EXPECT_TRUE(LuaScriptMgr::DoFile("main"));
+        LuaScriptMgr::DoString("require 'ui.login'; require 'ui.login'; require 'ui/login.lua'");
+        EXPECT_EQ(Evaluate("runs .. loads"), "22");
 
-    LuaScriptMgr::ReloadFile("ignored");
-    EXPECT_TRUE(LuaScriptMgr::DoFile("main.lua"));
-    EXPECT_EQ(Evaluate("runs .. loads"), "33");
-    EXPECT_EQ(LuaStatic::LoadLuaCount, 3);
-    EXPECT_THAT(log.Errors(), IsEmpty());
+        LuaScriptMgr::ReloadFile("ignored");
+        EXPECT_TRUE(LuaScriptMgr::DoFile("main.lua"));
+        EXPECT_EQ(Evaluate("runs .. loads"), "33");
+        EXPECT_EQ(LuaStatic::LoadLuaCount, 3);
+        EXPECT_THAT(log.Errors(), IsEmpty());
+    });
 }
 
 TEST_F(ScriptHost, FailuresAreLoggedAndReachNoCaller) {
-    Boot({{"broken.lua", "return return"}, {"main.lua", "function fail() return nil + 1 end fail()"}});
-    EXPECT_EQ(Evaluate("pcall(require, 'absent') or pcall(require, 'broken')"), "false");
-    EXPECT_FALSE(LuaScriptMgr::DoFile("gone"));
-    EXPECT_FALSE(LuaScriptMgr::DoFile("main"));
-    EXPECT_EQ(LuaScriptMgr::InvokeLuaFunction<int>("fail"), std::nullopt);
-    LuaScriptMgr::CallLuaFunction("no.such", 1);
-    for (const char* line :
-         {"lua error\n loader absent.lua lua file faild", "file broken.lua failed", "Load lua file failed: gone",
-          "Lua (Error): [string \"main.lua\"]:1:", "Engine (Error): Error [string", "Lua stack trace: <stack {0}>",
-          "(Warn): Lua function no.such not exists"}) {
-        EXPECT_TRUE(log.Has(line)) << line;
-    }
-    EXPECT_THROW(LuaScriptMgr::SetLuaUpdateFun("no.such"), LuaScriptException);
-    EXPECT_EQ(lua_gettop(LuaScriptMgr::GetState()), 0);
+    // The script host lives as long as the process, and this needs one that has run nothing yet.
+    test::InOwnProcess([&] {
+        Boot({{"broken.lua", "return return"}, {"main.lua", "function fail() return nil + 1 end fail()"}});
+        EXPECT_EQ(Evaluate("pcall(require, 'absent') or pcall(require, 'broken')"), "false");
+        EXPECT_FALSE(LuaScriptMgr::DoFile("gone"));
+        EXPECT_FALSE(LuaScriptMgr::DoFile("main"));
+        EXPECT_EQ(LuaScriptMgr::InvokeLuaFunction<int>("fail"), std::nullopt);
+        LuaScriptMgr::CallLuaFunction("no.such", 1);
+        for (const char* line :
+             {"lua error\n loader absent.lua lua file faild", "file broken.lua failed", "Load lua file failed: gone",
+              "Lua (Error): [string \"main.lua\"]:1:", "Engine (Error): Error [string", "Lua stack trace: <stack {0}>",
+              "(Warn): Lua function no.such not exists"}) {
+            EXPECT_TRUE(log.Has(line)) << line;
+        }
+        EXPECT_THROW(LuaScriptMgr::SetLuaUpdateFun("no.such"), LuaScriptException);
+        EXPECT_EQ(lua_gettop(LuaScriptMgr::GetState()), 0);
+    });
 }
 
 TEST_F(ScriptHost, PrintAndErrorWriteToTheLog) {
-    // Parsed after the core package, so this one answers.
-    Boot({{"core/global.lua", "function traceback() return stack() end function stack() return '<stack {0}>' end"}});
-    EXPECT_TRUE(LuaScriptMgr::DoString(R"(
-        print(1, nil, true)
-        ConfigTable = {}
-        print('muted')
-        ConfigTable.open_lua_print = 1
-        print('heard')
-        error('oops', 2)
-        assert(not pcall(print, setmetatable({}, {__tostring = function() return {} end})))
-        traceback = nil
-        error('kept')
-        function stack() error('inner') return nil + 1 end
-        error('outer'))"));
-    EXPECT_TRUE(log.Has("Lua (Info): 1\tnil\ttrue") && log.Has("heard"));
-    EXPECT_FALSE(log.Has("muted"));
-    EXPECT_EQ(log.Count("Lua table ConfigTable not exists"), 1);
-    EXPECT_TRUE(log.Has("Lua (Error): oops\t2<stack {0}>\n Lua stack trace: <stack {0}>"));
-    EXPECT_TRUE(log.Has("Lua (Error): kept<stack {0}>"));
-    EXPECT_FALSE(log.Has("Lua function traceback not exists"));
-    EXPECT_TRUE(log.Has("Lua (Error): outer\n"));
-    EXPECT_EQ(log.Count("Lua (Error): inner"), 1);
+    // The script host lives as long as the process, and this needs one that has run nothing yet.
+    test::InOwnProcess([&] {
+        // Parsed after the core package, so this one answers.
+        Boot(
+            {{"core/global.lua", "function traceback() return stack() end function stack() return '<stack {0}>' end"}});
+        EXPECT_TRUE(LuaScriptMgr::DoString(R"(
+            print(1, nil, true)
+            ConfigTable = {}
+            print('muted')
+            ConfigTable.open_lua_print = 1
+            print('heard')
+            error('oops', 2)
+            assert(not pcall(print, setmetatable({}, {__tostring = function() return {} end})))
+            traceback = nil
+            error('kept')
+            function stack() error('inner') return nil + 1 end
+            error('outer'))"));
+        EXPECT_TRUE(log.Has("Lua (Info): 1\tnil\ttrue") && log.Has("heard"));
+        EXPECT_FALSE(log.Has("muted"));
+        EXPECT_EQ(log.Count("Lua table ConfigTable not exists"), 1);
+        EXPECT_TRUE(log.Has("Lua (Error): oops\t2<stack {0}>\n Lua stack trace: <stack {0}>"));
+        EXPECT_TRUE(log.Has("Lua (Error): kept<stack {0}>"));
+        EXPECT_FALSE(log.Has("Lua function traceback not exists"));
+        EXPECT_TRUE(log.Has("Lua (Error): outer\n"));
+        EXPECT_EQ(log.Count("Lua (Error): inner"), 1);
+    });
 }
 
 TEST_F(ScriptHost, DofileReadsPlainFiles) {
@@ -177,6 +196,21 @@ TEST_F(ScriptHost, DownloadedPackagesFollowTheShippedOnes) {
     EXPECT_TRUE(log.Has("/scriptspak/android/d.pak Reaad Failed !!\n"));
     EXPECT_EQ(ScriptPaths::LuaPath("config"), "lua_source/config.lua");
     EXPECT_EQ(ScriptPaths::LuaPath("e.lua"), "");
+}
+
+// As a second start in one process finds them: the shipped packages and their key file are others now.
+TEST_F(ScriptHost, ASecondStartTakesThePackagesAndTheSeedAnew) {
+    Put(package, "old.pak", {{"old.lua", "return 'old'"}}, "sesame");
+    package.Write("misc/key", "sesame");
+    Paths::lua_key_path = "misc/key";
+    loader.Init();
+    std::filesystem::remove(package / "scriptspak/android/old.pak");
+    std::filesystem::remove(package / "misc/key");
+    const DefaultSeed seed("default");
+    Put(package, "new.pak", {{"new.lua", "return 'new'"}}, "default");
+    loader.Init();
+    EXPECT_TRUE(loader.ReloadPak());
+    EXPECT_EQ(ScriptPaths::LuaPath("new") + ScriptPaths::LuaPath("old"), "lua_source/new.lua");
 }
 
 TEST_F(ScriptHost, APackageIsAlsoSoughtUnderItsGbkPath) {
@@ -263,7 +297,7 @@ TEST_F(ScriptHost, TheBrowserVariantTakesABuiltInKeyFileAndElseKeepsTheDefaultSe
     WebGL_Confing::LuaPakList = {"/core.pak"};
     PackagedFiles::builtInFolder = package.Path();
     Paths::lua_key_path = "misc/key";
-    Settings::Replace(Json::Parse(R"({"keys": {"script_seed": "default"}})"));
+    const DefaultSeed seed("default");
     const auto opens = [&](const std::string& seed) {
         WebGL_Confing::getFetchedFile = [seed](const std::string&) { return Package(kGlobal, seed); };
         loader.Init();

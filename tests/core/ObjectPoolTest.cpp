@@ -34,6 +34,7 @@ FERRO_DESCRIBE(Runner) {}
 
 TEST(ObjectPool, RentsTheLastReturnedAndKillsOldHandles) {
     const LogCapture log;
+    Record::gDisposed = 0;
     ObjectPool<Record> pool;
     EXPECT_TRUE(pool.Initialize(2, 10));
     EXPECT_FALSE(pool.Initialize(5, 10));
@@ -52,6 +53,7 @@ TEST(ObjectPool, RentsTheLastReturnedAndKillsOldHandles) {
     Record::gRefuse = true;
     EXPECT_FALSE(pool.RentObject());
     EXPECT_TRUE(log.Has("create instance failed!!!!!, ex = refused"));
+    Record::gRefuse = false;
     pool.Dispose();
     EXPECT_FALSE(c);
     EXPECT_EQ(Record::gDisposed, 3);

@@ -59,6 +59,7 @@ TEST(Paths, AListOfMarksOfAnotherKindIsRefusedByName) {
     }
     EXPECT_THAT(Settings::GetComplaint(),
                 testing::Optional(testing::StartsWith("marks.json: mini_game_version_marks: ")));
+    Settings::Replace(Json::Parse("{}"));
 }
 
 TEST(FileHelperEx, PrefersTheWritableCopy) {

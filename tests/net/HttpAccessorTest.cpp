@@ -40,7 +40,8 @@ TEST(HttpAccessor, GivesEachRequestOneResult) {
 
     ASSERT_TRUE(RunUntil([&] { return results.size() >= std::size(cases); }));
     RunFrames(3);
-    for (int id = 0; const auto& expected : cases) {
+    // Requests are numbered on from the last one of the process.
+    for (int id = results.begin()->first; const auto& expected : cases) {
         ASSERT_EQ(results.count(id), 1u);
         const HttpRequestResult& result = results.find(id++)->second;
         EXPECT_EQ(std::tuple(result.Url, result.Status, result.Content, !result.Error.empty()),

@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/render/Screen.h"
 #include "platform/engine/render/Texture2D.h"
 #include "platform/engine/video/FullScreenMovie.h"
 #include "shell/bridge/ImagePicker.h"
@@ -68,8 +69,8 @@ TEST_F(DeviceTest, TheScreenSleepsWhenIdleAndWakesAtATouch) {
 }
 
 TEST_F(DeviceTest, TheKeyboardReportsWhatItCovers) {
-    Application::Options.width = 1080;
-    Application::Options.height = 2000;
+    // Once the screen has had a size, the one that the program starts with counts no more.
+    Screen::SetResolution(1080, 2000);
     BAndroidKeyboard& keyboard = BAndroidKeyboard::Open("hi", 0, false, false, false, false, "", 1);
     EXPECT_EQ(keyboard.akeyboardheight(), 0);
 

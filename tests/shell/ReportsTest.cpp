@@ -7,6 +7,7 @@
 #include "shell/device/TDevice.h"
 #include "shell/diagnostics/StatHelper.h"
 #include "support/HttpServer.h"
+#include "support/OwnProcess.h"
 
 namespace ferro {
 namespace {
@@ -44,46 +45,56 @@ TEST_F(ReportsTest, LaunchRecordsCarryTheDeviceExceptInReviewMode) {
 }
 
 TEST_F(ReportsTest, TheLastRunsLogsAreUploadedOnceAndCutToTheLimit) {
-    const std::string file = mFolders.writable.Write("last_log_1.log", std::string(5'000'000, 'x'));
-    mFolders.writable.Write("deeper/last_log_2.log", "");
-    TDevice::GetInstance().PostUploadLog("ann");
-    TDevice::GetInstance().PostUploadLog("ann");
-    EXPECT_EQ(mLog.Count("PlatformMsgHandler PostData"), 1);
+    // A run uploads each of these logs once.
+    test::InOwnProcess([&] {
+        const std::string file = mFolders.writable.Write("last_log_1.log", std::string(5'000'000, 'x'));
+        mFolders.writable.Write("deeper/last_log_2.log", "");
+        TDevice::GetInstance().PostUploadLog("ann");
+        TDevice::GetInstance().PostUploadLog("ann");
+        EXPECT_EQ(mLog.Count("PlatformMsgHandler PostData"), 1);
 
-    auto parts = AwaitRequests(1).at(0).parts;
-    EXPECT_TRUE(parts["clientLog"].content == file + "\n" + std::string(4'194'304, 'x'));
-    EXPECT_EQ(parts["clientLog"].fileName, "clientLog.dat");
-    const std::pair<const char*, const char*> fields[] = {
-        {"appName", "Ostrakand"}, {"appVersion", "0"},        {"engineVersion", "137129"},  {"ferroVersion", "1.0.0"},
-        {"client_uid", "d1"},     {"deviceInfo", "Desk One"}, {"ditch_name", "shop"},       {"fileType", "log"},
-        {"game", "dodizedo"},     {"netType", "3g"},          {"problemMsg", "log upload"}, {"platUserName", "ann"}};
-    for (const auto& [name, value] : fields) EXPECT_EQ(parts[name].content, value) << name;
-    EXPECT_TRUE(RunUntil([&] { return mLog.Has("Status Code: 200"); }));
+        auto parts = AwaitRequests(1).at(0).parts;
+        EXPECT_TRUE(parts["clientLog"].content == file + "\n" + std::string(4'194'304, 'x'));
+        EXPECT_EQ(parts["clientLog"].fileName, "clientLog.dat");
+        const std::pair<const char*, const char*> fields[] = {
+            {"appName", "Ostrakand"},  {"appVersion", "0"},          {"engineVersion", "137129"},
+            {"ferroVersion", "1.0.0"}, {"client_uid", "d1"},         {"deviceInfo", "Desk One"},
+            {"ditch_name", "shop"},    {"fileType", "log"},          {"game", "dodizedo"},
+            {"netType", "3g"},         {"problemMsg", "log upload"}, {"platUserName", "ann"}};
+        for (const auto& [name, value] : fields) EXPECT_EQ(parts[name].content, value) << name;
+        EXPECT_TRUE(RunUntil([&] { return mLog.Has("Status Code: 200"); }));
+    });
 }
 
 TEST_F(ReportsTest, OnlyChannel78UploadsWhenUploadsAreOff) {
-    mFolders.writable.Write("last_log_1.log", "old");
-    Settings::Replace(Json::Members{{"log_report_url", mServer.Url("/in")}});
-    ClientInfo::upLoad_clientLog_url = mServer.Url("/elsewhere");
-    ClientInfo::upLoad_last_clientLog_flag = false;
-    TDevice::GetInstance().PostUploadLog("ann");
-    EXPECT_TRUE(mLog.Has("upload log ===> False Open"));
+    // A run uploads each of these logs once.
+    test::InOwnProcess([&] {
+        mFolders.writable.Write("last_log_1.log", "old");
+        Settings::Replace(Json::Members{{"log_report_url", mServer.Url("/in")}});
+        ClientInfo::upLoad_clientLog_url = mServer.Url("/elsewhere");
+        ClientInfo::upLoad_last_clientLog_flag = false;
+        TDevice::GetInstance().PostUploadLog("ann");
+        EXPECT_TRUE(mLog.Has("upload log ===> False Open"));
 
-    ClientInfo::DitchName = "78";
-    TDevice::GetInstance().PostUploadLog("ann");
-    EXPECT_EQ(AwaitRequests(1).size(), 1u);
+        ClientInfo::DitchName = "78";
+        TDevice::GetInstance().PostUploadLog("ann");
+        EXPECT_EQ(AwaitRequests(1).size(), 1u);
+    });
 }
 
 TEST_F(ReportsTest, TheSystemLogIsUploadedWholeAndOnce) {
-    TDevice::GetInstance().PostUploadLogcat("ann");
-    EXPECT_TRUE(mLog.Has("not exists, can not upload logcat"));
-    mFolders.writable.Write("Documents/last_logcat.log", "system lines");
-    TDevice::GetInstance().PostUploadLogcat("ann");
-    TDevice::GetInstance().PostUploadLogcat("ann");
-    EXPECT_TRUE(mLog.Has("logcat has already uploaded"));
+    // A run uploads each of these logs once.
+    test::InOwnProcess([&] {
+        TDevice::GetInstance().PostUploadLogcat("ann");
+        EXPECT_TRUE(mLog.Has("not exists, can not upload logcat"));
+        mFolders.writable.Write("Documents/last_logcat.log", "system lines");
+        TDevice::GetInstance().PostUploadLogcat("ann");
+        TDevice::GetInstance().PostUploadLogcat("ann");
+        EXPECT_TRUE(mLog.Has("logcat has already uploaded"));
 
-    auto parts = AwaitRequests(1).at(0).parts;
-    EXPECT_EQ(parts["fileType"].content + ": " + parts["clientLog"].content, "logcat: system lines");
+        auto parts = AwaitRequests(1).at(0).parts;
+        EXPECT_EQ(parts["fileType"].content + ": " + parts["clientLog"].content, "logcat: system lines");
+    });
 }
 
 TEST_F(ReportsTest, AWorkersErrorIsReportedFromTheMainThread) {

@@ -30,18 +30,23 @@ std::string BuildPath(std::string_view relative) {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / relative;
 }
 
-ChildProcess::ChildProcess(std::string_view program, std::vector<std::string> arguments) {
+ChildProcess::ChildProcess(std::string_view program, std::vector<std::string> arguments,
+                           std::vector<std::string> environment) {
     std::string path = BuildPath("bin/") + std::string(program);
     std::vector<char*> words = {path.data()};
     for (std::string& argument : arguments) words.push_back(argument.data());
     words.push_back(nullptr);
+    std::vector<char*> variables;
+    for (char** variable = environ; *variable; ++variable) variables.push_back(*variable);
+    for (std::string& variable : environment) variables.push_back(variable.data());
+    variables.push_back(nullptr);
 
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) posix_spawn_file_actions_adddup2(&actions, ends[1], stream);
-    const int failure = posix_spawn(&mId, path.c_str(), &actions, nullptr, words.data(), environ);
+    const int failure = posix_spawn(&mId, path.c_str(), &actions, nullptr, words.data(), variables.data());
     posix_spawn_file_actions_destroy(&actions);
     close(ends[1]);
     mPipe = ends[0];

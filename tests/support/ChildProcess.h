@@ -15,7 +15,9 @@ std::string BuildPath(std::string_view relative);
 /// One of the build's programs, running. If it outlives this, it is killed. Every wait is bounded in wall time.
 class ChildProcess {
 public:
-    ChildProcess(std::string_view program, std::vector<std::string> arguments);
+    /// `environment` holds "NAME=value" entries that it has beside those of this process.
+    ChildProcess(std::string_view program, std::vector<std::string> arguments,
+                 std::vector<std::string> environment = {});
     ChildProcess(const ChildProcess&) = delete;
     ~ChildProcess();
 

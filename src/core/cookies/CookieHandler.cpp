@@ -133,7 +133,7 @@ public:
                 lua_settable(L, target);
                 continue;
             }
-            if (PushTableAt(target)) Merge(value, lua_gettop(L));
+            if (PushTableAt(target, value)) Merge(value, lua_gettop(L));
             lua_pop(L, 2);
         }
     }
@@ -146,6 +146,12 @@ public:
         lua_pushlightuserdata(L, const_cast<StoreContext*>(&context));
         lua_rawget(L, LUA_REGISTRYINDEX);
         const int journal = lua_gettop(L);
+        if (lua_istable(L, journal) && context.entries > 0) {
+            // Only the store that failed can have been cut off while its table grew.
+            lua_rawgeti(L, journal, 3 * (context.entries - 1) + 1);
+            MakeWhole(L, lua_gettop(L), &context);
+            lua_pop(L, 1);
+        }
         for (int entry = context.entries; lua_istable(L, journal) && entry > 0; --entry) {
             for (int part = 1; part <= 3; ++part) lua_rawgeti(L, journal, 3 * (entry - 1) + part);
             lua_pushvalue(L, -2);
@@ -164,6 +170,48 @@ public:
     }
 
 private:
+    /// Whether `pairs` over the table at `index` meets each key once.
+    static bool IteratesOnce(lua_State* L, int index) {
+        lua_newtable(L);
+        const int seen = lua_gettop(L);
+        bool isOnce = true;
+        for (lua_pushnil(L); isOnce && lua_next(L, index) != 0;) {
+            lua_pop(L, 1);
+            lua_pushvalue(L, -1);
+            lua_rawget(L, seen);
+            isOnce = lua_isnil(L, -1);
+            lua_pop(L, 1);
+            lua_pushvalue(L, -1);
+            lua_pushboolean(L, 1);
+            lua_rawset(L, seen);
+        }
+        lua_settop(L, seen - 1);
+        return isOnce;
+    }
+
+    /// Lua grows a table in two steps, the array part and then the hash part. Where memory ran out between them, the
+    /// array claims integer keys that still stand in the hash part: a lookup misses them and `pairs` comes back to them
+    /// without end. Keys that no table holds, put in until one finds no room and Lua builds both parts again, and then
+    /// taken out, make it whole. `unique` is an address of ours, from which those keys are counted.
+    static void MakeWhole(lua_State* L, int index, const void* unique) {
+        const auto freshKey = [&](uintptr_t n) {
+            lua_pushlightuserdata(L, reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(unique) + n));
+        };
+        uintptr_t added = 0;
+        for (uintptr_t batch = 1; !IteratesOnce(L, index); batch *= 2) {
+            for (const uintptr_t end = added + batch; added < end; ++added) {
+                freshKey(added);
+                lua_pushboolean(L, 1);
+                lua_rawset(L, index);
+            }
+        }
+        for (uintptr_t n = 0; n < added; ++n) {
+            freshKey(n);
+            lua_pushnil(L);
+            lua_rawset(L, index);
+        }
+    }
+
     /// With the key on top: notes what `target` holds under it, before it changes.
     void Record(int target) {
         if (LuaSandbox::Clock::now() > mContext.deadline) luaL_error(L, LuaSandbox::kTooLong);
@@ -179,11 +227,17 @@ private:
     }
 
     /// With the key on top: pushes the table under it, made as the text's `P[k] = P[k] or {}` makes it. False, with
-    /// nil pushed, when the guard refused it.
-    bool PushTableAt(int target) {
+    /// something else pushed, when the guard refused it or a table that `source` holds nothing for stays out.
+    bool PushTableAt(int target, int source) {
         lua_pushvalue(L, -1);
         lua_gettable(L, target);
         if (lua_istable(L, -1)) return true;
+        if (lua_toboolean(L, -1)) {
+            // The text keeps what is there, and fails at its next line, which stores into it.
+            lua_pushnil(mSaved);
+            if (lua_next(mSaved, source) == 0) return false;
+            luaL_error(L, "the text stores into a %s as into a table", luaL_typename(L, -1));
+        }
         lua_pop(L, 1);
         Record(target);
         lua_pushvalue(L, -1);

@@ -1,0 +1,7 @@
+#include "support/NetState.h"
+
+namespace {
+
+const bool registered = (ferro::test::AddNetSteps(), true);
+
+}  // namespace

@@ -1,0 +1,7 @@
+#include "support/ShellState.h"
+
+namespace {
+
+const bool registered = (ferro::test::AddShellSteps(), true);
+
+}  // namespace

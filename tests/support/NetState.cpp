@@ -1,0 +1,42 @@
+#include "support/NetState.h"
+
+#include "net/HeartbeatThread.h"
+#include "net/HttpAccessor.h"
+#include "net/HttpManager.h"
+#include "net/NetManager.h"
+#include "net/Protocal.h"
+#include "support/CoreState.h"
+#include "support/ProcessState.h"
+
+namespace ferro::test {
+namespace {
+
+void NoteNetValues(StartValues& noted) {
+    noted.Keep(HeartbeatThread::heartbeat_lifetime, HeartbeatThread::GetInstance().client_heartbeat_rate);
+    noted.Keep(HttpAccessor::threadStackSize, HttpAccessor::threadNum, HttpManager::fetchThroughHost);
+    noted.Keep(Protocal::g_read_msg_type, Protocal::g_read_msg_length, Protocal::g_write_msg_type,
+               Protocal::g_cur_write_length, Protocal::g_cur_savefile_path, Protocal::g_cur_savefile_format,
+               Protocal::g_cur_read_length, Protocal::g_write_msg_length, Protocal::g_gs_id);
+}
+
+// As the end of the program does it; a later start connects again.
+void CloseConnections() {
+    HeartbeatThread::GetInstance().Stop();
+    NetManager& net = NetManager::GetInstance();
+    net.Stop();
+    net.SetFrameDealCount(0);
+}
+
+}  // namespace
+
+void AddNetSteps() {
+    static const bool added = [] {
+        AddCoreSteps();
+        ProcessState::AfterEachTest("the game-server connections", CloseConnections);
+        static StartValues values("the network's settings", NoteNetValues);
+        return true;
+    }();
+    (void)added;
+}
+
+}  // namespace ferro::test

@@ -1,0 +1,39 @@
+#include "support/ShellState.h"
+
+#include "shell/bridge/PlatformSDK.h"
+#include "shell/device/PlayerPrefsAdapter.h"
+#include "shell/device/WXHelper.h"
+#include "shell/diagnostics/ProfileRecordToFile.h"
+#include "shell/diagnostics/StatHelper.h"
+#include "shell/util/BundleHelpers.h"
+#include "shell/util/DeviceHelpers.h"
+#include "support/CoreState.h"
+#include "support/ProcessState.h"
+
+namespace ferro::test {
+namespace {
+
+void NoteShellValues(StartValues& noted) {
+    noted.Keep(StatHelper::m_upload_lua_error, PlatformSDK::restartUpdate, PlayerPrefsAdapter::isWx, WXHelper::Platform,
+               WXHelper::IsWeiXin, WXHelper::WxSystemInfo, BundleHelpers::DelayUnloadFrameConnt,
+               DeviceHelpers::isConfuse, DeviceHelpers::isCheckConfuse);
+}
+
+void StopRecorder() {
+    ProfileRecordToFile::Stop();
+    ProfileRecordToFile::Clear();
+}
+
+}  // namespace
+
+void AddShellSteps() {
+    static const bool added = [] {
+        AddCoreSteps();
+        static StartValues values("the shell's settings", NoteShellValues);
+        ProcessState::AfterEachTest("the profiling recorder", StopRecorder);
+        return true;
+    }();
+    (void)added;
+}
+
+}  // namespace ferro::test
