@@ -30,7 +30,8 @@ namespace {
     X(getFilePathWithVersion)                                                                                        \
     X(delayToUnload)                                                                                                 \
     X(findShader)                                                                                                    \
-    X(loadTextureFromBytes) X(loadTextureFromBundle) X(asyncLoadTextureFromBytes) X(pushSpriteIntoCreateContentList) \
+    X(loadTextureFromBytes)                                                                                          \
+    X(loadTextureFromBundle) X(asyncLoadTextureFromBytes) X(pushSpriteIntoCreateContentList)                         \
         X(pushTextureIntoCreateContentList) X(pushLabelIntoCreateContentList) X(getAtlas) X(getAtlases) X(getsprite) \
             X(getIcon) X(getDynamic) X(checkDecodingAtlas) X(checkWindowOpen) X(getSpriteFromPool)                   \
                 X(getButtonFromPool) X(getLabelFromPool) X(getUITexturePool) X(callPlatformFunc) X(getResPlatform)   \
