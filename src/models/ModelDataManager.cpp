@@ -27,6 +27,11 @@ int ToSkinQuality(const LuaValue& value) {
     return quality;
 }
 
+ModelDataManager*& Current() {
+    static ModelDataManager* current = nullptr;
+    return current;
+}
+
 }  // namespace
 
 ModelDataManager::ModelDataManager() {
@@ -34,8 +39,23 @@ ModelDataManager::ModelDataManager() {
 }
 
 ModelDataManager& ModelDataManager::GetInstance() {
-    static ModelDataManager& instance = Create();
-    return instance;
+    ModelDataManager*& current = Current();
+    if (!current) current = &Create();
+    return *current;
+}
+
+void ModelDataManager::DropInstance() {
+    ModelDataManager* const registry = std::exchange(Current(), nullptr);
+    if (!registry) return;
+    // Destroying one model may destroy those it carries, so each is looked up again.
+    std::vector<int> ids;
+    for (const auto& entry : registry->mModelMap) ids.push_back(entry.first);
+    for (const int id : ids) {
+        if (const Handle<ModelData> model = registry->GetModelData(id)) model->Destroy(false);
+    }
+    for (const auto& entry : std::exchange(registry->mDelayAddModelDataIDList, {})) {
+        if (entry.second) entry.second->Destroy(false);
+    }
 }
 
 ModelDataManager& ModelDataManager::Create() {

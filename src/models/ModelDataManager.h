@@ -20,6 +20,9 @@ public:
     static ModelDataManager& GetInstance();
     /// Another, empty registry, which nothing ticks. No registry is ever destroyed.
     static ModelDataManager& Create();
+    /// Takes apart every model of the shared registry, without pooling their objects, and lets it go: the next
+    /// GetInstance answers an empty one, as a new run finds it. The old one stays reachable by those that hold it.
+    static void DropInstance();
 
     /// Starts to build a model; none without a description. `sucCallBack` comes in a late tick, never inside this call.
     /// With `useDummyRes` the model shows a dummy until ModelData::UseBackNormalRes. `dummyResSucCallBack` tells that a

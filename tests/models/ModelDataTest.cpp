@@ -107,6 +107,26 @@ TEST_F(Models, BadRequestsAndClashingIdsAreRefused) {
     EXPECT_EQ(Request(Prefab())->GetId(), 2);
 }
 
+TEST_F(Models, ALetGoRegistryTakesItsModelsApartAndTheNextStartsEmpty) {
+    const Handle<ModelData> model = Show(Prefab());
+    const Handle<GameObject> object = model->GetInstanceObj();
+    ASSERT_TRUE(object);
+    Request(MultiSkin());
+    ModelDataManager::DropInstance();
+    EXPECT_FALSE(model);
+    RunFrames(1);
+    EXPECT_FALSE(object);
+    EXPECT_EQ(registry.GetModelDataCount(), 0);
+
+    ModelDataManager& next = ModelDataManager::GetInstance();
+    EXPECT_NE(&next, &registry);
+    EXPECT_EQ(next.GetModelDataCount(), 0);
+    ModelDataManager::mIdCount = 0;
+    EXPECT_EQ(next.CreateModelData(1, EntityType::MainRole, {}, Prefab())->GetId(), 1);
+    FinishLoads();
+    EXPECT_THAT(log.Errors(), IsEmpty());
+}
+
 TEST_F(Models, ACallbackThatReplacesItsModelLeavesTheNewOneItsCallback) {
     Handle<ModelData> model;
     model = Request(Prefab(), Script([&] {

@@ -319,5 +319,19 @@ TEST_F(Preview, SpotsGoRoundAndTooManyAreReported) {
     EXPECT_TRUE(log.Has("avatar leak"));
 }
 
+TEST_F(Preview, ALetGoManagerEndsItsPreviewsAndTheNextHandsOutTheFirstSpot) {
+    model = Show(NoSkin());
+    const auto first = manager.CreateAvatar(model, 8, 8, 1, true);
+    manager.CreateAvatar(model, 8, 8, 1, true);
+    ASSERT_TRUE(first && first->GetAvatarCamera());
+    AvatarManager::DropInstance();
+    EXPECT_FALSE(first->GetAvatarCamera());
+
+    AvatarManager& next = AvatarManager::GetInstance();
+    EXPECT_NE(&next, &manager);
+    EXPECT_EQ(next.CreateAvatar(model, 8, 8, 1, true)->positionIndex, 0);
+    EXPECT_EQ(model->GetPosition(), Vector3(-600, -800, 0));
+}
+
 }  // namespace
 }  // namespace ferro

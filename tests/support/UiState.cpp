@@ -4,12 +4,14 @@
 #include "core/ClientInfo.h"
 #include "core/ClientRoot.h"
 #include "core/CommonConst.h"
+#include "platform/engine/content/Resources.h"
 #include "platform/engine/scene/GameObject.h"
 #include "support/KeptValues.h"
 #include "support/ProcessState.h"
 #include "ui/resources/UIResourceManager.h"
 #include "ui/scroll/UIScrollViewSystem.h"
 #include "ui/toolkit/BetterList.h"
+#include "ui/toolkit/UICamera.h"
 #include "ui/toolkit/UIDrawCall.h"
 #include "ui/toolkit/UIHelper.h"
 #include "ui/toolkit/UILabel.h"
@@ -20,21 +22,25 @@
 #include "ui/toolkit/UITexture.h"
 #include "ui/toolkit/UIWidget.h"
 #include "ui/toolkit/WexoText.h"
+#include "ui/tween/UITweener.h"
 
 namespace ferro::test {
 namespace {
 
 // The locator cannot be assigned as a whole (it refers to settings kept elsewhere), so its hooks go back one by one.
-#define FERRO_LOCATOR_HOOKS(X)                                                                                       \
-    X(getbundleInShippedAsset)                                                                                       \
-    X(getFilePathWithVersion)                                                                                        \
-    X(delayToUnload)                                                                                                 \
-    X(findShader)                                                                                                    \
-    X(loadTextureFromBytes) X(loadTextureFromBundle) X(asyncLoadTextureFromBytes) X(pushSpriteIntoCreateContentList) \
-        X(pushTextureIntoCreateContentList) X(pushLabelIntoCreateContentList) X(getAtlas) X(getAtlases) X(getsprite) \
-            X(getIcon) X(getDynamic) X(checkDecodingAtlas) X(checkWindowOpen) X(getSpriteFromPool)                   \
-                X(getButtonFromPool) X(getLabelFromPool) X(getUITexturePool) X(callPlatformFunc) X(getResPlatform)   \
-                    X(isWx) X(showKeyboard) X(hideKeyboard) X(isDouYin) X(showDouYinKeyboard) X(hideDouYinKeyboard)
+#define FERRO_LOCATOR_HOOKS(X)                                                                                    \
+    X(getbundleInShippedAsset)                                                                                    \
+    X(getFilePathWithVersion)                                                                                     \
+    X(delayToUnload)                                                                                              \
+    X(findShader)                                                                                                 \
+    X(loadTextureFromBytes)                                                                                       \
+    X(loadTextureFromBundle)                                                                                      \
+    X(asyncLoadTextureFromBytes)                                                                                  \
+    X(pushSpriteIntoCreateContentList) X(pushTextureIntoCreateContentList) X(pushLabelIntoCreateContentList)      \
+        X(getAtlas) X(getAtlases) X(getsprite) X(getIcon) X(getDynamic) X(checkDecodingAtlas) X(checkWindowOpen)  \
+            X(getSpriteFromPool) X(getButtonFromPool) X(getLabelFromPool) X(getUITexturePool) X(callPlatformFunc) \
+                X(getResPlatform) X(isWx) X(showKeyboard) X(hideKeyboard) X(isDouYin) X(showDouYinKeyboard)       \
+                    X(hideDouYinKeyboard)
 
 void KeepLocator() {
     ResCommon& locator = ResCommon::instance();
@@ -129,7 +135,16 @@ void AddUiSteps() {
         KeepLocator();
         KeepToolkit();
         // Fonts are kept for the life of the process, and a test's fonts come from its own package.
-        ProcessState::AfterEachTest("fonts", UILabel::ForgetFonts);
+        // The built-in fonts grow their textures with what a test writes, so the store lets them go with the UI's own,
+        // and the next test reads them anew once the scene is gone.
+        ProcessState::AfterEachTest("fonts", [] {
+            UILabel::ForgetFonts();
+            Resources::UnloadUnusedAssets();
+        });
+        // The clock starts again at frame 0 after each test, so a pass that a frame has had must not hold back the
+        // next test's frame of the same number; and no finger of the last test is held.
+        ProcessState::AfterEachTest("tween pass", UITweener::ForgetLastPass);
+        ProcessState::AfterEachTest("pointers", UICamera::ForgetPointers);
         // The managers live on objects kept across scenes, and are made again on next use, as after a script destroyed
         // them.
         ProcessState::AfterEachTest("UI managers", [] {

@@ -6,10 +6,26 @@
 #include "platform/engine/render/SystemInfo.h"
 
 namespace ferro {
+namespace {
+
+AvatarManager*& Current() {
+    static AvatarManager* current = nullptr;
+    return current;
+}
+
+}  // namespace
 
 AvatarManager& AvatarManager::GetInstance() {
-    static AvatarManager& instance = Create();
-    return instance;
+    AvatarManager*& current = Current();
+    if (!current) current = &Create();
+    return *current;
+}
+
+void AvatarManager::DropInstance() {
+    AvatarManager* const manager = std::exchange(Current(), nullptr);
+    if (!manager) return;
+    // Each takes itself off the list as it ends.
+    for (const std::shared_ptr<MyAvatar>& avatar : std::vector(manager->mAvatarList)) avatar->Destroy();
 }
 
 AvatarManager& AvatarManager::Create() {

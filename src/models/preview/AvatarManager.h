@@ -14,6 +14,9 @@ public:
     static AvatarManager& GetInstance();
     /// Another manager, which hands out the same spots again. No manager is ever destroyed.
     static AvatarManager& Create();
+    /// Ends every preview of the shared manager and lets it go: the next GetInstance answers a new one, which hands
+    /// out the spots from the first again. The old one stays reachable by those that hold it.
+    static void DropInstance();
 
     /// Moves the model to the next free spot and films it there; none for a model that is not built. The size is in UI
     /// units, and `scale` says how many pixels each gets. Three times `orsize` is the camera's field of view, or half

@@ -56,6 +56,10 @@ public:
     /// Of the last hit.
     static inline Vector3 lastWorldPosition;
 
+    /// Forgets every finger and button, the selection and where the mouse was, without telling anyone, as a new start
+    /// of the UI finds them. The frame's pass may run again after it.
+    static void ForgetPointers();
+
     /// The enabled event camera whose camera is drawn last.
     static Handle<UICamera> GetFirst();
     static std::optional<Hit> Raycast(Vector2 screenPoint);

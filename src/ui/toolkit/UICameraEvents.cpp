@@ -182,6 +182,11 @@ void UICamera::OnFrame() {
     ProcessHoverAndWheel(mouse);
 }
 
+void UICamera::ForgetPointers() {
+    State() = Pointers();
+    currentTouch = nullptr;
+}
+
 int UICamera::GetTouchCount() {
     return static_cast<int>(
         std::ranges::count_if(State().touches, [](const auto& entry) { return entry.second.isDown; }));

@@ -68,6 +68,10 @@ void UITweener::UpdateTweener() {
     }
 }
 
+void UITweener::ForgetLastPass() {
+    Running().currentFrame = -1;
+}
+
 std::shared_ptr<AnimationCurve> UITweener::MakeStraightCurve() {
     return std::make_shared<AnimationCurve>(std::vector<Keyframe>{{0, 0, 0, 1}, {1, 1, 1, 0}});
 }

@@ -68,6 +68,19 @@ TEST_F(UICameraTest, TapsDragsAndLongPresses) {
     EXPECT_EQ(UICamera::GetTouchCount(), 0);
 }
 
+TEST_F(UICameraTest, ForgottenPointersHoldNothingAndTellNoOne) {
+    AddTarget("a", {}, 100);
+    HoverAt({});
+    PressAt({});
+    EXPECT_EQ(Take(), "a.enter a.press a.select");
+    UICamera::ForgetPointers();
+    EXPECT_EQ(UICamera::GetTouchCount(), 0);
+    EXPECT_FALSE(UICamera::GetSelectedObject());
+    Input::Reset();
+    RunFrames(2);
+    EXPECT_EQ(Take(), "");
+}
+
 TEST_F(UICameraTest, TheMouseHoversScrollsAndClicksOnce) {
     AddTarget("a", {}, 100);
     HoverAt({});

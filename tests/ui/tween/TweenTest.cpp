@@ -116,6 +116,18 @@ TEST_F(TweenerTest, ThePassSurvivesWhatCallbacksDo) {
     EXPECT_THAT(log.Errors(), testing::IsEmpty());
 }
 
+TEST_F(TweenerTest, AForgottenPassRunsAgainInAFrameOfTheSameNumber) {
+    const auto tween = Slide(1);
+    RunFrameOf(0.25);
+    UITweener::UpdateTweener();
+    EXPECT_EQ(X(tween), 25);
+    UITweener::ForgetLastPass();
+    const auto next = Slide(1);
+    UITweener::UpdateTweener();
+    EXPECT_EQ(X(tween), 25);
+    EXPECT_GT(X(next), 0);
+}
+
 TEST_F(TweenerTest, CutsEndlessFinishing) {
     LuaScriptMgr::DoString("BLog = {LuaLog = function(level, text) reported = level .. text end}");
     const auto tween = Slide(0.1f);
