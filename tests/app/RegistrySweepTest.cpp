@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
@@ -76,7 +77,7 @@ int TakeComplaints(lua_State* L) {
 }
 
 // The sweep is a coroutine that yields for each frame, and at last answers how many members it has been through.
-TEST(RegistrySweep, NoArgumentCrashesOrHangsTheClient) {
+void Sweep() {
     ASSERT_TRUE(ForbidSocketsAndPrograms());
     ScriptedClient client;
     client.AddEffect("run");
@@ -102,6 +103,33 @@ TEST(RegistrySweep, NoArgumentCrashesOrHangsTheClient) {
     for (const ClassInfo* type : lua.GetClasses().GetAll()) members += type->members.size();
     EXPECT_EQ(answer->ToInt(), members);
     FrameLoop::Shutdown();
+}
+
+// Runs in the child, which ends with the sweep. The parent shows what the child wrote to its error output, and only
+// that, so the failures go there.
+[[noreturn]] void SweepAndExit() {
+    testing::TestPartResultArray failures;
+    {
+        const testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
+        Sweep();
+    }
+    for (int i = 0; i < failures.size(); ++i) {
+        const testing::TestPartResult& failure = failures.GetTestPartResult(i);
+        fmt::print(stderr, "{}:{}: {}\n", failure.file_name() ? failure.file_name() : "?", failure.line_number(),
+                   failure.message());
+    }
+    std::fflush(nullptr);
+    std::_Exit(failures.size() == 0 ? 0 : 1);
+}
+
+// What the sweep gives up, and whatever its nonsense changes, cannot be put back; so it runs in a process of its own,
+// a fresh start of this program that runs this test alone.
+TEST(RegistrySweep, NoArgumentCrashesOrHangsTheClient) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(SweepAndExit(), testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace
