@@ -1,4 +1,3 @@
-#include <gtest/gtest-spi.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
@@ -9,6 +8,7 @@
 #include "core/LuaScriptMgr.h"
 #include "platform/binding/Debugger.h"
 #include "platform/engine/base/Files.h"
+#include "support/OwnProcess.h"
 #include "support/TestData.h"
 
 namespace ferro {
@@ -105,31 +105,9 @@ void Sweep() {
     FrameLoop::Shutdown();
 }
 
-// Runs in the child, which ends with the sweep. The parent shows what the child wrote to its error output, and only
-// that, so the failures go there.
-[[noreturn]] void SweepAndExit() {
-    testing::TestPartResultArray failures;
-    {
-        const testing::ScopedFakeTestPartResultReporter reporter(
-            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
-        Sweep();
-    }
-    for (int i = 0; i < failures.size(); ++i) {
-        const testing::TestPartResult& failure = failures.GetTestPartResult(i);
-        fmt::print(stderr, "{}:{}: {}\n", failure.file_name() ? failure.file_name() : "?", failure.line_number(),
-                   failure.message());
-    }
-    std::fflush(nullptr);
-    std::_Exit(failures.size() == 0 ? 0 : 1);
-}
-
-// What the sweep gives up, and whatever its nonsense changes, cannot be put back; so it runs in a process of its own,
-// a fresh start of this program that runs this test alone.
+// What the sweep gives up, and whatever its nonsense changes, cannot be put back; so it runs in a process of its own.
 TEST(RegistrySweep, NoArgumentCrashesOrHangsTheClient) {
-    const std::string style = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(SweepAndExit(), testing::ExitedWithCode(0), "");
-    GTEST_FLAG_SET(death_test_style, style);
+    test::InOwnProcess(Sweep);
 }
 
 }  // namespace

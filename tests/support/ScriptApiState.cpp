@@ -1,14 +1,18 @@
 #include "support/ScriptApiState.h"
 
 #include "core/LuaScriptMgr.h"
+#include "support/EngineState.h"
 #include "support/ProcessState.h"
 
 namespace ferro::test {
 
 void AddScriptApiSteps() {
     static const bool added = [] {
-        // A second bind into the same state is refused, and scripts of one test must not see globals of another.
+        // Registered before the lower layers' steps, so that it runs after them: the scripts outlive the objects they
+        // hold, as they do when the client quits. A second bind into the same state is refused, and scripts of one
+        // test must not see the globals of another.
         ProcessState::AfterEachTest("the script state", [] { LuaScriptMgr::Shutdown(); });
+        AddEngineSteps();
         return true;
     }();
     (void)added;
