@@ -2,6 +2,7 @@
 
 #include "core/LuaScriptMgr.h"
 #include "support/EngineState.h"
+#include "support/ModelsState.h"
 #include "support/ProcessState.h"
 
 namespace ferro::test {
@@ -13,6 +14,7 @@ void AddScriptApiSteps() {
         // test must not see the globals of another.
         ProcessState::AfterEachTest("the script state", [] { LuaScriptMgr::Shutdown(); });
         AddEngineSteps();
+        AddModelsSteps();
         return true;
     }();
     (void)added;
