@@ -18,6 +18,10 @@ LuaScriptMgr& LuaScriptMgr::Create() {
     return *(mInstance = new LuaScriptMgr());
 }
 
+void LuaScriptMgr::Shutdown() {
+    delete std::exchange(mInstance, nullptr);
+}
+
 void LuaScriptMgr::SetLuaPath(LuaPathDelegate mapper) {
     if (LuaPathDelegate& held = GetInstance().mLuaPath; !held) held = std::move(mapper);
 }

@@ -27,6 +27,9 @@ public:
     LuaState lua;
 
     static LuaScriptMgr& GetInstance() { return mInstance ? *mInstance : Create(); }
+    /// Ends the state and forgets the delegates, so that the next use starts a fresh one, as a new process would.
+    /// References into the old state go empty.
+    static void Shutdown();
 
     /// Both keep the first they are given.
     static void SetLuaPath(LuaPathDelegate mapper);

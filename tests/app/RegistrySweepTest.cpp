@@ -8,6 +8,7 @@
 #include "core/LuaScriptMgr.h"
 #include "platform/binding/Debugger.h"
 #include "platform/engine/base/Files.h"
+#include "support/OwnProcess.h"
 #include "support/TestData.h"
 
 namespace ferro {
@@ -76,7 +77,7 @@ int TakeComplaints(lua_State* L) {
 }
 
 // The sweep is a coroutine that yields for each frame, and at last answers how many members it has been through.
-TEST(RegistrySweep, NoArgumentCrashesOrHangsTheClient) {
+void Sweep() {
     ASSERT_TRUE(ForbidSocketsAndPrograms());
     ScriptedClient client;
     client.AddEffect("run");
@@ -102,6 +103,11 @@ TEST(RegistrySweep, NoArgumentCrashesOrHangsTheClient) {
     for (const ClassInfo* type : lua.GetClasses().GetAll()) members += type->members.size();
     EXPECT_EQ(answer->ToInt(), members);
     FrameLoop::Shutdown();
+}
+
+// What the sweep gives up, and whatever its nonsense changes, cannot be put back; so it runs in a process of its own.
+TEST(RegistrySweep, NoArgumentCrashesOrHangsTheClient) {
+    test::InOwnProcess(Sweep);
 }
 
 }  // namespace

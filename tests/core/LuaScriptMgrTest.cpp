@@ -339,5 +339,29 @@ TEST(ClientInfo, ReadersDifferInWhatAnAbsentValueDoes) {
     }
 }
 
+TEST(ScriptHostShutdown, TheNextUseStartsAFreshStateAndOldReferencesGoEmpty) {
+    LuaScriptMgr::DoString("left = 'over' function update() ran = true end");
+    LuaScriptMgr::SetLuaUpdateFun("update");
+    LuaScriptMgr::SetLuaPath([](std::string_view name) { return "old/" + std::string(name); });
+    const LuaFunction held = LuaScriptMgr::GetLuaFunction("update");
+
+    LuaScriptMgr::Shutdown();
+    LuaScriptMgr::Shutdown();
+    EXPECT_EQ(Evaluate("left"), "nil");
+    EXPECT_FALSE(held.Invoke<bool>());
+    LuaScriptMgr::Update();
+    EXPECT_EQ(Evaluate("ran"), "nil");
+    // A new start may give its own module paths, which a lingering one would hide.
+    LuaScriptMgr::SetLuaPath([](std::string_view name) { return "new/" + std::string(name); });
+    std::string asked;
+    LuaScriptMgr::SetLuaGetBuf([&asked](std::string_view path) {
+        asked = path;
+        return std::optional<Bytes>();
+    });
+    LuaScriptMgr::Loader("main.lua");
+    EXPECT_EQ(asked, "new/main.lua");
+    LuaScriptMgr::Shutdown();
+}
+
 }  // namespace
 }  // namespace ferro

@@ -20,6 +20,13 @@ public:
         CommonConst::initLayers();
     }
 
+    /// The registry outlives the test; what its scripts left there would be counted, ticked and picked by the next.
+    ~ModelScene() {
+        for (int id = mIdsBefore + 1; id <= ModelDataManager::mIdCount; ++id) {
+            if (const Handle<ModelData> model = registry.GetModelData(id)) model->Destroy(false);
+        }
+    }
+
     /// A script function that runs `action`, for as long as this scene lasts.
     LuaFunction Script(std::function<void()> action) {
         lua_State* const L = LuaScriptMgr::GetState();
@@ -55,6 +62,7 @@ public:
     ModelDataManager& registry = ModelDataManager::GetInstance();
 
 private:
+    int mIdsBefore = ModelDataManager::mIdCount;
     std::deque<std::function<void()>> mActions;
     int mSceneKey = 0;
     Subscription mTick = FrameLoop::At(Phase::Input).Subscribe([this] { registry.OnUpdate(); });

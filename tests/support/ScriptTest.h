@@ -31,6 +31,23 @@ protected:
         return text;
     }
 
+private:
+    /// The log bridge as the test found it, put back once the state, whose collection may still log, is gone.
+    struct SavedBridge {
+        decltype(Debugger::log) log = Debugger::log;
+        decltype(Debugger::logWarning) logWarning = Debugger::logWarning;
+        decltype(Debugger::logError) logError = Debugger::logError;
+        decltype(Debugger::luaLog) luaLog = Debugger::luaLog;
+
+        ~SavedBridge() {
+            Debugger::log = std::move(log);
+            Debugger::logWarning = std::move(logWarning);
+            Debugger::logError = std::move(logError);
+            Debugger::luaLog = std::move(luaLog);
+        }
+    } mSavedBridge;
+
+protected:
     LogCapture log;
     LuaState lua;
 };

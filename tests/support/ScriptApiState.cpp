@@ -1,0 +1,46 @@
+#include "support/ScriptApiState.h"
+
+#include "core/LuaScriptMgr.h"
+#include "support/EngineState.h"
+#include "support/ModelsState.h"
+#include "support/ProcessState.h"
+#include "support/UpdateState.h"
+#include "support/WorldState.h"
+#include "world/aoi/Aoi.h"
+#include "world/map2d/Scene2DEffectManager.h"
+#include "world/map2d/Scene2DLoadManager.h"
+#include "world/switch/SceneLoadHelper.h"
+#include "world/switch/SceneLoadManager.h"
+
+namespace ferro::test {
+namespace {
+
+// Only the scripts reach these; they keep watchers, callbacks, the state of the last switch and the tiles of the last
+// map for the whole run, and a switch whose routine the scene's end stopped would never end.
+void PutBackWorld() {
+    Aoi::GetInstance() = Aoi();
+    SceneLoadHelper::Instance() = SceneLoadHelper();
+    SceneLoadManager::GetInstance() = SceneLoadManager();
+    Scene2DLoadManager::GetInstance() = Scene2DLoadManager();
+    Scene2DEffectManager::GetInstance() = Scene2DEffectManager();
+}
+
+}  // namespace
+
+void AddScriptApiSteps() {
+    static const bool added = [] {
+        // Registered before the lower layers' steps, so that it runs after them: the scripts outlive the objects they
+        // hold, as they do when the client quits. A second bind into the same state is refused, and scripts of one
+        // test must not see the globals of another.
+        ProcessState::AfterEachTest("the script state", [] { LuaScriptMgr::Shutdown(); });
+        AddEngineSteps();
+        AddModelsSteps();
+        AddUpdateSteps();
+        AddWorldSteps();
+        ProcessState::AfterEachTest("the world that the scripts steer", PutBackWorld);
+        return true;
+    }();
+    (void)added;
+}
+
+}  // namespace ferro::test
