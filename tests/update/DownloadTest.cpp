@@ -169,7 +169,7 @@ TEST_F(DownloadTest, ABodyLongerThanItsListedSizeFailsAsSoonAsItPassesIt) {
     EXPECT_EQ(Load("/small"), "missing");
 }
 
-TEST_F(DownloadTest, AnEndlessFileListedWithoutASizeFailsEachTryAtTheReplyBoundOrTheTimeOut) {
+TEST_F(DownloadTest, AnEndlessFileWithoutASizeFailsEachTryAtTheReplyBoundOrTheTimeOutAndAListedOneMayTakeLonger) {
     const struct {
         const char* path;
         HttpServer::Reply served;
@@ -191,6 +191,13 @@ TEST_F(DownloadTest, AnEndlessFileListedWithoutASizeFailsEachTryAtTheReplyBoundO
         EXPECT_EQ(log.Count(error), 4);
         EXPECT_EQ(Load(path), "missing");
     }
+
+    // A listed file has no time-out as a whole: one that comes slowly but steadily, 6 KB a second, takes longer.
+    service.ResDownloadTimeoutSecond = 1;
+    const std::string slow = Noise(10'000);
+    Offer("/slow", {.body = slow, .trickle = 150ms, .tricklePiece = 1'000});
+    EXPECT_EQ(Download({{"/slow", {slow, 7}}}), SUCCESS);
+    EXPECT_TRUE(Load("/slow") == slow);
 }
 
 TEST_F(DownloadTest, HeadersThatTrickleFailEachTryAfterTheTimeOutWhateverTheSize) {

@@ -146,12 +146,15 @@ TEST(Http, HeadersMustBeWholeInTimeAndCountNotTowardsTheLeastSpeed) {
     server.Serve("/hop", {.status = 302, .headers = {{"Location", "/slow"}}});
     server.Serve("/slow", {.body = "0123456789", .trickle = 150ms});
     const std::string endless = fmt::format("http://127.0.0.1:{}/", trickling.Port());
+    // The headers of a redirection do not end the wait for those of the answer.
+    server.Serve("/to-endless", {.status = 302, .headers = {{"Location", endless}}});
     const struct {
         HttpRequest request;
         bool succeeds;
     } cases[] = {
         {{.url = endless, .headerTimeout = 200ms}, false},
         {{.url = endless, .lowSpeedLimit = 500, .lowSpeedTime = 200ms}, false},
+        {{.url = server.Url("/to-endless"), .headerTimeout = 200ms}, false},
         {{.url = server.Url("/hop"), .headerTimeout = 1s}, true},
     };
     HttpClient client;
