@@ -28,19 +28,38 @@ namespace ferro::test {
 namespace {
 
 // The locator cannot be assigned as a whole (it refers to settings kept elsewhere), so its hooks go back one by one.
-#define FERRO_LOCATOR_HOOKS(X)                                                                                    \
-    X(getbundleInShippedAsset)                                                                                    \
-    X(getFilePathWithVersion)                                                                                     \
-    X(delayToUnload)                                                                                              \
-    X(findShader)                                                                                                 \
-    X(loadTextureFromBytes)                                                                                       \
-    X(loadTextureFromBundle)                                                                                      \
-    X(asyncLoadTextureFromBytes)                                                                                  \
-    X(pushSpriteIntoCreateContentList) X(pushTextureIntoCreateContentList) X(pushLabelIntoCreateContentList)      \
-        X(getAtlas) X(getAtlases) X(getsprite) X(getIcon) X(getDynamic) X(checkDecodingAtlas) X(checkWindowOpen)  \
-            X(getSpriteFromPool) X(getButtonFromPool) X(getLabelFromPool) X(getUITexturePool) X(callPlatformFunc) \
-                X(getResPlatform) X(isWx) X(showKeyboard) X(hideKeyboard) X(isDouYin) X(showDouYinKeyboard)       \
-                    X(hideDouYinKeyboard)
+// clang-format off
+#define FERRO_LOCATOR_HOOKS(X)          \
+    X(getbundleInShippedAsset)          \
+    X(getFilePathWithVersion)           \
+    X(delayToUnload)                    \
+    X(findShader)                       \
+    X(loadTextureFromBytes)             \
+    X(loadTextureFromBundle)            \
+    X(asyncLoadTextureFromBytes)        \
+    X(pushSpriteIntoCreateContentList)  \
+    X(pushTextureIntoCreateContentList) \
+    X(pushLabelIntoCreateContentList)   \
+    X(getAtlas)                         \
+    X(getAtlases)                       \
+    X(getsprite)                        \
+    X(getIcon)                          \
+    X(getDynamic)                       \
+    X(checkDecodingAtlas)               \
+    X(checkWindowOpen)                  \
+    X(getSpriteFromPool)                \
+    X(getButtonFromPool)                \
+    X(getLabelFromPool)                 \
+    X(getUITexturePool)                 \
+    X(callPlatformFunc)                 \
+    X(getResPlatform)                   \
+    X(isWx)                             \
+    X(showKeyboard)                     \
+    X(hideKeyboard)                     \
+    X(isDouYin)                         \
+    X(showDouYinKeyboard)               \
+    X(hideDouYinKeyboard)
+// clang-format on
 
 void KeepLocator() {
     ResCommon& locator = ResCommon::instance();
