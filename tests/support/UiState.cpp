@@ -1,11 +1,9 @@
 #include "support/UiState.h"
 
 #include "assets/ResCommon.h"
-#include "core/ClientInfo.h"
-#include "core/ClientRoot.h"
-#include "core/CommonConst.h"
 #include "platform/engine/content/Resources.h"
 #include "platform/engine/scene/GameObject.h"
+#include "support/CoreState.h"
 #include "support/KeptValues.h"
 #include "support/ProcessState.h"
 #include "ui/resources/UIResourceManager.h"
@@ -75,24 +73,6 @@ void KeepBufferPools() {
     ProcessState::AfterEachTest("idle list buffers", [] { (BetterList<Elements>::ClearPool(), ...); });
 }
 
-// Settings of the core that tests of the UI set; harmless where the core's own steps put them back too.
-void KeepCoreSettings() {
-    KeptValues::Keep("ClientInfo::IsHorizontal", ClientInfo::IsHorizontal);
-    KeptValues::Keep("ClientRoot::GlobalNowTime", ClientRoot::GlobalNowTime);
-    KeptValues::Keep("CommonConst::UIWebpScale", CommonConst::UIWebpScale);
-    KeptValues::Keep("CommonConst::OpenDynamicIcon", CommonConst::OpenDynamicIcon);
-    // Tests set single layers, and the first initLayers of the process sets them all.
-    for (int* layer : {&CommonConst::DefaultLayer,     &CommonConst::UILayer,      &CommonConst::UIUpLayer,
-                       &CommonConst::UIDownLayer,      &CommonConst::UIUp2Layer,   &CommonConst::UIDown2Layer,
-                       &CommonConst::TerrainLayer,     &CommonConst::UserLayer,    &CommonConst::PlayerLayer,
-                       &CommonConst::MonsterLayer,     &CommonConst::NpcLayer,     &CommonConst::ItemLayer,
-                       &CommonConst::AvatarLayer,      &CommonConst::EffectLayer,  &CommonConst::AttachEffectLayer,
-                       &CommonConst::SceneEffectLayer, &CommonConst::AirWallLayer, &CommonConst::UI3DLayer,
-                       &CommonConst::ShadowOnlyLayer,  &CommonConst::WaterLayer}) {
-        KeptValues::Keep("a layer of CommonConst", *layer);
-    }
-}
-
 void KeepToolkit() {
     KeptValues::Keep("UIHelper::openWindowSyn", UIHelper::openWindowSyn);
     KeptValues::Keep("UIHelper::UIUseAsynDecode", UIHelper::UIUseAsynDecode);
@@ -150,7 +130,7 @@ void KeepToolkit() {
 
 void AddUiSteps() {
     static const bool added = [] {
-        KeepCoreSettings();
+        AddCoreSteps();
         KeepLocator();
         KeepToolkit();
         // Fonts are kept for the life of the process, and a test's fonts come from its own package.
