@@ -352,6 +352,11 @@ std::string ResService::GetDataDBPath() {
     return ROTEncrypt::Encode(fmt::format("pack/dbpack/{0}_data_res.bvdb", Paths::GetResPlatform()));
 }
 
+bool ResService::HasInfoDatabase() const {
+    const std::shared_lock lock(mStoreLock);
+    return m_info_db != nullptr;
+}
+
 void ResService::OpenDataNetDB() {
     if (m_data_db_from_net) {
         BLog::LogWarning("OpenDataNetDB\tData DB already opened.");

@@ -147,6 +147,8 @@ public:
 
     /// Relative to the writable area.
     static std::string GetDataDBPath();
+    /// Without it, nothing that an update fetches is recorded, and no checkpoint can name its version.
+    bool HasInfoDatabase() const;
     void OpenDataNetDB();
     void CloseDataNetDB();
     void CloseAllDB();

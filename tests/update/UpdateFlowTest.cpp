@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -346,6 +347,31 @@ TEST_F(UpdateFlowTest, AFileLostFromAnInterruptedBatchIsFetchedAgainThoughTheLoc
 
     ExpectUpdated(Start());
     EXPECT_EQ(server.Count("/main//a"), 1);
+}
+
+TEST_F(UpdateFlowTest, AStartWithoutTheRecordsLeavesTheCheckpointOfAnInterruptedBatchForTheNextStart) {
+    // More files than a batch keeps a checkpoint after.
+    Resources many = files;
+    for (int i = 0; i < 200; ++i) many[fmt::format("/many/{}", i)] = {"many", 7};
+    Announce({.files = many});
+    InterruptBatch();
+    folders.writable.Write(DownloadManager::kCheckpointPath, Json(Json::Members{{"list", ListOf(many)}}).ToText());
+    service.CloseAllDB();
+    {
+        // Another process holds the records, so this start records none of what it fetches.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open_v2((folders.writable / "pack/rawpack/update_res.bvdb").c_str(), &other,
+                                  SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(Start(), "finished");
+        EXPECT_EQ(log.Count("in use by another process"), 1);
+        sqlite3_close(other);
+    }
+
+    // The next start resumes the batch that its records name, and fetches what they lack.
+    ExpectUpdated(Start());
+    for (const auto& [path, file] : many) EXPECT_EQ(Load(path), file.content) << path;
 }
 
 TEST_F(UpdateFlowTest, WithoutWifiThePlayerDecides) {
