@@ -110,6 +110,13 @@ bool IsOnDisk(std::string_view path) {
         Paths::GetWritablePath(path.ends_with("bvdb") ? ResService::GetDataDBPath() : path), error);
 }
 
+/// Whether a large download of the file was cut off, and can go on from the bytes that it has.
+bool IsBeingFetched(std::string_view path) {
+    std::error_code error;
+    const std::string file = Paths::GetWritablePath(path.ends_with("bvdb") ? ResService::GetDataDBPath() : path);
+    return std::filesystem::is_regular_file(WWWDownloader2::GetVersionFilePath(file), error);
+}
+
 }  // namespace
 
 ResService::ResService() : m_downloader2(std::make_unique<WWWDownloader2>(*this)) {
@@ -187,16 +194,22 @@ void ResService::DropRecordsOfLostFiles() {
         BLog::LogWarning("[KeyPath] Downloaded files that are gone: {0}, as {1}; they are taken as not downloaded",
                          lost.size(), FewOf(lost));
     }
+    std::vector<std::string> resumable;
     if (!unfinished.empty()) {
         // A large download that was cut off, or one that was refused: none is under way while the database opens,
         // and the version that the file was to have is not known, so it counts as never downloaded too.
         BLog::LogWarning(
             "[KeyPath] Records of {0} of version 0, which no whole file has: {1}, as {2}; they count as none",
             kInfoDatabase, unfinished.size(), FewOf(unfinished));
-        impossible.insert(impossible.end(), unfinished.begin(), unfinished.end());
+        for (std::string& path : unfinished) {
+            (IsBeingFetched(path) ? resumable : impossible).push_back(std::move(path));
+        }
     }
     // How new the file of such a record is cannot be told, so it is listed again from the copy that serves.
     for (const std::string& path : impossible) versions.push_back(ServedVersionWithoutRecord(path) + 1);
+    // A batch that was cut off in a large file has not stored its version yet, so the list that resumes it, its
+    // checkpoint's included, still names the file, which then goes on from the bytes that it has.
+    impossible.insert(impossible.end(), resumable.begin(), resumable.end());
     if (DropRecords(lost, impossible, versions)) return;
     const std::scoped_lock keptLock(mKeptRecordsLock);
     for (size_t i = 0; i < lost.size(); ++i) mKeptRecords.emplace(lost[i], versions[i]);
@@ -217,8 +230,10 @@ bool ResService::DropRecords(std::span<const std::string> lost, std::span<const 
     if (!RunStatement(m_info_db, "BEGIN EXCLUSIVE")) return false;
     // The oldest local version that they ask for; going back from version 1 asks for the package's.
     const int package = GetPackageVersion();
-    const Relisting relisting = ListAgainFrom(
-        std::ranges::min(versions, {}, [package](int version) { return version > 1 ? version - 1 : package; }));
+    const Relisting relisting =
+        versions.empty() ? Relisting{} : ListAgainFrom(std::ranges::min(versions, {}, [package](int version) {
+            return version > 1 ? version - 1 : package;
+        }));
     bool stored = relisting.stored;
     for (size_t i = 0; stored && i < lost.size(); ++i) {
         stored = SQLTools::ExecuteChange(m_info_db, "DELETE FROM update_file_info WHERE path=? AND version=?",

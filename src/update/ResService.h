@@ -209,9 +209,10 @@ private:
     /// Drops the records whose files are gone, and those of impossible versions, and reports an older local version, so
     /// that the update lists their files again.
     void DropRecordsOfLostFiles();
-    /// Stores the local version from before the oldest of `versions` and drops the records of `lost` (of the first
-    /// versions) and of `impossible` (of version 0 or of an impossible one) in one transaction; false, with nothing
-    /// changed, when the database refuses either or another process holds it. Under the store lock, alone.
+    /// Stores the local version from before the oldest of `versions`, unless there are none, and drops the records of
+    /// `lost` (of the first versions) and of `impossible` (of version 0 or of an impossible one) in one transaction;
+    /// false, with nothing changed, when the database refuses either or another process holds it. Under the store
+    /// lock, alone.
     bool DropRecords(std::span<const std::string> lost, std::span<const std::string> impossible,
                      std::span<const int> versions) const;
     /// The version of the copy that serves a path while it has no record, within 0 and the largest int less one.

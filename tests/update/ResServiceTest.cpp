@@ -382,6 +382,27 @@ TEST_F(ResServiceTest, ARecordOfVersionZeroIsDroppedAtStartAndListedAgainFromThe
     EXPECT_EQ(service.GetGlobalVersion(), 9);
 }
 
+TEST_F(ResServiceTest, ALargeFileCutOffInItsBatchLosesItsRecordOfVersionZeroButNotTheBatchsCheckpoint) {
+    Install({{"/big", {"package", 3}}}, 1);
+    service.SetGlobalVersion(5);
+    service.SetTempVersion(9);
+    // As a batch to 9 leaves a large file when it is cut off: the bytes so far, the version that they are of, and a
+    // record that no loader is sent to. The list that resumes the batch names the file, so nothing need go back.
+    service.UpdateRes("/big", 0, "");
+    folders.writable.Write("big", "partial");
+    folders.writable.Write("big.version", "9");
+
+    service.Reset();
+    EXPECT_EQ(service.GetGlobalVersion(), 5);
+    EXPECT_EQ(service.GetTempVersion(), 9);
+    EXPECT_FALSE(log.Has("goes back"));
+    EXPECT_EQ(log.Count("of version 0"), 1);
+    EXPECT_EQ(Load("/big"), "package");
+    EXPECT_THAT(RecordsConnection().Paths(), testing::IsEmpty());
+    // The download goes on from what it has.
+    EXPECT_EQ(folders.writable.Read("big") + folders.writable.Read("big.version"), "partial9");
+}
+
 TEST_F(ResServiceTest, AStoredLocalVersionThatIsNoPossibleVersionCountsAsNoneOnceAStart) {
     Install({}, 4);
     for (const char* stored : {"-7", "2147483648", "'x'", "1.5", "NULL"}) {
