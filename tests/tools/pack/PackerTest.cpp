@@ -525,6 +525,8 @@ TEST_F(PackerTest, ModelsThatShowNothingOrPicturesThatAreNotReadAreNamedOnceEach
         for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++found;
         return found;
     };
+    // Files of one name in several bundles are told apart.
+    EXPECT_EQ(count("of the bundle 'm.ferro3d'"), 3) << output;
     for (const char* named : {"unread.gltf", "empty.gltf", "bare.gltf", "image/webp", "image/x-foo"}) {
         EXPECT_EQ(count(named), 1) << named << ": " << output;
     }
