@@ -44,15 +44,17 @@ std::string CheckPlatform(const std::string& name) {
                        name);
 }
 
-/// The first part of the path that is there must be a folder, since the output goes below it.
+/// The first part of the path that is there, a link included, must be a folder, since the output goes below it.
 void CheckIsFolder(const char* name, const fs::path& path) {
     for (fs::path way = fs::absolute(path); !way.empty(); way = way.parent_path()) {
         std::error_code failure;
-        const fs::file_status status = fs::status(way, failure);
-        if (fs::exists(status) && !fs::is_directory(status)) {
-            throw CLI::ValidationError(name, fmt::format("{} is not a folder", way.string()));
+        const fs::file_status entry = fs::symlink_status(way, failure);
+        if (fs::exists(entry) && !fs::is_directory(fs::status(way, failure))) {
+            const std::string_view what =
+                fs::is_symlink(entry) ? "is a link that leads to no folder" : "is not a folder";
+            throw CLI::ValidationError(name, fmt::format("{} {}", way.string(), what));
         }
-        if (fs::exists(status) || way == way.parent_path()) return;
+        if (fs::exists(entry) || way == way.parent_path()) return;
     }
 }
 

@@ -352,6 +352,8 @@ TEST_F(PackerTest, AWrongCallEndsWithTwoAndNamesWhatIsWrong) {
     namespace fs = std::filesystem;
     folder.Write("game/a.txt", "");
     folder.Write("file", "");
+    fs::create_directory_symlink(folder / "nowhere", folder / "dangling");
+    fs::create_directory_symlink(folder / "looping", folder / "looping");
     folder.Write("par/misc/notes.txt", "the user's own");
     fs::create_directory_symlink(folder / "par", folder / "alias");
     // Links in a source that reach an output folder, or hold one, and one that leads back up.
@@ -382,6 +384,8 @@ TEST_F(PackerTest, AWrongCallEndsWithTwoAndNamesWhatIsWrong) {
         {{game, folder / "out", "--web", folder / "game"}, "the same folder"},
         {{game, folder / "file"}, "not a folder"},
         {{game, folder / "file/out"}, "not a folder"},
+        {{game, folder / "dangling"}, "dangling is a link that leads to no folder"},
+        {{game, folder / "looping/out"}, "looping is a link that leads to no folder"},
         {{game, game}, "the same folder"},
         {{game, folder / "game/"}, "the same folder"},
         {{folder / "par/misc", folder / "par"}, "inside"},
@@ -521,6 +525,8 @@ TEST_F(PackerTest, ModelsThatShowNothingOrPicturesThatAreNotReadAreNamedOnceEach
         for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++found;
         return found;
     };
+    // Files of one name in several bundles are told apart.
+    EXPECT_EQ(count("of the bundle 'm.ferro3d'"), 3) << output;
     for (const char* named : {"unread.gltf", "empty.gltf", "bare.gltf", "image/webp", "image/x-foo"}) {
         EXPECT_EQ(count(named), 1) << named << ": " << output;
     }

@@ -83,11 +83,17 @@ std::vector<std::string> FindFieldsOfTheWrongKind(const Json& json) {
     return fields;
 }
 
+/// The file as a line names it, so that files of one name in several bundles are told apart.
+std::string Named(const SourceFile& file) {
+    if (file.bundle.empty()) return fmt::format("'{}'", file.path);
+    return fmt::format("'{}' of the bundle '{}'", file.path, file.bundle);
+}
+
 // The parser follows these numbers unchecked, and recurses as deep as the text nests.
-void CheckBeforeParsing(std::string_view text, std::string_view path) {
+void CheckBeforeParsing(std::string_view text, std::string_view named) {
     const Json json = Json::Parse(text);
     if (const std::vector<std::string> fields = FindFieldsOfTheWrongKind(json); !fields.empty()) {
-        EngineLog::Warning("'{}' gives fields of the wrong kind, which are passed over: {}", path,
+        EngineLog::Warning("{} gives fields of the wrong kind, which are passed over: {}", named,
                            fmt::join(fields, ", "));
     }
     for (const Json& mesh : json["meshes"].AsArray()) {
@@ -111,7 +117,7 @@ tinygltf::Model Parse(const SourceFile& file) {
     const std::string_view content = AsText(file.content);
     if (content.size() > INT32_MAX) throw DataError("the file is too large");
     const bool binary = content.starts_with("glTF");
-    CheckBeforeParsing(binary ? JsonChunkOf(file.content) : content, file.path);
+    CheckBeforeParsing(binary ? JsonChunkOf(file.content) : content, Named(file));
 
     tinygltf::TinyGLTF parser;
     parser.SetFsCallbacks(SiblingsOf(file));
@@ -313,15 +319,14 @@ GltfModel GltfModel::Decode(const SourceFile& file) {
     GltfModel model = converter.Convert();
     // A file of clips alone shows nothing by intent.
     if (model.nodes.empty() && (!source->meshes.empty() || source->animations.empty())) {
-        EngineLog::Warning("'{}' has no scene with nodes, so it shows nothing", file.path);
+        EngineLog::Warning("{} has no scene with nodes, so it shows nothing", Named(file));
     }
     if (const auto& unread = converter.GetUnreadPictures(); !unread.empty()) {
         std::vector<std::string> images;
         for (const auto& [image, type] : unread) images.push_back(fmt::format("images[{}] ({})", image, type));
         EngineLog::Warning(
-            "'{}' embeds pictures of a media type that is not read, and what shows them has no "
-            "texture: {}",
-            file.path, fmt::join(images, ", "));
+            "{} embeds pictures of a media type that is not read, and what shows them has no texture: {}", Named(file),
+            fmt::join(images, ", "));
     }
     if (!model.pictures.empty()) model.pictureSource = source;
     return model;

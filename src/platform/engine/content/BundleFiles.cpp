@@ -88,6 +88,7 @@ AssetMaker BundleFiles::Decode(size_t index) const {
     uint64_t inflated = 0;
     SourceFile source{
         .path = file.path,
+        .bundle = mName,
         .name = file.name,
         .content = mRead(index),
         .options = options == mOptions.end() ? Json() : options->second,

@@ -19,10 +19,11 @@ namespace ferro {
 
 /// One file of a bundle, or a built-in one, as its importer gets it.
 struct SourceFile {
-    std::string path;  ///< Inside the bundle.
-    std::string name;  ///< The file's name without its ending.
-    Bytes content;     ///< The importer may move from it.
-    Json options;      ///< The file's entry under "files" in bundle.json; null without one.
+    std::string path;    ///< Inside the bundle.
+    std::string bundle;  ///< The name of the bundle, which a line that names the file names too.
+    std::string name;    ///< The file's name without its ending.
+    Bytes content;       ///< The importer may move from it.
+    Json options;        ///< The file's entry under "files" in bundle.json; null without one.
     /// Another file of the same bundle, by a path relative to this one's folder. Only while decoding. Throws DataError
     /// once this file and what it has read hold more than a bundle may.
     std::function<std::optional<Bytes>(std::string_view relativePath)> readSibling;

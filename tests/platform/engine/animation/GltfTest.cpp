@@ -349,8 +349,9 @@ TEST(Gltf, AModelThatShowsNothingOrAPictureThatIsNotReadGivesOneWarning) {
     };
     for (const auto& [json, named] : cases) {
         const LogCapture log;
-        EXPECT_FALSE(OpenArm(json)->LoadAll().empty()) << json.substr(0, 60);
-        EXPECT_EQ(log.Count("arm.gltf"), 1) << named;
+        const Ref<Bundle> bundle = OpenBundle({{"parts/arm.gltf", json}, {"parts/arm.bin", ArmBuffer()}});
+        EXPECT_FALSE(bundle->LoadAll().empty()) << json.substr(0, 60);
+        EXPECT_EQ(log.Count("'parts/arm.gltf' of the bundle 'test.ferro3d'"), 1) << named;
         EXPECT_EQ(log.Count(named), 1) << named;
         EXPECT_THAT(log.Errors(), testing::IsEmpty());
     }

@@ -1,7 +1,12 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "platform/engine/base/AnimationCurve.h"
 #include "platform/engine/base/Application.h"
+#include "platform/engine/base/Files.h"
 #include "platform/engine/base/Json.h"
 #include "platform/engine/base/Numbers.h"
 #include "platform/engine/base/Preferences.h"
@@ -148,6 +153,28 @@ TEST(Worker, HandsResultsToTheMainThreadInOrder) {
     EXPECT_TRUE(results.empty());
     RunFrames(1);
     EXPECT_EQ(results, std::vector({0, 1, 2}));
+}
+
+TEST(Files, AReplacedFileIsWrittenThroughNoLinkNorOverAFileBesideIt) {
+    namespace fs = std::filesystem;
+    const TempFolder folder;
+    // What stands where the new content is first put while it is written.
+    const std::string aside = fmt::format("out/a.txt.{}.part", gettid());
+    const std::function<void()> plants[] = {
+        [&] { fs::create_symlink(folder / "theirs.txt", folder / aside); },
+        [&] { folder.Write(aside, "their own"); },
+    };
+    for (const auto& plant : plants) {
+        folder.Write("theirs.txt", "theirs");
+        folder.Write("out/a.txt", "old");
+        plant();
+        ReplaceFile(folder / "out/a.txt", AsBytes(std::string_view("new")));
+        EXPECT_EQ(folder.Read("out/a.txt"), "new");
+        EXPECT_EQ(folder.Read("theirs.txt"), "theirs");
+        EXPECT_EQ(folder.Read(aside), fs::is_symlink(folder / aside) ? "theirs" : "their own");
+        fs::remove(folder / aside);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "out"), fs::directory_iterator()), 1);
 }
 
 TEST(Preferences, AreReadFromDiskAndWrittenBack) {
