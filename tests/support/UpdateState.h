@@ -3,7 +3,8 @@
 namespace ferro::test {
 
 /// Registers the steps that leave the update as a new process finds it after each test: the resource service with no
-/// lists, requests or databases, no batch download, and the update controller not yet built. Harmless to call twice.
+/// lists, requests or databases, no batch download, the update controller not yet built and the update screen's script
+/// not yet run. Adds the network's steps first. Harmless to call twice.
 void AddUpdateSteps();
 
 }  // namespace ferro::test

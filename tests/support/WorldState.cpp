@@ -1,6 +1,6 @@
 #include "support/WorldState.h"
 
-#include "support/EngineState.h"
+#include "support/AssetsState.h"
 #include "support/ProcessState.h"
 #include "world/nav/MapInstance.h"
 
@@ -8,7 +8,7 @@ namespace ferro::test {
 
 void AddWorldSteps() {
     static const bool added = [] {
-        AddEngineSteps();
+        AddAssetsSteps();
         ProcessState::AfterEachTest("the navigation map", [] { MapInstance::GetInstance().StartAfresh(); });
         return true;
     }();
