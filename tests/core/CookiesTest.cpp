@@ -492,6 +492,31 @@ Cookies["a"]["n"] = 2
     EXPECT_EQ(run.Do("assert(Cookies.a.y == 'keep')"), "");
 }
 
+// The load keeps what it stores in a table that the registry holds, where the game's references live too. A refusal
+// while the registry grew must not hide any of them.
+TEST_F(Cookies, ARefusedLoadLosesNoReferenceOfTheGame) {
+    EngineLog::SetConsoleEnabled(false);
+    GameRun run;
+    lua_State* const L = run.state.get();
+    const Bytes file = CookieFile::Encode(SavedTextOfA(3, [](int i) { return fmt::format("[{}] = {}", i, i); }));
+    // Each count of references places the registry's keys otherwise, in its array or its hash part.
+    std::vector<int> references;
+    for (int count = 0; count < 40; ++count) {
+        lua_pushinteger(L, count);
+        references.push_back(luaL_ref(L, LUA_REGISTRYINDEX));
+        ReadRefusingEachGrowth(run, file, false, [&](int refusal) {
+            int lost = 0;
+            for (const int reference : references) {
+                lua_rawgeti(L, LUA_REGISTRYINDEX, reference);
+                lost += lua_isnil(L, -1);
+                lua_pop(L, 1);
+            }
+            EXPECT_EQ(lost, 0) << count + 1 << " references, refusal " << refusal;
+        });
+        run.Do("Cookies.a = nil");
+    }
+}
+
 // Where the collector has dropped the keys that a load cleared, putting them back may grow their table.
 TEST_F(Cookies, ALoadThatRunsOutOfMemoryForGoodEndsNothing) {
     EngineLog::SetConsoleEnabled(false);

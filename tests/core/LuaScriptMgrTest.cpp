@@ -12,7 +12,6 @@
 #include "support/ClientFolders.h"
 #include "support/Frames.h"
 #include "support/LogCapture.h"
-#include "support/OwnProcess.h"
 
 namespace ferro {
 namespace {
@@ -66,8 +65,7 @@ struct ScriptHost : Test, ClientFolders {
 };
 
 TEST_F(ScriptHost, ModulesRunOnceUntilAReload) {
-    // The script host lives as long as the process, and this needs one that has run nothing yet.
-    test::InOwnProcess([&] {
+    {
         Boot({{"main.lua", "runs = (runs or 0) + 1"},
               {"ui/login.lua", "loads = (loads or 0) + 1"},
               {"reload.lua", "require 'ui.login'"}});
@@ -82,12 +80,11 @@ TEST_F(ScriptHost, ModulesRunOnceUntilAReload) {
         EXPECT_EQ(Evaluate("runs .. loads"), "33");
         EXPECT_EQ(LuaStatic::LoadLuaCount, 3);
         EXPECT_THAT(log.Errors(), IsEmpty());
-    });
+    }
 }
 
 TEST_F(ScriptHost, FailuresAreLoggedAndReachNoCaller) {
-    // The script host lives as long as the process, and this needs one that has run nothing yet.
-    test::InOwnProcess([&] {
+    {
         Boot({{"broken.lua", "return return"}, {"main.lua", "function fail() return nil + 1 end fail()"}});
         EXPECT_EQ(Evaluate("pcall(require, 'absent') or pcall(require, 'broken')"), "false");
         EXPECT_FALSE(LuaScriptMgr::DoFile("gone"));
@@ -102,12 +99,11 @@ TEST_F(ScriptHost, FailuresAreLoggedAndReachNoCaller) {
         }
         EXPECT_THROW(LuaScriptMgr::SetLuaUpdateFun("no.such"), LuaScriptException);
         EXPECT_EQ(lua_gettop(LuaScriptMgr::GetState()), 0);
-    });
+    }
 }
 
 TEST_F(ScriptHost, PrintAndErrorWriteToTheLog) {
-    // The script host lives as long as the process, and this needs one that has run nothing yet.
-    test::InOwnProcess([&] {
+    {
         // Parsed after the core package, so this one answers.
         Boot(
             {{"core/global.lua", "function traceback() return stack() end function stack() return '<stack {0}>' end"}});
@@ -131,7 +127,7 @@ TEST_F(ScriptHost, PrintAndErrorWriteToTheLog) {
         EXPECT_FALSE(log.Has("Lua function traceback not exists"));
         EXPECT_TRUE(log.Has("Lua (Error): outer\n"));
         EXPECT_EQ(log.Count("Lua (Error): inner"), 1);
-    });
+    }
 }
 
 TEST_F(ScriptHost, DofileReadsPlainFiles) {

@@ -7,7 +7,6 @@
 #include "shell/bridge/PlatformSDK.h"
 #include "shell/bridge/SoundRecorder.h"
 #include "support/HttpServer.h"
-#include "support/OwnProcess.h"
 
 namespace ferro {
 namespace {
@@ -26,22 +25,19 @@ protected:
 };
 
 TEST_F(HostBridgeTest, AnEarlyLoginResultWaitsForTheScriptsAndIsNeverLogged) {
-    // Only a run whose scripts have not asked for a login yet keeps an early result.
-    test::InOwnProcess([&] {
-        SetHost(R"({"loginResult": "second-secret"})");
-        EXPECT_EQ(NotesAfter("LoginResult", "first-secret"), "");
+    SetHost(R"({"loginResult": "second-secret"})");
+    EXPECT_EQ(NotesAfter("LoginResult", "first-secret"), "");
 
-        mSdk.OpenLogin(Note());
-        EXPECT_EQ(TakeNotes(), "first-secret");
-        RunFrames(1);
-        EXPECT_EQ(TakeNotes(), "") << "the host was not asked";
+    mSdk.OpenLogin(Note());
+    EXPECT_EQ(TakeNotes(), "first-secret");
+    RunFrames(1);
+    EXPECT_EQ(TakeNotes(), "") << "the host was not asked";
 
-        mSdk.OpenLogin(Note());
-        RunFrames(1);
-        EXPECT_EQ(TakeNotes(), "second-secret");
-        EXPECT_TRUE(mLog.Has("CallBack LoginResult, Data:12"));
-        EXPECT_FALSE(mLog.Has("secret"));
-    });
+    mSdk.OpenLogin(Note());
+    RunFrames(1);
+    EXPECT_EQ(TakeNotes(), "second-secret");
+    EXPECT_TRUE(mLog.Has("CallBack LoginResult, Data:12"));
+    EXPECT_FALSE(mLog.Has("secret"));
 }
 
 TEST_F(HostBridgeTest, ALogoutDuringLoadingReopensTheLoginInsteadOfReachingTheScripts) {

@@ -10,6 +10,7 @@
 #include "core/ClientRoot.h"
 #include "core/CommonConst.h"
 #include "core/LuaLoader.h"
+#include "core/LuaScriptMgr.h"
 #include "core/LuaStatic.h"
 #include "core/Paths.h"
 #include "core/TextEncrypt.h"
@@ -130,6 +131,9 @@ StartValues::StartValues(const char* name, std::function<void(StartValues&)> not
 
 void AddCoreSteps() {
     static const bool added = [] {
+        // Registered before the engine's steps, so that it runs after them, as the scripts outlive what they hold.
+        // Each test meets a script host that has run nothing, as a new start of the client does.
+        ProcessState::AfterEachTest("the script state", [] { LuaScriptMgr::Shutdown(); });
         AddEngineSteps();
         static StartValues values("the core's settings", NoteCoreValues);
         ProcessState::AfterEachTest("the log's hooks and levels", PutBackLog);

@@ -86,9 +86,18 @@ void RemoveUnfinishedSaves(const std::filesystem::path& file) {
     }
 }
 
+/// Whose address is the registry's key of the journal. The key is there from the handler's start and holds false
+/// between loads, so that a load only changes its value: growing the registry, where memory could run out halfway,
+/// would hide keys of the game's references.
+const char kJournalKey = 0;
+
+void PushJournalKey(lua_State* L) {
+    lua_pushlightuserdata(L, const_cast<char*>(&kJournalKey));
+}
+
 /// What a load stores into the game's tables, and what they held before, so that a load that fails halfway (for its
-/// time, or for memory) leaves them as they were. Entries of the journal, a table in the registry under the address of
-/// this, are triples of a table, a key and the value that it had.
+/// time, or for memory) leaves them as they were. Entries of the journal, a table in the registry under
+/// `kJournalKey`, are triples of a table, a key and the value that it had.
 struct StoreContext {
     lua_State* saved;
     LuaSandbox::Clock::time_point deadline;
@@ -143,7 +152,7 @@ public:
     /// place in its table again, and that may grow the table.
     static int Undo(lua_State* L) {
         const auto& context = *static_cast<const StoreContext*>(lua_touserdata(L, 1));
-        lua_pushlightuserdata(L, const_cast<StoreContext*>(&context));
+        PushJournalKey(L);
         lua_rawget(L, LUA_REGISTRYINDEX);
         const int journal = lua_gettop(L);
         if (lua_istable(L, journal) && context.entries > 0) {
@@ -262,7 +271,7 @@ int StoreSavedTable(lua_State* L) {
     auto& context = *static_cast<StoreContext*>(lua_touserdata(L, 1));
     lua_newtable(L);
     const int journal = lua_gettop(L);
-    lua_pushlightuserdata(L, &context);
+    PushJournalKey(L);
     lua_pushvalue(L, journal);
     lua_rawset(L, LUA_REGISTRYINDEX);
     lua_pushstring(L, Define::COOKIE_VAR);
@@ -282,15 +291,15 @@ void PutBack(lua_State* L, StoreContext& context, std::string_view name) {
     lua_pop(L, 1);
 }
 
-/// Drops the journal, which is there when its key is: so the key takes no new place.
-void ForgetJournal(lua_State* L, StoreContext& context) {
-    lua_pushlightuserdata(L, &context);
+/// Drops the journal and keeps its key, which is there when it holds something: so the key takes no new place.
+void ForgetJournal(lua_State* L) {
+    PushJournalKey(L);
     lua_rawget(L, LUA_REGISTRYINDEX);
     const bool isThere = !lua_isnil(L, -1);
     lua_pop(L, 1);
     if (!isThere) return;
-    lua_pushlightuserdata(L, &context);
-    lua_pushnil(L);
+    PushJournalKey(L);
+    lua_pushboolean(L, 0);
     lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
@@ -304,6 +313,9 @@ CookieHandler::CookieHandler(lua_State* state)
           mSaver.Stop();
       })) {
     CookieGuard::Install(m_lua_state);
+    PushJournalKey(m_lua_state);
+    lua_pushboolean(m_lua_state, 0);
+    lua_rawset(m_lua_state, LUA_REGISTRYINDEX);
 }
 
 bool CookieHandler::ReadCookie(std::string_view name, std::string_view folder) {
@@ -384,7 +396,7 @@ void CookieHandler::Run(const std::string& text, const std::string& chunkName) {
         lua_pop(L, 1);
         PutBack(L, context, chunkName);
     }
-    ForgetJournal(L, context);
+    ForgetJournal(L);
     if (status != 0) throw DataError(kFailure + message);
 }
 
