@@ -6,6 +6,7 @@
 
 #include "platform/io/WebSocket.h"
 #include "support/Frames.h"
+#include "support/OwnProcess.h"
 #include "support/TcpServer.h"
 #include "support/TestCertificate.h"
 
@@ -80,21 +81,25 @@ TEST_F(WebSocketTest, SkipsAMessageThatIsTooLongAndStaysOpen) {
 }
 
 TEST_F(WebSocketTest, TrustsOnlyAKnownCertificateForTheRightName) {
-    const TestCertificate trusted, stranger;
-    setenv("SSL_CERT_FILE", trusted.Path().c_str(), 1);
-    for (const auto& [root, certificate] : {std::pair("wss://localhost", &stranger), {"wss://127.0.0.1", &trusted}}) {
-        EXPECT_FALSE(Connect(root).AcceptTls(*certificate));
-        EXPECT_THAT(Await(2), ElementsAre(HasSubstr("certificate"), "closed 1006"));
-    }
+    // The trusted certificates are read once, for the first secure socket; and the variable that names them stays.
+    test::InOwnProcess([this] {
+        const TestCertificate trusted, stranger;
+        setenv("SSL_CERT_FILE", trusted.Path().c_str(), 1);
+        for (const auto& [root, certificate] :
+             {std::pair("wss://localhost", &stranger), {"wss://127.0.0.1", &trusted}}) {
+            EXPECT_FALSE(Connect(root).AcceptTls(*certificate));
+            EXPECT_THAT(Await(2), ElementsAre(HasSubstr("certificate"), "closed 1006"));
+        }
 
-    TcpPeer peer = Connect("wss://localhost");
-    ASSERT_TRUE(peer.AcceptTls(trusted));
-    peer.AcceptWebSocket();
-    EXPECT_THAT(Await(1), ElementsAre("open"));
-    socket->Send(AsBytes("last words"));
-    socket.reset();
-    EXPECT_EQ(peer.ReadWebSocket().second, "last words");
-    EXPECT_EQ(peer.ReadWebSocket().first, Opcode::Close);
+        TcpPeer peer = Connect("wss://localhost");
+        ASSERT_TRUE(peer.AcceptTls(trusted));
+        peer.AcceptWebSocket();
+        EXPECT_THAT(Await(1), ElementsAre("open"));
+        socket->Send(AsBytes("last words"));
+        socket.reset();
+        EXPECT_EQ(peer.ReadWebSocket().second, "last words");
+        EXPECT_EQ(peer.ReadWebSocket().first, Opcode::Close);
+    });
 }
 
 TEST_F(WebSocketTest, GivesUpOnAPeerThatNeverReads) {

@@ -22,7 +22,9 @@ extern "C" const char* __asan_default_options() {
 // Libraries that work on threads of their own and keep them in step in ways that the thread checker does not follow:
 // the software driver, whose own locks, made in one draw and dropped in a later one, it reports as races; and the
 // sound server's client, which the sound library starts as it looks for devices, even for the mixer without one. Only
-// races, and only where such a library is on the stack, so that whatever the program itself does is still reported.
+// races, and only where such a library is on one of the stacks that a report shows: a race among the program's own
+// threads is still reported, but not one in which such a library takes part, as where the driver reads memory for a
+// draw while another thread writes it.
 // A program that needs more, as the test programs do, gives its own list, which takes the place of this one.
 extern "C" __attribute__((weak)) const char* __tsan_default_suppressions() {
     return "race:swrast_dri.so\nrace:libpulse\n";
