@@ -22,6 +22,7 @@
 #include "support/Frames.h"
 #include "support/HttpServer.h"
 #include "support/LogCapture.h"
+#include "support/OwnProcess.h"
 #include "support/Pixels.h"
 #include "support/TempFolder.h"
 #include "support/UiInput.h"
@@ -211,39 +212,44 @@ TEST_F(BootTest, LowMemoryHalvesTheCacheTimesAndPurgesOnlyNowAndThen) {
     EXPECT_EQ(TakeCalls(), "");
 }
 
+// The end of the program comes once a process, so these two have one of their own.
 TEST_F(BootTest, QuittingStopsTheScriptsAndExportsTheProfile) {
-    BootToStart("is_ios_shenhe = 1, open_profile_record_to_file = 1");
-    FrameLoop::Shutdown();
-    EXPECT_EQ(TakeCalls(), "Stop ");
-    EXPECT_EQ(mLog.Count("SaveToFile: Unsupport platform"), 2);
+    test::InOwnProcess([&] {
+        BootToStart("is_ios_shenhe = 1, open_profile_record_to_file = 1");
+        FrameLoop::Shutdown();
+        EXPECT_EQ(TakeCalls(), "Stop ");
+        EXPECT_EQ(mLog.Count("SaveToFile: Unsupport platform"), 2);
+    });
 }
 
 TEST_F(BootTest, ClosingTheWindowQuitsWithinASecondThoughDownloadsSavesAndTheHeartbeatRun) {
-    mServer.Serve("/res//big.bin", {.body = "123456789", .stallAfter = 3});
-    Boot("");
-    ASSERT_TRUE(RunUntil([&] { return mServer.Count("/res//big.bin") > 0; }, std::chrono::seconds(20)));
-    HeartbeatThread::GetInstance().Run(1, 1);
-    // "main.lua" runs only once the update is over.
-    LuaScriptMgr::DoString(R"(
-        function Stop() calls = (calls or "") .. "Stop " end
-        local cookies = CookieManagerSpace.CookieManager.sharedCookieManager()
-        cookies:CreateCookie("common", "")
-        Cookies.common.volume = 0.8
-        cookies:WriteSingleCookie("Setting", "", nil))");
+    test::InOwnProcess([&] {
+        mServer.Serve("/res//big.bin", {.body = "123456789", .stallAfter = 3});
+        Boot("");
+        ASSERT_TRUE(RunUntil([&] { return mServer.Count("/res//big.bin") > 0; }, std::chrono::seconds(20)));
+        HeartbeatThread::GetInstance().Run(1, 1);
+        // "main.lua" runs only once the update is over.
+        LuaScriptMgr::DoString(R"(
+            function Stop() calls = (calls or "") .. "Stop " end
+            local cookies = CookieManagerSpace.CookieManager.sharedCookieManager()
+            cookies:CreateCookie("common", "")
+            Cookies.common.volume = 0.8
+            cookies:WriteSingleCookie("Setting", "", nil))");
 
-    // The download would wait for two minutes, and the heartbeat for eight seconds.
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
-    SDL_Event close{.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_CLOSE}};
-    SDL_PushEvent(&close);
-    const auto before = std::chrono::steady_clock::now();
-    RunFrames(1);
-    EXPECT_EQ(Application::GetExitCode(), 0);
-    FrameLoop::Shutdown();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
-    SDL_QuitSubSystem(SDL_INIT_EVENTS);
-    EXPECT_EQ(TakeCalls(), "Stop ");
-    EXPECT_TRUE(std::ranges::any_of(std::filesystem::recursive_directory_iterator(mWritable.Path()),
-                                    [](const auto& file) { return file.path().extension() == ".cfg"; }));
+        // The download would wait for two minutes, and the heartbeat for eight seconds.
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+        SDL_Event close{.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_CLOSE}};
+        SDL_PushEvent(&close);
+        const auto before = std::chrono::steady_clock::now();
+        RunFrames(1);
+        EXPECT_EQ(Application::GetExitCode(), 0);
+        FrameLoop::Shutdown();
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        EXPECT_EQ(TakeCalls(), "Stop ");
+        EXPECT_TRUE(std::ranges::any_of(std::filesystem::recursive_directory_iterator(mWritable.Path()),
+                                        [](const auto& file) { return file.path().extension() == ".cfg"; }));
+    });
 }
 
 TEST_F(BootTest, AMissingUpdateFunctionIsLoggedAndEndsTheStart) {
