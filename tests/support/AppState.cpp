@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "shell/device/TDevice.h"
 #include "support/ProcessState.h"
 #include "support/ScriptApiState.h"
 
@@ -41,6 +42,8 @@ void PutBackEnvironment(const Environment& original) {
 void AddAppSteps() {
     static const bool added = [] {
         AddScriptApiSteps();
+        // A test may start the client as another kind of device than the one before it.
+        ProcessState::AfterEachTest("the device's cached facts", TDevice::StartAfresh);
         ProcessState::AfterEachTest("the environment",
                                     [original = ReadEnvironment()] { PutBackEnvironment(original); });
         return true;

@@ -18,6 +18,9 @@ enum class Platform { WINDOWS = 0, ANDROID = 3, IPHONE = 4, IPAD = 5, WEBGL = 6,
 class TDevice {
 public:
     static TDevice& GetInstance();
+    /// Forgets what the first answers of the host left cached, as a new process would have it. For a process that
+    /// starts the client more than once, on other devices, as a test program does.
+    static void StartAfresh();
 
     // Answers that are the same on every device.
     static Platform getTargetPlatform() { return Platform::ANDROID; }
