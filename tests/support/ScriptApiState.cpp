@@ -1,6 +1,7 @@
 #include "support/ScriptApiState.h"
 
 #include "core/LuaScriptMgr.h"
+#include "models/ModelDataManager.h"
 #include "support/EngineState.h"
 #include "support/ModelsState.h"
 #include "support/ProcessState.h"
@@ -25,6 +26,14 @@ void PutBackWorld() {
     Scene2DEffectManager::GetInstance() = Scene2DEffectManager();
 }
 
+// Scripts make models and leave them; the registry lives for the run, and a scene key that is still taken is refused.
+void DestroyModels() {
+    ModelDataManager& registry = ModelDataManager::GetInstance();
+    for (int id = 1; id <= ModelDataManager::mIdCount && registry.GetModelDataCount() > 0; ++id) {
+        if (const Handle<ModelData> model = registry.GetModelData(id)) model->Destroy(false);
+    }
+}
+
 }  // namespace
 
 void AddScriptApiSteps() {
@@ -34,10 +43,13 @@ void AddScriptApiSteps() {
         // test must not see the globals of another.
         ProcessState::AfterEachTest("the script state", [] { LuaScriptMgr::Shutdown(); });
         AddEngineSteps();
-        AddModelsSteps();
+        // Before the core's steps, so that the resource service starts afresh, hooks and all, after the core has put
+        // its hooks back as the program found them.
         AddUpdateSteps();
+        AddModelsSteps();
         AddWorldSteps();
         ProcessState::AfterEachTest("the world that the scripts steer", PutBackWorld);
+        ProcessState::AfterEachTest("the models that the scripts left", DestroyModels);
         return true;
     }();
     (void)added;
