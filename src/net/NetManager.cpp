@@ -62,6 +62,16 @@ void NetManager::OnDestroy() {
     Stop();
 }
 
+void NetManager::StartAfresh() {
+    OnDestroy();
+    mStopAtQuit = {};
+    const std::scoped_lock lock(mSendMutex);
+    m_net_manager.reset();
+    mWebSocketConnections.clear();
+    m_net_id = 0;
+    login_async_handle = -1;
+}
+
 int NetManager::Listen(uint16_t port, int backlog, const std::string& bindAddress) {
     const std::optional<Ipv4> address = bindAddress.empty() ? Ipv4{0} : ParseIpv4(bindAddress);
     return m_net_manager && address ? ToNumber(m_net_manager->Listen(*address, port, backlog)) : kNoConnection;

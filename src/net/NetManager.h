@@ -27,6 +27,9 @@ public:
     void Update();
     void Stop();
     void OnDestroy();
+    /// As OnDestroy, and then back to how it was made: no connections, and numbers counted from 1 again. For a process
+    /// that starts the client more than once, as a test program does.
+    void StartAfresh();
 
     /// An empty `bindAddress` stands for every address of this machine.
     int Listen(uint16_t port, int backlog, const std::string& bindAddress);

@@ -2,9 +2,14 @@
 
 #include "core/LuaScriptMgr.h"
 #include "models/ModelDataManager.h"
+#include "net/NetManager.h"
+#include "support/AssetsState.h"
+#include "support/CoreState.h"
 #include "support/EngineState.h"
 #include "support/ModelsState.h"
+#include "support/NetState.h"
 #include "support/ProcessState.h"
+#include "support/ShellState.h"
 #include "support/UpdateState.h"
 #include "support/WorldState.h"
 #include "world/aoi/Aoi.h"
@@ -46,10 +51,16 @@ void AddScriptApiSteps() {
         // Before the core's steps, so that the resource service starts afresh, hooks and all, after the core has put
         // its hooks back as the program found them.
         AddUpdateSteps();
+        AddAssetsSteps();
+        AddCoreSteps();
+        AddNetSteps();
+        AddShellSteps();
         AddModelsSteps();
         AddWorldSteps();
         ProcessState::AfterEachTest("the world that the scripts steer", PutBackWorld);
         ProcessState::AfterEachTest("the models that the scripts left", DestroyModels);
+        // Scripts know connections by their numbers, which count from 1 in a new process.
+        ProcessState::AfterEachTest("the scripts' connections", [] { NetManager::GetInstance().StartAfresh(); });
         return true;
     }();
     (void)added;

@@ -1,4 +1,5 @@
 #include "core/WebGL_Confing.h"
+#include "net/NetManager.h"
 #include "script_api/net/NetScriptTest.h"
 #include "support/TcpServer.h"
 
@@ -67,6 +68,15 @@ TEST_F(NetManagerTest, RefusesWhatItCannotDo) {
     EXPECT_EQ(Run("return net:Send(1, 'ab', 3), net:Send(1, Protocal.g_write_msg, 3)"), "false true");
     EXPECT_EQ(Run("return net:ConnectAsyn('127.0.0.1', deadPort, 0)"), "2");
     EXPECT_EQ(Await(1), "connected false 2 2");
+}
+
+TEST_F(NetManagerTest, AFreshStartClosesEverythingAndCountsFromOneAgain) {
+    TcpPeer first = ConnectOverTcp();
+    EXPECT_EQ(Run("return net:Connect(0x7F000001, port, 0)"), "2");
+    NetManager::GetInstance().StartAfresh();
+    EXPECT_EQ(first.Read(1), "");
+    EXPECT_EQ(Run("return net:ConnectAsyn('127.0.0.1', port, 0)"), "-1") << "not yet started";
+    TcpPeer again = ConnectOverTcp();
 }
 
 TEST_F(NetManagerTest, BrowserTalksOverWebSockets) {
