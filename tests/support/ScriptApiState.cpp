@@ -1,5 +1,6 @@
 #include "support/ScriptApiState.h"
 
+#include "assets/loaders/SpineLoader.h"
 #include "core/LuaScriptMgr.h"
 #include "models/ModelDataManager.h"
 #include "net/NetManager.h"
@@ -59,6 +60,7 @@ void AddScriptApiSteps() {
         AddWorldSteps();
         ProcessState::AfterEachTest("the world that the scripts steer", PutBackWorld);
         ProcessState::AfterEachTest("the models that the scripts left", DestroyModels);
+        ProcessState::AfterEachTest("the skeletons' loader", SpineLoader::StartAfresh);
         // Scripts know connections by their numbers, which count from 1 in a new process.
         ProcessState::AfterEachTest("the scripts' connections", [] { NetManager::GetInstance().StartAfresh(); });
         return true;

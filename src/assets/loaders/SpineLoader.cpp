@@ -185,6 +185,10 @@ void EvictOneIdle() {
 
 }  // namespace
 
+void SpineLoader::StartAfresh() {
+    State() = Skeletons();
+}
+
 void SpineLoader::LoadManifest() {
     State().spineShaderLoadered = false;
     BLog::Log("[CSKeyPath] Load Spine Manifest Start");

@@ -20,6 +20,10 @@ public:
     /// Lets go of one idle template a frame, for ever.
     static Routine Update();
 
+    /// Forgets the manifest, the kept templates and the shader bundles, as a new process has them. For a process that
+    /// starts the client more than once, as a test program does.
+    static void StartAfresh();
+
     /// Folds the first "/.." with the folder before it.
     static std::string NormalizePath(std::string url);
 };
