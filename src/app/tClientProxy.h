@@ -25,6 +25,9 @@ public:
     static void OnCancleGameStart() { OnQuitGame(); }
 
     static bool GetIsLocalTest() { return false; }
+
+    /// When low memory was last handled in full; the process's first signals come before any such time.
+    static inline float mLastLowMemoryTime = 0;
     static FirstScreenCtrl* GetFirstScreenInstance() { return nullptr; }
 
 private:
@@ -58,7 +61,6 @@ private:
     void WxLoginResult(std::string_view text);
     void IgnoreTimerMessage() {}
 
-    static inline float mLastLowMemoryTime = 0;
     float mGameStartTime = 0;
     bool mAwakeInitOver = false;
     std::optional<int> mLogHook;

@@ -4,7 +4,9 @@
 #include <map>
 #include <string>
 
+#include "app/tClientProxy.h"
 #include "shell/device/TDevice.h"
+#include "support/KeptValues.h"
 #include "support/ProcessState.h"
 #include "support/ScriptApiState.h"
 
@@ -42,6 +44,8 @@ void PutBackEnvironment(const Environment& original) {
 void AddAppSteps() {
     static const bool added = [] {
         AddScriptApiSteps();
+        // The clock of every test starts at 0 again.
+        KeptValues::Keep("tClientProxy::mLastLowMemoryTime", tClientProxy::mLastLowMemoryTime);
         // A test may start the client as another kind of device than the one before it.
         ProcessState::AfterEachTest("the device's cached facts", TDevice::StartAfresh);
         ProcessState::AfterEachTest("the environment",

@@ -29,7 +29,9 @@ void WXHelper::Init() {
     WxSystemInfo = {MiniGameHost::GetBrand(), HostActivity::GetDeviceModel(), MiniGameHost::GetPlatform()};
     Platform = WxSystemInfo.platform;
     WebGL_Confing::IsWxPCRuntime = Platform == "pc";
-    Application::PauseChanged().SubscribeForever(TellVisibility);
+    // Once a process, however often the client starts in it: the callbacks are the scripts' latest.
+    static const bool subscribed = (Application::PauseChanged().SubscribeForever(TellVisibility), true);
+    (void)subscribed;
 }
 
 Rect WXHelper::GetMenuButtonBoundingRect() {

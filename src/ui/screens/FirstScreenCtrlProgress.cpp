@@ -172,6 +172,9 @@ void FirstScreenCtrlProgress::OnDestroy() {
     if (mPanel) Destroy(mPanel);
     if (mLoadingInfoLabel) Destroy(Handle<GameObject>(mLoadingInfoLabel->GetGameObject()));
     Instance = nullptr;
+    // A later first screen, as after another start of the client, begins with an empty bar and reads its share anew.
+    mProgress = 0;
+    mRuntimeShare.reset();
     if (onClosed) onClosed();
 }
 
