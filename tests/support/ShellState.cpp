@@ -19,6 +19,13 @@ void NoteShellValues(StartValues& noted) {
                DeviceHelpers::isConfuse, DeviceHelpers::isCheckConfuse);
 }
 
+// The window's switch starts off, and the errors it keeps wait for a window that a later test may open.
+void ForgetShownErrors() {
+    StatHelper::SetNeedShowErrorWindow(true);
+    while (StatHelper::NeedShowErrorWindow()) StatHelper::RemoveFirstErrorInfo();
+    StatHelper::SetNeedShowErrorWindow(false);
+}
+
 void StopRecorder() {
     ProfileRecordToFile::Stop();
     ProfileRecordToFile::Clear();
@@ -31,6 +38,7 @@ void AddShellSteps() {
         AddCoreSteps();
         static StartValues values("the shell's settings", NoteShellValues);
         ProcessState::AfterEachTest("the profiling recorder", StopRecorder);
+        ProcessState::AfterEachTest("the errors kept for the error window", ForgetShownErrors);
         return true;
     }();
     (void)added;

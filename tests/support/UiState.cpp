@@ -6,6 +6,7 @@
 #include "support/CoreState.h"
 #include "support/KeptValues.h"
 #include "support/ProcessState.h"
+#include "support/ShellState.h"
 #include "ui/resources/UIResourceManager.h"
 #include "ui/scroll/UIScrollViewSystem.h"
 #include "ui/toolkit/BetterList.h"
@@ -131,6 +132,7 @@ void KeepToolkit() {
 void AddUiSteps() {
     static const bool added = [] {
         AddCoreSteps();
+        AddShellSteps();
         KeepLocator();
         KeepToolkit();
         // Fonts are kept for the life of the process, and a test's fonts come from its own package.
