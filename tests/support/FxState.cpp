@@ -4,6 +4,7 @@
 #include "fx/post/HDRHelper.h"
 #include "fx/quality/HardWareQuality.h"
 #include "fx/reflection/BReflection.h"
+#include "fx/sound/SoundBundle.h"
 #include "fx/sound/soundManager.h"
 #include "fx/transitions/Morvane.h"
 #include "shell/diagnostics/StatHelper.h"
@@ -24,6 +25,8 @@ void AddFxSteps() {
         // Its templates, pools and counts belong to the test's own package.
         ProcessState::AfterEachTest("effect manager", FxManager::DropInstance);
         ProcessState::AfterEachTest("sound manager", soundManager::DropInstance);
+        // A test's damaged clips are its own package's: the next test's files of the same name are read.
+        ProcessState::AfterEachTest("sounds found broken", ForgetBrokenSounds);
         return true;
     }();
     (void)added;

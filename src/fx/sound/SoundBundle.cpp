@@ -47,4 +47,8 @@ void MarkSoundBroken(std::string_view folder, std::string_view name) {
     BrokenSounds().insert(Paths::GetAssetPath(GetResName(folder, name)));
 }
 
+void ForgetBrokenSounds() {
+    BrokenSounds().clear();
+}
+
 }  // namespace ferro

@@ -17,5 +17,7 @@ Ref<AudioClip> LoadSoundClip(const WWWLoaderBatch& batch, std::string_view name)
 
 /// For a clip whose decoding failed after it was handed out.
 void MarkSoundBroken(std::string_view folder, std::string_view name);
+/// Lets every bundle found missing or damaged be tried again, as at the start of a run.
+void ForgetBrokenSounds();
 
 }  // namespace ferro
