@@ -35,7 +35,6 @@ struct NotedSettings {
     int targetFrameRate = 0;
     std::array<std::string, Layers::kCount> layerNames;
     std::array<std::array<bool, Layers::kCount>, Layers::kCount> ignoredCollisions{};
-    int screenWidth = 0, screenHeight = 0;
     LoadingPriority loadingPriority = LoadingPriority::Normal;
     std::function<void(const std::string&)> reportDamagedFile;
 
@@ -60,8 +59,6 @@ struct NotedSettings {
                 ignoredCollisions[layer][other] = Physics::IsLayerCollisionIgnored(layer, other);
             }
         }
-        screenWidth = Screen::GetWidth();
-        screenHeight = Screen::GetHeight();
         loadingPriority = BackgroundLoading::GetPriority();
         reportDamagedFile = Bundle::reportDamagedFile;
 
@@ -96,9 +93,8 @@ struct NotedSettings {
                 }
             }
         }
-        if (Screen::GetWidth() != screenWidth || Screen::GetHeight() != screenHeight) {
-            Screen::SetResolution(screenWidth, screenHeight);
-        }
+        // The screen follows the options of each test, as it does in a new process, until a test sizes it.
+        Screen::StartAfresh();
         BackgroundLoading::SetPriority(loadingPriority);
         Bundle::reportDamagedFile = reportDamagedFile;
 

@@ -49,8 +49,9 @@ void AddScriptApiSteps() {
         // test must not see the globals of another.
         ProcessState::AfterEachTest("the script state", [] { LuaScriptMgr::Shutdown(); });
         AddEngineSteps();
-        // Before the core's steps, so that the resource service starts afresh, hooks and all, after the core has put
-        // its hooks back as the program found them.
+        // The update's steps bring the network's and the core's before their own, so that the resource service starts
+        // afresh before the core puts back the hooks that it noted, which are those that the service gave at its
+        // making.
         AddUpdateSteps();
         AddAssetsSteps();
         AddCoreSteps();

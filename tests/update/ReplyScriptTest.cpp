@@ -29,6 +29,12 @@ TEST(ReplyScriptTest, OnlyNewPlainDataReachesTheGame) {
 
     ReplyScript("MobileTable = {}; Notice = 'again'").Publish();
     EXPECT_EQ(Eval("return Notice"), "again");
+
+    // What replies brought to one script state is no licence in the next, whose own globals those names may be.
+    LuaScriptMgr::Shutdown();
+    LuaScriptMgr::DoString("Notice = 'ours'");
+    ReplyScript("MobileTable = {}; Notice = 'theirs'").Publish();
+    EXPECT_EQ(Eval("return Notice"), "ours");
 }
 
 TEST(ReplyScriptTest, ASectionThatFailsOrOverreachesPublishesNothing) {

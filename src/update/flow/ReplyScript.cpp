@@ -3,11 +3,9 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
-#include <set>
 
 #include "core/LuaScriptMgr.h"
 #include "platform/binding/Lua.h"
-#include "platform/engine/base/Immortal.h"
 #include "platform/engine/base/Json.h"
 
 namespace ferro {
@@ -30,12 +28,26 @@ int PushCopyOfGlobals(lua_State* game) {
     return 1;
 }
 
-/// The globals that replies have brought, which a later reply may replace.
-struct PublishedNames : std::set<std::string> {};
+/// In the game state's registry: the globals that replies have brought to that state, which a later reply may replace.
+constexpr const char* kPublishedNames = "ferro.reply.published";
 
-bool IsTaken(lua_State* game, const std::string& name) {
-    if (name == kTableName || Immortal<PublishedNames>().contains(name)) return false;
+/// Leaves the table of published names on the stack, made empty the first time.
+void PushPublishedNames(lua_State* game) {
+    lua_getfield(game, LUA_REGISTRYINDEX, kPublishedNames);
+    if (lua_istable(game, -1)) return;
+    lua_pop(game, 1);
+    lua_newtable(game);
+    lua_pushvalue(game, -1);
+    lua_setfield(game, LUA_REGISTRYINDEX, kPublishedNames);
+}
+
+/// With the published names at `published`.
+bool IsTaken(lua_State* game, int published, const std::string& name) {
+    if (name == kTableName) return false;
     const LuaStackGuard guard(game);
+    lua_pushlstring(game, name.data(), name.size());
+    lua_rawget(game, published);
+    if (lua_toboolean(game, -1)) return false;
     lua_pushlstring(game, name.data(), name.size());
     lua_rawget(game, LUA_GLOBALSINDEX);
     return !lua_isnil(game, -1);
@@ -111,10 +123,14 @@ void ReplyScript::Publish() const {
     }
 
     const int globals = lua_gettop(game);
+    PushPublishedNames(game);
+    const int published = lua_gettop(game);
     for (lua_pushnil(game); lua_next(game, globals) != 0; lua_pop(game, 1)) {
         const std::string name = lua_tostring(game, -2);
-        if (IsTaken(game, name)) continue;
-        Immortal<PublishedNames>().insert(name);
+        if (IsTaken(game, published, name)) continue;
+        lua_pushvalue(game, -2);
+        lua_pushboolean(game, 1);
+        lua_rawset(game, published);
         lua_pushvalue(game, -2);
         lua_pushvalue(game, -2);
         lua_rawset(game, LUA_GLOBALSINDEX);

@@ -1,5 +1,7 @@
 #include "platform/engine/render/Screen.h"
 
+#include <utility>
+
 #include "platform/engine/base/Application.h"
 #include "platform/engine/base/Files.h"
 #include "platform/engine/base/Immortal.h"
@@ -36,6 +38,10 @@ float Screen::GetDpi() {
 
 void Screen::SetResolution(int width, int height) {
     if (Resize(width, height)) Window::Resize(width, height);
+}
+
+void Screen::StartAfresh() {
+    if (std::exchange(Immortal<ScreenState>().size, std::nullopt)) Window::Resize(GetWidth(), GetHeight());
 }
 
 bool Screen::Resize(int width, int height) {

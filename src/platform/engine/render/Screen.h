@@ -18,6 +18,8 @@ public:
     static float GetDpi();
     /// Resizes the window too. Logs and ignores an impossible size.
     static void SetResolution(int width, int height);
+    /// Back to the size of Application::Options, window and all, for a process that starts the client more than once.
+    static void StartAfresh();
 
     /// Opaque. Empty without a graphics device.
     static Image Capture();

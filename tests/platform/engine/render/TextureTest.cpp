@@ -15,6 +15,7 @@
 #include "support/LogCapture.h"
 #include "support/OwnProcess.h"
 #include "support/Pixels.h"
+#include "support/ProcessState.h"
 #include "support/TempFolder.h"
 
 // This one needs <cstdio> before it.
@@ -234,6 +235,20 @@ TEST(Screen, ShowsInAWindowFollowsItsSizeAndSavesWhatWasDrawn) {
     ASSERT_TRUE(Screen::SaveScreenshot(file));
     EXPECT_EQ(CountPixels(Image::Decode(ReadFile(file).value()), kGreen), 40 * 20);
     EXPECT_FALSE(Screen::SaveScreenshot(file + "/below_a_file.png"));
+}
+
+// A resolution that one test sets must not outlast it: the next test's screen is the size of its own options again.
+TEST(Screen, FollowsTheOptionsAgainAfterTheTestThatResizedIt) {
+    for (const auto resize : {+[] { Screen::SetResolution(40, 20); }, +[] { Window::OnResized(40, 20); }}) {
+        resize();
+        test::ProcessState::Restore();
+        Application::Options.width = 30;
+        Application::Options.height = 10;
+        EXPECT_EQ(Screen::GetWidth(), 30);
+        EXPECT_EQ(Screen::GetHeight(), 10);
+        RunFrames(1);
+        EXPECT_EQ(Screen::Capture().width, 30);
+    }
 }
 
 TEST(RenderContent, AMaterialComesWithItsShaderAndTexture) {
