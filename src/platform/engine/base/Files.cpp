@@ -18,7 +18,11 @@ File CreateFile(const std::filesystem::path& path) {
     const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (descriptor < 0) return File(nullptr, std::fclose);
     File file(fdopen(descriptor, "wb"), std::fclose);
-    if (!file) close(descriptor);
+    if (!file) {
+        // The file is ours, and empty: it must not stay behind as litter that the next write steps around.
+        close(descriptor);
+        unlink(path.c_str());
+    }
     return file;
 }
 
