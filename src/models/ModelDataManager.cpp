@@ -27,10 +27,7 @@ int ToSkinQuality(const LuaValue& value) {
     return quality;
 }
 
-ModelDataManager*& Current() {
-    static ModelDataManager* current = nullptr;
-    return current;
-}
+using Shared = Renewable<ModelDataManager, ModelDataManager*>;
 
 }  // namespace
 
@@ -39,13 +36,11 @@ ModelDataManager::ModelDataManager() {
 }
 
 ModelDataManager& ModelDataManager::GetInstance() {
-    ModelDataManager*& current = Current();
-    if (!current) current = &Create();
-    return *current;
+    return Shared::Get([] { return &Create(); });
 }
 
 void ModelDataManager::DropInstance() {
-    ModelDataManager* const registry = std::exchange(Current(), nullptr);
+    ModelDataManager* const registry = Shared::Release();
     if (!registry) return;
     // Destroying one model may destroy those it carries, so each is looked up again.
     std::vector<int> ids;

@@ -4,6 +4,7 @@
 
 #include "core/ClientRoot.h"
 #include "fx/effects/SceneFx.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/render/Texture2D.h"
 #include "shell/device/QualityRecords.h"
 #include "shell/diagnostics/StatHelper.h"
@@ -32,21 +33,16 @@ void Park(GameObject& go, Handle<Transform> root, Quaternion rotation) {
 
 namespace {
 
-std::shared_ptr<FxManager>& Current() {
-    static auto& current = *new std::shared_ptr<FxManager>();
-    return current;
-}
+using Shared = Renewable<FxManager, std::shared_ptr<FxManager>>;
 
 }  // namespace
 
 FxManager& FxManager::GetInstance() {
-    std::shared_ptr<FxManager>& current = Current();
-    if (!current) current = std::make_shared<FxManager>();
-    return *current;
+    return Shared::Get([] { return std::make_shared<FxManager>(); });
 }
 
 void FxManager::DropInstance() {
-    Current().reset();
+    Shared::Release();
 }
 
 FxManager::FxManager()

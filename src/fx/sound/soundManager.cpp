@@ -4,6 +4,7 @@
 #include "core/Paths.h"
 #include "fx/sound/Audio3D.h"
 #include "fx/sound/SoundBundle.h"
+#include "platform/engine/base/Immortal.h"
 
 namespace ferro {
 namespace {
@@ -24,21 +25,16 @@ bool Holds(Handle<AudioSource> source, std::string_view clipName) {
 
 namespace {
 
-std::unique_ptr<soundManager>& Current() {
-    static auto& current = *new std::unique_ptr<soundManager>();
-    return current;
-}
+using Shared = Renewable<soundManager, std::unique_ptr<soundManager>>;
 
 }  // namespace
 
 soundManager& soundManager::GetInstance() {
-    std::unique_ptr<soundManager>& current = Current();
-    if (!current) current = std::make_unique<soundManager>();
-    return *current;
+    return Shared::Get([] { return std::make_unique<soundManager>(); });
 }
 
 void soundManager::DropInstance() {
-    const std::unique_ptr<soundManager> old = std::move(Current());
+    const std::unique_ptr<soundManager> old = Shared::Release();
     if (old && old->mRoot) DestroyImmediate(*old->mRoot);
 }
 

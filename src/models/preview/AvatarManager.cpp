@@ -8,21 +8,16 @@
 namespace ferro {
 namespace {
 
-AvatarManager*& Current() {
-    static AvatarManager* current = nullptr;
-    return current;
-}
+using Shared = Renewable<AvatarManager, AvatarManager*>;
 
 }  // namespace
 
 AvatarManager& AvatarManager::GetInstance() {
-    AvatarManager*& current = Current();
-    if (!current) current = &Create();
-    return *current;
+    return Shared::Get([] { return &Create(); });
 }
 
 void AvatarManager::DropInstance() {
-    AvatarManager* const manager = std::exchange(Current(), nullptr);
+    AvatarManager* const manager = Shared::Release();
     if (!manager) return;
     // Each takes itself off the list as it ends.
     for (const std::shared_ptr<MyAvatar>& avatar : std::vector(manager->mAvatarList)) avatar->Destroy();
