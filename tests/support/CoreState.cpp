@@ -1,10 +1,5 @@
 #include "support/CoreState.h"
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <vector>
-
 #include "core/BLog.h"
 #include "core/ClientInfo.h"
 #include "core/ClientRoot.h"
@@ -16,37 +11,28 @@
 #include "core/TextEncrypt.h"
 #include "core/WebGL_Confing.h"
 #include "support/EngineState.h"
+#include "support/KeptValues.h"
 #include "support/ProcessState.h"
 
 namespace ferro::test {
 namespace {
 
-struct BLogSettings {
-    int recordLevel = BLog::m_record_level;
-    int maxLineCount = BLog::m_log_max_line_count;
-    bool outToConsole = BLog::m_out_to_console;
-};
-
-BLogSettings& LogSettings() {
-    static BLogSettings settings;
-    return settings;
-}
-
-void NoteCoreValues(StartValues& noted) {
-    LogSettings() = BLogSettings();
-    noted.Keep(ClientInfo::IsHorizontal, ClientInfo::LoginMode, ClientInfo::DitchName, ClientInfo::ConfigUrl,
-               ClientInfo::ConfigUrl2, ClientInfo::StaticUrl, ClientInfo::RemoteVersionUrl, ClientInfo::LocalSDKVersion,
-               ClientInfo::InitSdkInRuntime, ClientInfo::IsPrivateCfuLink, ClientInfo::IsTimeCfuLink,
-               ClientInfo::bSkipUpdate, ClientInfo::ResourceLuaVersion, ClientInfo::ResConfigVer,
-               ClientInfo::bIsAppstore, ClientInfo::bNoLoadingLogo, ClientInfo::logoPositionX,
-               ClientInfo::logoPositionY, ClientInfo::login_in_loading, ClientInfo::nowifi_download_tips,
-               ClientInfo::open_report_statics, ClientInfo::error_url, ClientInfo::IsCheckServer,
-               ClientInfo::upLoad_last_clientLog_flag, ClientInfo::upLoad_clientLog_url, ClientInfo::resRoot,
-               ClientInfo::resRootBak, ClientInfo::remoteResVersion, ClientInfo::forceUpdateUrl,
-               ClientInfo::bOpenUrlRewrite, ClientInfo::UpdateOption, ClientInfo::IsOpenDllUpdate,
-               ClientInfo::IsUpdateAfterLogin, ClientInfo::PlayerLevel);
-    noted.Keep(
-        CommonConst::DefaultLayer, CommonConst::UILayer, CommonConst::UIUpLayer, CommonConst::UIDownLayer,
+void KeepCoreValues() {
+    constexpr const char* kName = "the core's settings";
+    KeptValues::Keep(kName, BLog::m_record_level, BLog::m_log_max_line_count, BLog::m_out_to_console);
+    KeptValues::Keep(
+        kName, ClientInfo::IsHorizontal, ClientInfo::LoginMode, ClientInfo::DitchName, ClientInfo::ConfigUrl,
+        ClientInfo::ConfigUrl2, ClientInfo::StaticUrl, ClientInfo::RemoteVersionUrl, ClientInfo::LocalSDKVersion,
+        ClientInfo::InitSdkInRuntime, ClientInfo::IsPrivateCfuLink, ClientInfo::IsTimeCfuLink, ClientInfo::bSkipUpdate,
+        ClientInfo::ResourceLuaVersion, ClientInfo::ResConfigVer, ClientInfo::bIsAppstore, ClientInfo::bNoLoadingLogo,
+        ClientInfo::logoPositionX, ClientInfo::logoPositionY, ClientInfo::login_in_loading,
+        ClientInfo::nowifi_download_tips, ClientInfo::open_report_statics, ClientInfo::error_url,
+        ClientInfo::IsCheckServer, ClientInfo::upLoad_last_clientLog_flag, ClientInfo::upLoad_clientLog_url,
+        ClientInfo::resRoot, ClientInfo::resRootBak, ClientInfo::remoteResVersion, ClientInfo::forceUpdateUrl,
+        ClientInfo::bOpenUrlRewrite, ClientInfo::UpdateOption, ClientInfo::IsOpenDllUpdate,
+        ClientInfo::IsUpdateAfterLogin, ClientInfo::PlayerLevel);
+    KeptValues::Keep(
+        kName, CommonConst::DefaultLayer, CommonConst::UILayer, CommonConst::UIUpLayer, CommonConst::UIDownLayer,
         CommonConst::UIUp2Layer, CommonConst::UIDown2Layer, CommonConst::TerrainLayer, CommonConst::UserLayer,
         CommonConst::PlayerLayer, CommonConst::MonsterLayer, CommonConst::NpcLayer, CommonConst::ItemLayer,
         CommonConst::AvatarLayer, CommonConst::EffectLayer, CommonConst::AttachEffectLayer,
@@ -84,50 +70,30 @@ void NoteCoreValues(StartValues& noted) {
         CommonConst::FlyWordTime, CommonConst::TimerQuestTime, CommonConst::GameLoopTime, CommonConst::BattleTime,
         CommonConst::GameNetTime, CommonConst::EventSystemTime, CommonConst::LoadingTime, CommonConst::ChatTime,
         CommonConst::GCTime, CommonConst::OtherTime);
-    noted.Keep(Paths::m_data_path, Paths::m_persistent_data_path, Paths::m_shipped_assets_path,
-               Paths::m_android_loadfromfile_path, Paths::m_temporary_cache_path, Paths::m_lua_script_path,
-               Paths::sound_path, Paths::lua_key_path, Paths::m_ResPlatform, Paths::printLuaStack);
-    noted.Keep(WebGL_Confing::IsWebglRuntime, WebGL_Confing::IsWxRuntime, WebGL_Confing::IsWxPCRuntime,
-               WebGL_Confing::IsQQRuntime, WebGL_Confing::IsDyRuntime, WebGL_Confing::IsLocalTest,
-               WebGL_Confing::ResEnableWebMode, WebGL_Confing::LuaPakList, WebGL_Confing::getAppId,
-               WebGL_Confing::getFetchedFile);
-    noted.Keep(BLog::m_out_to_file, BLog::m_up_bug_log_level, BLog::m_log_isConfusion, BLog::m_log_by_stream_write,
-               BLog::m_log_by_agent);
-    noted.Keep(TextEncrypt::Enabled, TextEncrypt::Key, LuaStatic::LoadLuaTotalTime, LuaStatic::LoadLuaCount);
-    noted.Keep(ClientRoot::GlobalNowTime, ClientRoot::instance, ClientRoot::IsReConnect, ClientRoot::mLoadMainLua,
-               ClientRoot::m_upload_runtime_error, ClientRoot::mNeedUnloadUnusedAssetsThreshold);
-    noted.Keep(LuaLoader::GetHooks());
+    KeptValues::Keep(kName, Paths::m_data_path, Paths::m_persistent_data_path, Paths::m_shipped_assets_path,
+                     Paths::m_android_loadfromfile_path, Paths::m_temporary_cache_path, Paths::m_lua_script_path,
+                     Paths::sound_path, Paths::lua_key_path, Paths::m_ResPlatform, Paths::printLuaStack);
+    KeptValues::Keep(kName, WebGL_Confing::IsWebglRuntime, WebGL_Confing::IsWxRuntime, WebGL_Confing::IsWxPCRuntime,
+                     WebGL_Confing::IsQQRuntime, WebGL_Confing::IsDyRuntime, WebGL_Confing::IsLocalTest,
+                     WebGL_Confing::ResEnableWebMode, WebGL_Confing::LuaPakList, WebGL_Confing::getAppId,
+                     WebGL_Confing::getFetchedFile);
+    KeptValues::Keep(kName, BLog::m_out_to_file, BLog::m_up_bug_log_level, BLog::m_log_isConfusion,
+                     BLog::m_log_by_stream_write, BLog::m_log_by_agent);
+    KeptValues::Keep(kName, TextEncrypt::Enabled, TextEncrypt::Key, LuaStatic::LoadLuaTotalTime,
+                     LuaStatic::LoadLuaCount);
+    KeptValues::Keep(kName, ClientRoot::GlobalNowTime, ClientRoot::instance, ClientRoot::IsReConnect,
+                     ClientRoot::mLoadMainLua, ClientRoot::m_upload_runtime_error,
+                     ClientRoot::mNeedUnloadUnusedAssetsThreshold);
+    KeptValues::Keep(kName, LuaLoader::GetHooks());
 }
 
-void PutBackLog() {
-    const BLogSettings& settings = LogSettings();
-    BLog::m_record_level = settings.recordLevel;
-    BLog::m_log_max_line_count = settings.maxLineCount;
-    BLog::m_out_to_console = settings.outToConsole;
+void ForgetLogHooks() {
     // Hooks of a test may hold what it has destroyed.
     BLog::SetAlertWindow({});
     BLog::SetGetOpenLogDebug({});
 }
 
-/// Notes the values once every static has its start value: the static initialisers of the program have all run then.
-class NoteAtStart : public testing::Environment {
-public:
-    NoteAtStart(StartValues& values, std::function<void(StartValues&)> note)
-        : mValues(values), mNote(std::move(note)) {}
-
-private:
-    void SetUp() override { mNote(mValues); }
-
-    StartValues& mValues;
-    std::function<void(StartValues&)> mNote;
-};
-
 }  // namespace
-
-StartValues::StartValues(const char* name, std::function<void(StartValues&)> note) {
-    testing::AddGlobalTestEnvironment(new NoteAtStart(*this, std::move(note)));
-    ProcessState::AfterEachTest(name, [this] { PutBack(); });
-}
 
 void AddCoreSteps() {
     static const bool added = [] {
@@ -135,8 +101,8 @@ void AddCoreSteps() {
         // Each test meets a script host that has run nothing, as a new start of the client does.
         ProcessState::AfterEachTest("the script state", [] { LuaScriptMgr::Shutdown(); });
         AddEngineSteps();
-        static StartValues values("the core's settings", NoteCoreValues);
-        ProcessState::AfterEachTest("the log's hooks and levels", PutBackLog);
+        KeepCoreValues();
+        ProcessState::AfterEachTest("the log's hooks", ForgetLogHooks);
         return true;
     }();
     (void)added;

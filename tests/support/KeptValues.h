@@ -1,23 +1,37 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 
 namespace ferro::test {
 
-/// Keeps the value that a variable holds when the tests begin (after every static initialiser has run) and puts it back
-/// after each test. For settings and hooks that the runtime keeps in plain statics and offers no reset for.
+/// Keeps the values that variables hold when the tests begin (after every static initialiser has run) and puts them
+/// back after each test. For settings and hooks that the runtime keeps in plain statics and offers no reset for.
 class KeptValues {
-public:
+    // What is kept of a variable: its value, also where it is an atomic.
     template <class Value>
-    static void Keep(std::string name, Value& variable) {
-        auto kept = std::make_shared<std::optional<Value>>();
+    struct StoredOf {
+        using type = Value;
+    };
+    template <class Value>
+    struct StoredOf<std::atomic<Value>> {
+        using type = Value;
+    };
+    template <class Value>
+    using Stored = typename StoredOf<Value>::type;
+
+public:
+    template <class... Value>
+    static void Keep(std::string name, Value&... variables) {
+        auto kept = std::make_shared<std::optional<std::tuple<Stored<Value>...>>>();
         Add(
-            std::move(name), [&variable, kept] { kept->emplace(variable); },
-            [&variable, kept] {
-                if (*kept) variable = **kept;
+            std::move(name), [&variables..., kept] { kept->emplace(static_cast<Stored<Value>>(variables)...); },
+            [&variables..., kept] {
+                if (*kept) std::tie(variables...) = **kept;
             });
     }
 

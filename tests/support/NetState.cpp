@@ -6,17 +6,23 @@
 #include "net/NetManager.h"
 #include "net/Protocal.h"
 #include "support/CoreState.h"
+#include "support/KeptValues.h"
 #include "support/ProcessState.h"
 
 namespace ferro::test {
 namespace {
 
-void NoteNetValues(StartValues& noted) {
-    noted.Keep(HeartbeatThread::heartbeat_lifetime, HeartbeatThread::GetInstance().client_heartbeat_rate);
-    noted.Keep(HttpAccessor::threadStackSize, HttpAccessor::threadNum, HttpManager::fetchThroughHost);
-    noted.Keep(Protocal::g_read_msg_type, Protocal::g_read_msg_length, Protocal::g_write_msg_type,
-               Protocal::g_cur_write_length, Protocal::g_cur_savefile_path, Protocal::g_cur_savefile_format,
-               Protocal::g_cur_read_length, Protocal::g_write_msg_length, Protocal::g_gs_id);
+void KeepNetValues() {
+    constexpr const char* kName = "the network's settings";
+    // The heartbeat is made where it is first asked for, not as the steps are registered.
+    KeptValues::KeepThrough(
+        kName, [] { return HeartbeatThread::GetInstance().client_heartbeat_rate; },
+        [](auto rate) { HeartbeatThread::GetInstance().client_heartbeat_rate = rate; });
+    KeptValues::Keep(kName, HeartbeatThread::heartbeat_lifetime);
+    KeptValues::Keep(kName, HttpAccessor::threadStackSize, HttpAccessor::threadNum, HttpManager::fetchThroughHost);
+    KeptValues::Keep(kName, Protocal::g_read_msg_type, Protocal::g_read_msg_length, Protocal::g_write_msg_type,
+                     Protocal::g_cur_write_length, Protocal::g_cur_savefile_path, Protocal::g_cur_savefile_format,
+                     Protocal::g_cur_read_length, Protocal::g_write_msg_length, Protocal::g_gs_id);
 }
 
 // As the end of the program does it; a later start connects again.
@@ -33,7 +39,7 @@ void AddNetSteps() {
     static const bool added = [] {
         AddCoreSteps();
         ProcessState::AfterEachTest("the game-server connections", CloseConnections);
-        static StartValues values("the network's settings", NoteNetValues);
+        KeepNetValues();
         return true;
     }();
     (void)added;

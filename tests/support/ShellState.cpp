@@ -8,15 +8,16 @@
 #include "shell/util/BundleHelpers.h"
 #include "shell/util/DeviceHelpers.h"
 #include "support/CoreState.h"
+#include "support/KeptValues.h"
 #include "support/ProcessState.h"
 
 namespace ferro::test {
 namespace {
 
-void NoteShellValues(StartValues& noted) {
-    noted.Keep(StatHelper::m_upload_lua_error, PlatformSDK::restartUpdate, PlayerPrefsAdapter::isWx, WXHelper::Platform,
-               WXHelper::IsWeiXin, WXHelper::WxSystemInfo, BundleHelpers::DelayUnloadFrameConnt,
-               DeviceHelpers::isConfuse, DeviceHelpers::isCheckConfuse);
+void KeepShellValues() {
+    KeptValues::Keep("the shell's settings", StatHelper::m_upload_lua_error, PlatformSDK::restartUpdate,
+                     PlayerPrefsAdapter::isWx, WXHelper::Platform, WXHelper::IsWeiXin, WXHelper::WxSystemInfo,
+                     BundleHelpers::DelayUnloadFrameConnt, DeviceHelpers::isConfuse, DeviceHelpers::isCheckConfuse);
 }
 
 // The window's switch starts off, and the errors it keeps wait for a window that a later test may open.
@@ -36,7 +37,7 @@ void StopRecorder() {
 void AddShellSteps() {
     static const bool added = [] {
         AddCoreSteps();
-        static StartValues values("the shell's settings", NoteShellValues);
+        KeepShellValues();
         ProcessState::AfterEachTest("the profiling recorder", StopRecorder);
         ProcessState::AfterEachTest("the errors kept for the error window", ForgetShownErrors);
         return true;
