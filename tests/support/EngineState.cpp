@@ -1,7 +1,6 @@
 #include "support/EngineState.h"
 
 #include <array>
-#include <functional>
 #include <vector>
 
 #include "platform/engine/base/Application.h"
@@ -22,6 +21,7 @@
 #include "platform/engine/scene/Disposal.h"
 #include "platform/engine/scene/Routine.h"
 #include "platform/engine/scene/Scene.h"
+#include "support/KeptValues.h"
 #include "support/ProcessState.h"
 
 namespace ferro::test {
@@ -29,101 +29,54 @@ namespace {
 
 constexpr double kStep = 1.0 / 60;
 
-/// The settings that a test may change, as PrepareEngine found them.
-struct NotedSettings {
-    LaunchOptions options;
-    int targetFrameRate = 0;
-    std::array<std::string, Layers::kCount> layerNames;
+/// Names and collisions of the layers, as one value to keep.
+struct LayerTable {
+    std::array<std::string, Layers::kCount> names;
     std::array<std::array<bool, Layers::kCount>, Layers::kCount> ignoredCollisions{};
-    LoadingPriority loadingPriority = LoadingPriority::Normal;
-    std::function<void(const std::string&)> reportDamagedFile;
 
-    Color ambientLight;
-    bool fog = false;
-    Color fogColor;
-    float fogStart = 0, fogEnd = 0, fogDensity = 0;
-    float haloStrength = 0, flareStrength = 0, flareFadeSpeed = 0;
-
-    int qualityLevel = 0;
-    int pixelLightCount = 0, bonesPerVertex = 0, antiAliasing = 0, verticalSyncCount = 0;
-    AnisotropyMode anisotropy = AnisotropyMode::PerTexture;
-    bool invertCulling = false;
-    int globalMaximumDetail = 0;
-
-    void Note() {
-        options = Application::Options;
-        targetFrameRate = Application::TargetFrameRate;
+    static LayerTable Read() {
+        LayerTable table;
         for (int layer = 0; layer < Layers::kCount; ++layer) {
-            layerNames[layer] = Layers::GetName(layer);
+            table.names[layer] = Layers::GetName(layer);
             for (int other = 0; other < Layers::kCount; ++other) {
-                ignoredCollisions[layer][other] = Physics::IsLayerCollisionIgnored(layer, other);
+                table.ignoredCollisions[layer][other] = Physics::IsLayerCollisionIgnored(layer, other);
             }
         }
-        loadingPriority = BackgroundLoading::GetPriority();
-        reportDamagedFile = Bundle::reportDamagedFile;
-
-        ambientLight = RenderSettings::AmbientLight;
-        fog = RenderSettings::Fog;
-        fogColor = RenderSettings::FogColor;
-        fogStart = RenderSettings::FogStart;
-        fogEnd = RenderSettings::FogEnd;
-        fogDensity = RenderSettings::FogDensity;
-        haloStrength = RenderSettings::HaloStrength;
-        flareStrength = RenderSettings::FlareStrength;
-        flareFadeSpeed = RenderSettings::FlareFadeSpeed;
-
-        qualityLevel = QualitySettings::GetLevel();
-        pixelLightCount = QualitySettings::PixelLightCount;
-        bonesPerVertex = QualitySettings::BonesPerVertex;
-        anisotropy = QualitySettings::Anisotropy;
-        antiAliasing = QualitySettings::AntiAliasing;
-        verticalSyncCount = QualitySettings::VerticalSyncCount;
-        invertCulling = Graphics::InvertCulling;
-        globalMaximumDetail = Shader::GlobalMaximumDetail;
+        return table;
     }
 
-    void PutBack() const {
-        Application::Options = options;
-        Application::TargetFrameRate = targetFrameRate;
+    static void Write(const LayerTable& table) {
         for (int layer = 0; layer < Layers::kCount; ++layer) {
-            if (Layers::GetName(layer) != layerNames[layer]) Layers::SetName(layer, layerNames[layer]);
+            if (Layers::GetName(layer) != table.names[layer]) Layers::SetName(layer, table.names[layer]);
             for (int other = layer; other < Layers::kCount; ++other) {
-                if (Physics::IsLayerCollisionIgnored(layer, other) != ignoredCollisions[layer][other]) {
-                    Physics::IgnoreLayerCollision(layer, other, ignoredCollisions[layer][other]);
+                const bool ignored = table.ignoredCollisions[layer][other];
+                if (Physics::IsLayerCollisionIgnored(layer, other) != ignored) {
+                    Physics::IgnoreLayerCollision(layer, other, ignored);
                 }
             }
         }
-        // The screen follows the options of each test, as it does in a new process, until a test sizes it.
-        Screen::StartAfresh();
-        BackgroundLoading::SetPriority(loadingPriority);
-        Bundle::reportDamagedFile = reportDamagedFile;
-
-        RenderSettings::AmbientLight = ambientLight;
-        RenderSettings::Fog = fog;
-        RenderSettings::FogColor = fogColor;
-        RenderSettings::FogStart = fogStart;
-        RenderSettings::FogEnd = fogEnd;
-        RenderSettings::FogDensity = fogDensity;
-        RenderSettings::HaloStrength = haloStrength;
-        RenderSettings::FlareStrength = flareStrength;
-        RenderSettings::FlareFadeSpeed = flareFadeSpeed;
-        RenderSettings::Lightmaps().clear();
-
-        QualitySettings::SetLevel(qualityLevel);
-        QualitySettings::PixelLightCount = pixelLightCount;
-        QualitySettings::BonesPerVertex = bonesPerVertex;
-        QualitySettings::Anisotropy = anisotropy;
-        QualitySettings::AntiAliasing = antiAliasing;
-        QualitySettings::VerticalSyncCount = verticalSyncCount;
-        Graphics::InvertCulling = invertCulling;
-        Shader::GlobalMaximumDetail = globalMaximumDetail;
-        Shader::ClearGlobals();
     }
 };
 
-NotedSettings& Noted() {
-    static NotedSettings settings;
-    return settings;
+// The settings that a test may change, as the tests begin. Among steps the last registered runs first: the quality
+// level goes back before the settings that it sets, and the options before the screen that follows them.
+void KeepSettings() {
+    ProcessState::AfterEachTest("the screen and the shader globals", [] {
+        // The screen follows the options of each test, as it does in a new process, until a test sizes it.
+        Screen::StartAfresh();
+        RenderSettings::Lightmaps().clear();
+        Shader::ClearGlobals();
+    });
+    KeptValues::Keep("the engine's settings", Application::Options, Application::TargetFrameRate,
+                     Bundle::reportDamagedFile, RenderSettings::AmbientLight, RenderSettings::Fog,
+                     RenderSettings::FogColor, RenderSettings::FogStart, RenderSettings::FogEnd,
+                     RenderSettings::FogDensity, RenderSettings::HaloStrength, RenderSettings::FlareStrength,
+                     RenderSettings::FlareFadeSpeed, QualitySettings::PixelLightCount, QualitySettings::BonesPerVertex,
+                     QualitySettings::Anisotropy, QualitySettings::AntiAliasing, QualitySettings::VerticalSyncCount,
+                     Graphics::InvertCulling, Shader::GlobalMaximumDetail);
+    KeptValues::KeepThrough("the quality level", QualitySettings::GetLevel, QualitySettings::SetLevel);
+    KeptValues::KeepThrough("the loading priority", BackgroundLoading::GetPriority, BackgroundLoading::SetPriority);
+    KeptValues::KeepThrough("the layers", LayerTable::Read, LayerTable::Write);
 }
 
 void StartClock() {
@@ -168,7 +121,6 @@ void PrepareEngine() {
     Application::Options.headless = true;
     EngineLog::SetVerbose(true);
     StartClock();
-    Noted().Note();
 }
 
 void AddEngineSteps() {
@@ -176,7 +128,7 @@ void AddEngineSteps() {
         // Registered before the layers' steps, so these run after theirs, which may still need the scene; among these
         // too the last registered runs first.
         ProcessState::AfterEachTest("the preferences", Preferences::Reload);
-        ProcessState::AfterEachTest("the settings", [] { Noted().PutBack(); });
+        KeepSettings();
         ProcessState::AfterEachTest("the application", PutBackApplication);
         ProcessState::AfterEachTest("the clock", StartClock);
         ProcessState::AfterEachTest("the input", Input::Reset);

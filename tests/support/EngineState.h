@@ -2,8 +2,8 @@
 
 namespace ferro::test {
 
-/// The engine as every test begins with it: headless, verbose, on a clock stepped at 60 frames a second. Notes the
-/// settings that the steps put back; main calls it once, before the tests run.
+/// The engine as every test begins with it: headless, verbose, on a clock stepped at 60 frames a second. Main calls it
+/// once, before the tests run.
 void PrepareEngine();
 
 /// Registers the steps that leave the engine as PrepareEngine did after each test: no scene objects, routines or open
