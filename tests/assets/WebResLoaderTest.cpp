@@ -15,6 +15,7 @@
 #include "support/Frames.h"
 #include "support/HttpServer.h"
 #include "support/LogCapture.h"
+#include "support/TcpServer.h"
 #include "support/TempFolder.h"
 
 namespace ferro {
@@ -22,6 +23,63 @@ namespace {
 
 using testing::ElementsAre;
 using Error = FirstScreenErrorState;
+
+/// Answers each request, on a connection of its own, with `head` and then a body of `bodySize` bytes, or one without
+/// end for 0, in chunks when asked. Past `kCap` it only trickles, so that a client without a bound cannot take the
+/// test's memory. It notes how many bytes of body each connection took before the client left.
+class OverlongServer {
+public:
+    static constexpr uint64_t kCap = 128 << 20;
+
+    struct Answer {
+        std::string head;
+        bool chunked = false;
+        uint64_t bodySize = 0;
+    };
+
+    explicit OverlongServer(Answer answer) {
+        mServer.ServeEach([this, answer](TcpPeer& peer, const std::atomic<bool>& stopping) {
+            const uint64_t sent = Serve(peer, answer, stopping);
+            const std::scoped_lock lock(mMutex);
+            mSent.push_back(sent);
+        });
+    }
+
+    std::string Url() const { return fmt::format("http://127.0.0.1:{}/", mServer.Port()); }
+
+    std::vector<uint64_t> Sent() const {
+        const std::scoped_lock lock(mMutex);
+        return mSent;
+    }
+
+private:
+    static uint64_t Serve(TcpPeer& peer, const Answer& answer, const std::atomic<bool>& stopping) {
+        for (std::string request; !request.ends_with("\r\n\r\n");) {
+            const std::string byte = peer.Read(1);
+            if (byte.empty()) return 0;
+            request += byte;
+        }
+        if (!peer.Write(answer.head + "\r\n")) return 0;
+        const std::string piece(64 << 10, 'x');
+        uint64_t sent = 0;
+        while (!stopping && (answer.bodySize == 0 || sent < answer.bodySize)) {
+            uint64_t size = sent < kCap ? piece.size() : 1;
+            if (answer.bodySize > 0) size = std::min(size, answer.bodySize - sent);
+            if (sent >= kCap) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const std::string_view bytes = std::string_view(piece).substr(0, size);
+            if (!peer.Write(answer.chunked ? fmt::format("{:x}\r\n{}\r\n", size, bytes) : std::string(bytes))) {
+                return sent;
+            }
+            sent += size;
+        }
+        if (answer.chunked) peer.Write("0\r\n\r\n");
+        return sent;
+    }
+
+    TcpServer mServer;
+    mutable std::mutex mMutex;
+    std::vector<uint64_t> mSent;
+};
 
 std::string SomeBundle() {
     return std::string(AsText(WriteZip({{"note.txt", ToBytes("hello")}})));
@@ -206,6 +264,59 @@ TEST_F(WebResLoaderTest, TheSchedulerLoadsFromTheWebOrFromTheMiniGamesPackage) {
         EXPECT_EQ(valid, loads) << path;
     }
     EXPECT_EQ(mServer.Count(packaged), 0);
+}
+
+TEST_F(WebResLoaderTest, AnAnswerIsHeldToItsContentLengthOrWithoutOneTo16MiB) {
+    constexpr uint64_t kBound = 16 << 20;
+    constexpr uint64_t kLength = 20 << 20;
+    // What the kernel's buffers at both ends take beyond what the client holds.
+    constexpr uint64_t kBuffered = 40 << 20;
+    const std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n";
+    const std::string pastBound = "longer than 16777216 bytes";
+    struct Case {
+        std::string_view name;
+        OverlongServer::Answer answer;
+        uint64_t heldTo;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"endless, in chunks", {chunked, true}, kBound, pastBound},
+        {"endless, until the server closes", {"HTTP/1.0 200 OK\r\n"}, kBound, pastBound},
+        {"endless, past a short length", {chunked + "Content-Length: 1000\r\n", true}, kBound, pastBound},
+        {"ended, past a short length",
+         {chunked + "Content-Length: 1000\r\nConnection: close\r\n", true, 5000},
+         5000,
+         "longer than its Content-Length of 1000 bytes"},
+        {"endless, past a length above 16 MiB",
+         {chunked + fmt::format("Content-Length: {}\r\n", kLength), true},
+         kLength,
+         "longer than 20971520 bytes"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        OverlongServer server(test.answer);
+        const std::string path = fmt::format("/overlong{}", &test - cases);
+        mServer.Serve(path, {.status = 302, .headers = {{"Location", server.Url()}}});
+        mAnswer.reset();
+        mLog.Clear();
+        Fetch(path);
+        ASSERT_TRUE(RunUntil([&] { return mAnswer.has_value(); }, std::chrono::seconds(20)));
+        EXPECT_EQ(mAnswer->substr(0, 32), "none: ConnectionError");
+        EXPECT_EQ(mLog.Count("Retry WebRequest for"), 3);
+        EXPECT_TRUE(mLog.Has(test.error));
+        ASSERT_TRUE(RunUntil([&] { return std::ssize(server.Sent()) == mServer.Count(path); }));
+        for (const uint64_t sent : server.Sent()) EXPECT_LE(sent, test.heldTo + kBuffered);
+    }
+}
+
+TEST_F(WebResLoaderTest, AnAnswerAbove16MiBOfItsOwnLengthArrivesWhole) {
+    std::string content((16 << 20) + 5, 'y');
+    content.back() = 'z';
+    mServer.Serve("/large", {content});
+    Fetch("large");
+    ASSERT_TRUE(RunUntil([&] { return mAnswer.has_value(); }));
+    EXPECT_EQ(mAnswer->size(), content.size());
+    EXPECT_TRUE(*mAnswer == content);
 }
 
 }  // namespace
