@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -91,6 +92,16 @@ std::string EncodeForm(const HttpForm& form) {
         text += EscapeUrlComponent(field.name) + '=' + EscapeUrlComponent(field.value);
     }
     return text;
+}
+
+/// What the Content-Length of `response` says, when it is a size.
+std::optional<uint64_t> ContentLengthOf(const HttpResponse& response) {
+    const std::string text = response.GetHeader("Content-Length");
+    const char* const end = text.data() + text.size();
+    uint64_t length = 0;
+    const auto [stop, error] = std::from_chars(text.data(), end, length);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return length;
 }
 
 /// One request on a multi handle, from its start to its response. The request must outlive it.
@@ -232,7 +243,11 @@ private:
         } else if (const size_t colon = line.find(':'); colon != line.npos) {
             mResponse.headers.emplace_back(line.substr(0, colon), Trim(line.substr(colon + 1)));
         } else {
-            if (Trim(line).empty() && IsFinalAnswer()) mHeadersWhole = true;
+            if (Trim(line).empty() && IsFinalAnswer() && !mHeadersWhole) {
+                mHeadersWhole = true;
+                // Nothing asks for an encoding, so the length counts the bytes that the body holds.
+                if (mRequest.boundByContentLength) mContentLength = ContentLengthOf(mResponse);
+            }
             if (mResponse.status == kPartialContent &&
                 !mResponse.GetHeader("Content-Range").starts_with(fmt::format("bytes {}-", mRequest.rangeStart))) {
                 End(HttpOutcome::ConnectionError, "The server sent another range than the one asked for");
@@ -253,12 +268,22 @@ private:
             if (piece.empty()) return;
             if (mSink) return mSink(AsBytes(piece));
         }
-        const uint64_t bound = mRequest.maxBodySize;
-        if (bound > 0 && mResponse.body.size() + piece.size() > bound) {
-            return End(HttpOutcome::ConnectionError, fmt::format("The reply is longer than {} bytes", bound));
+        if (std::string excess = ExcessOf(mResponse.body.size() + piece.size()); !excess.empty()) {
+            return End(HttpOutcome::ConnectionError, std::move(excess));
         }
         const ByteView bytes = AsBytes(piece);
         mResponse.body.insert(mResponse.body.end(), bytes.begin(), bytes.end());
+    }
+
+    /// Why a body of `size` bytes is too long to hold; empty when it is not.
+    std::string ExcessOf(uint64_t size) const {
+        if (mContentLength) {
+            return size > *mContentLength
+                       ? fmt::format("The reply is longer than its Content-Length of {} bytes", *mContentLength)
+                       : "";
+        }
+        const uint64_t bound = mRequest.maxBodySize;
+        return bound > 0 && size > bound ? fmt::format("The reply is longer than {} bytes", bound) : "";
     }
 
     void Finish(CURLcode code) {
@@ -281,6 +306,7 @@ private:
     uint64_t mBytesToSkip = 0;
     const Clock::time_point mStart = Clock::now();
     bool mHeadersWhole = false;
+    std::optional<uint64_t> mContentLength;  ///< The bound of the body in place of `maxBodySize`, once it is known.
     Clock::time_point mLastActivity = mStart;
     Clock::time_point mStretchStart = mStart;
     uint64_t mStretchBytes = 0;  ///< Received since `mStretchStart`.

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "platform/engine/base/Application.h"
 #include "platform/io/Http.h"
@@ -196,6 +197,66 @@ TEST(Http, HoldsNoMoreOfABodyThanItsBound) {
     const auto count = [&](ByteView piece) { taken += piece.size(); };
     EXPECT_TRUE(client.Perform({.url = server.Url("/ok"), .maxBodySize = 10}, count).Succeeded());
     EXPECT_EQ(taken, body.size());
+}
+
+/// Answers one request with `head` and a body of `size` bytes, or one without end, in chunks when the head says so.
+void AnswerWith(TcpPeer& peer, std::string_view head, std::optional<uint64_t> size, const std::atomic<bool>& stopping) {
+    for (std::string request; !request.ends_with("\r\n\r\n");) {
+        const std::string byte = peer.Read(1);
+        if (byte.empty()) return;
+        request += byte;
+    }
+    peer.Write(fmt::format("HTTP/1.1 200 OK\r\n{}\r\n", head));
+    const bool chunked = head.find("chunked") != head.npos;
+    const uint64_t total = size.value_or(UINT64_MAX);
+    const std::string piece(1'000, 'x');
+    for (uint64_t sent = 0; !stopping && sent < total;) {
+        const std::string_view bytes =
+            std::string_view(piece).substr(0, std::min<uint64_t>(piece.size(), total - sent));
+        if (!peer.Write(chunked ? fmt::format("{:x}\r\n{}\r\n", bytes.size(), bytes) : std::string(bytes))) return;
+        sent += bytes.size();
+    }
+    if (chunked) peer.Write("0\r\n\r\n");
+}
+
+TEST(Http, AnAnswerBoundByItsContentLengthHoldsThatMuchAndOneWithoutTheBound) {
+    constexpr uint64_t kBound = 64 << 10;
+    const std::string chunked = "Transfer-Encoding: chunked\r\n";
+    const struct {
+        const char* name;
+        std::string head;
+        std::optional<uint64_t> size;
+        HttpOutcome outcome;
+        uint64_t held;
+        const char* error;
+    } cases[] = {
+        {"past its length, in chunks", chunked + "Content-Length: 1000\r\n", std::nullopt, HttpOutcome::ConnectionError,
+         1'000, "longer than its Content-Length of 1000 bytes"},
+        {"past a length of 0, in chunks", chunked + "Content-Length: 0\r\n", 10, HttpOutcome::ConnectionError, 0,
+         "longer than its Content-Length of 0 bytes"},
+        {"without a length", "Connection: close\r\n", std::nullopt, HttpOutcome::ConnectionError, kBound,
+         "longer than 65536 bytes"},
+        {"of its length, in chunks", chunked + "Content-Length: 1000\r\n", 1'000, HttpOutcome::Success, 1'000, ""},
+        {"of a length above the bound", "Content-Length: 100000\r\n", 100'000, HttpOutcome::Success, 100'000, ""},
+    };
+    HttpClient client;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        TcpServer server;
+        server.ServeEach([&](TcpPeer& peer, const std::atomic<bool>& stopping) {
+            AnswerWith(peer, test.head, test.size, stopping);
+        });
+        const HttpResponse response = client.Perform({.url = fmt::format("http://127.0.0.1:{}/", server.Port()),
+                                                      .maxBodySize = kBound,
+                                                      .boundByContentLength = true});
+        EXPECT_EQ(response.outcome, test.outcome) << response.error;
+        EXPECT_THAT(response.error, HasSubstr(test.error));
+        if (test.outcome == HttpOutcome::Success) {
+            EXPECT_EQ(response.body.size(), test.held);
+        } else {
+            EXPECT_LE(response.body.size(), test.held);
+        }
+    }
 }
 
 TEST(Http, AbortsAStalledTransfer) {
