@@ -282,7 +282,10 @@ TEST_F(WebResLoaderTest, AnAnswerIsHeldToItsContentLengthOrWithoutOneTo16MiB) {
     const Case cases[] = {
         {"endless, in chunks", {chunked, true}, kBound, pastBound},
         {"endless, until the server closes", {"HTTP/1.0 200 OK\r\n"}, kBound, pastBound},
-        {"endless, past a short length", {chunked + "Content-Length: 1000\r\n", true}, kBound, pastBound},
+        {"endless, past a short length",
+         {chunked + "Content-Length: 1000\r\n", true},
+         1000,
+         "longer than its Content-Length of 1000 bytes"},
         {"ended, past a short length",
          {chunked + "Content-Length: 1000\r\nConnection: close\r\n", true, 5000},
          5000,
@@ -290,7 +293,7 @@ TEST_F(WebResLoaderTest, AnAnswerIsHeldToItsContentLengthOrWithoutOneTo16MiB) {
         {"endless, past a length above 16 MiB",
          {chunked + fmt::format("Content-Length: {}\r\n", kLength), true},
          kLength,
-         "longer than 20971520 bytes"},
+         "longer than its Content-Length of 20971520 bytes"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

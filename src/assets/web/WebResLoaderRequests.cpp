@@ -1,6 +1,4 @@
-// One file's way from the server: its name there, the time-outs, the retries and the most of it that is held.
-
-#include <charconv>
+// One file's way from the server: its name there, the time-outs and the retries.
 
 #include "assets/web/TimeoutWebRequest.h"
 #include "assets/web/WebResLoader.h"
@@ -44,73 +42,35 @@ int ExtensionOf(int retries) {
     return 2 * retries + WebResLoader::WebRequestDownLoadTimeout + 2;
 }
 
-void Send(Fetch& fetch, TimeoutWebRequest& wait, int retries, uint64_t bound) {
+void Send(Fetch& fetch, TimeoutWebRequest& wait, int retries) {
     fetch.url = WebResLoader::GetWebResUrl(fetch.path, fetch.useCdn && retries == 0, fetch.needRedirect);
-    wait.Init(std::make_unique<HttpOperation>(HttpRequest{.url = fetch.url, .maxBodySize = bound}), TimeoutOf(retries));
-}
-
-/// Leaves the answer in `fetch`, or a response that is InProgress when the time ran out first.
-Routine AwaitAnswer(std::shared_ptr<Fetch> fetch, Handle<TimeoutWebRequest> wait, int retries) {
-    // Even the quickest answer takes a frame: the boot's second step must come before the end of its downloads.
-    co_await NextFrame();
-    while (!wait->IsDone()) co_await NextFrame();
-
-    HttpOperation& request = *wait->AsyncOperation;
-    if (wait->IsTimeout && request.GetDownloadedBytes() > 1) {
-        wait->SetTimeout(wait->GetTimeout() + ExtensionOf(retries));
-        while (!wait->IsDone()) co_await NextFrame();
+    // No server can be trusted to end an answer, whether or not it gives a length.
+    const HttpRequest request{.url = fetch.url, .maxBodySize = kMaxHttpReplySize, .boundByContentLength = true};
+    wait.Init(std::make_unique<HttpOperation>(request), TimeoutOf(retries));
+    if (retries > 0) {
+        BLog::Log("Retry WebRequest for {0}, times= {1}, retry connectTimeout = {2}", fetch.url, retries,
+                  wait.GetTimeout());
     }
-    fetch->response = std::move(request.GetResponse());
-}
-
-/// What the answer's Content-Length says, when it is a size.
-std::optional<uint64_t> AnnouncedLength(const HttpResponse& response) {
-    const std::string text = response.GetHeader("Content-Length");
-    const char* const end = text.data() + text.size();
-    uint64_t length = 0;
-    const auto [stop, error] = std::from_chars(text.data(), end, length);
-    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-    return length;
-}
-
-/// Every try is first held to the bound of an answer without a length, which no server can be trusted to end. An
-/// answer that announces more and did not arrive whole is asked for once more, held to its own length.
-std::optional<uint64_t> LengthToAskFor(const HttpResponse& response) {
-    const std::optional<uint64_t> length = AnnouncedLength(response);
-    if (response.outcome != HttpOutcome::ConnectionError || length <= kMaxHttpReplySize) return std::nullopt;
-    return length;
-}
-
-/// The transfer stops at the bound that it was sent with, but a body in chunks may run past its own Content-Length.
-void HoldToAnnouncedLength(HttpResponse& response) {
-    const std::optional<uint64_t> length = AnnouncedLength(response);
-    if (!response.Succeeded() || response.body.size() <= length.value_or(kMaxHttpReplySize)) return;
-    response.outcome = HttpOutcome::ConnectionError;
-    response.error = length ? fmt::format("The reply is longer than its Content-Length of {} bytes", *length)
-                            : fmt::format("The reply is longer than {} bytes", kMaxHttpReplySize);
-    response.body = {};
 }
 
 /// Leaves the last attempt's response in `fetch`.
 Routine Attempt(std::shared_ptr<Fetch> fetch) {
     const Handle<TimeoutWebRequest> wait = WaitPool().RentObject();
     for (int retries = 0; retries <= WebResLoader::WebRequestRetryCount; ++retries) {
-        Send(*fetch, *wait, retries, kMaxHttpReplySize);
-        if (retries > 0) {
-            BLog::Log("Retry WebRequest for {0}, times= {1}, retry connectTimeout = {2}", fetch->url, retries,
-                      wait->GetTimeout());
+        Send(*fetch, *wait, retries);
+        // Even the quickest answer takes a frame: the boot's second step must come before the end of its downloads.
+        co_await NextFrame();
+        while (!wait->IsDone()) co_await NextFrame();
+
+        HttpOperation& request = *wait->AsyncOperation;
+        if (wait->IsTimeout && request.GetDownloadedBytes() > 1) {
+            wait->SetTimeout(wait->GetTimeout() + ExtensionOf(retries));
+            while (!wait->IsDone()) co_await NextFrame();
         }
-        co_await AwaitAnswer(fetch, wait, retries);
-        if (const std::optional<uint64_t> length = LengthToAskFor(fetch->response)) {
-            BLog::Log("{0} announces {1} bytes: asking for all of them", fetch->url, *length);
-            fetch->response = {};
-            Send(*fetch, *wait, retries, *length);
-            co_await AwaitAnswer(fetch, wait, retries);
-        }
-        HoldToAnnouncedLength(fetch->response);
+        fetch->response = std::move(request.GetResponse());
         if (fetch->response.Succeeded()) break;
         fetch->logAttempt(BLog::Format("{0}, downloadedbytes = {1}, timeout = {2}", fetch->DescribeFailure(),
-                                       wait->AsyncOperation->GetDownloadedBytes(), wait->GetTimeout()));
+                                       request.GetDownloadedBytes(), wait->GetTimeout()));
     }
     WaitPool().GiveBackObject(wait->GetHashCode());
     if (!fetch->response.Succeeded()) BLog::LogError("{0}", fetch->DescribeFailure());
