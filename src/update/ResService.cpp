@@ -119,7 +119,11 @@ bool IsBeingFetched(std::string_view path) {
 
 }  // namespace
 
-ResService::ResService() : m_downloader2(std::make_unique<WWWDownloader2>(*this)) {
+ResService::ResService()
+    : mPatience(std::chrono::milliseconds(SQLTools::kBusyTimeoutMs)),
+      mInfoWatch(mPatience, std::string(kInfoDatabase)),
+      mDataWatch(mPatience, "the data database"),
+      m_downloader2(std::make_unique<WWWDownloader2>(*this)) {
     Application::Stopped().SubscribeForever([this] { OnDestroy(); });
     InstallHooks();
 }
@@ -130,7 +134,7 @@ void ResService::InstallHooks() {
         .setGlobalVersion = [this](int version) { SetGlobalVersion(version); },
         .getLocalLevel = [this] { return GetLocalLevel(); },
         .setLocalLevel = [this](int level) { SetLocalLevel(level); },
-        .needsDataDatabase = [this] { return !VerifyDataDB() && !NeverDownloadSqlite(); },
+        .needsDataDatabase = [this] { return LacksDataDatabase(); },
     };
     LuaLoader::GetHooks().getFilePathWithVersion = [this](const auto& path) { return GetFilePathWithVersion(path); };
 }
@@ -142,8 +146,11 @@ ResService& ResService::GetInstance() {
 
 void ResService::Reset() {
     CloseAllDB();
+    // A new start, which may wait once more for another process.
+    mPatience.Renew();
+    mInfoWatch.Clear();
     sqlite3* db = nullptr;
-    if (!SQLTools::OpenOrCreateDB(db, kInfoDatabase, true)) {
+    if (!SQLTools::OpenOrCreateDB(db, kInfoDatabase, true, &mInfoWatch)) {
         BLog::LogError("open info db error");
     } else if (BOpenDatabaseWithSyncOff) {
         BLog::Log("[key-path]:Open Info DataBase With Sync Off");
@@ -182,7 +189,8 @@ void ResService::DropRecordsOfLostFiles() {
             impossible.push_back(*path);
         } else if (record["version"] == DataValue(0)) {
             unfinished.push_back(*path);
-        } else if (!IsOnDisk(*path)) {
+        } else if (!IsOnDisk(*path) || IsBeingFetched(*path)) {
+            // A file that a large download has begun to replace is not the one recorded either.
             lost.push_back(*path);
             versions.push_back(std::get<int32_t>(record["version"]));
         }
@@ -227,7 +235,7 @@ bool ResService::DropRecords(std::span<const std::string> lost, std::span<const 
     // One write to the disk for them all, and the older local version is stored with the drops or not at all. The
     // file is taken whole first, so that a reader of another process holds the start for one busy time-out at most,
     // after which the records stay; else each statement that spills to the file, and the commit, would wait in turn.
-    if (!RunStatement(m_info_db, "BEGIN EXCLUSIVE")) return false;
+    if (!CanRecordLocked() || !RunStatement(m_info_db, "BEGIN EXCLUSIVE")) return false;
     // The oldest local version that they ask for; going back from version 1 asks for the package's.
     const int package = GetPackageVersion();
     const Relisting relisting =
@@ -278,7 +286,7 @@ void ResService::ForgetLostFile(std::string_view path, int version) const {
     // The older local version comes first: a record dropped without it would leave the file out of every update.
     const Relisting relisting = ListAgainFrom(version);
     TellRelisting(relisting);
-    if (relisting.stored &&
+    if (relisting.stored && CanRecordLocked() &&
         SQLTools::ExecuteChange(m_info_db, "DELETE FROM update_file_info WHERE path=? AND version=?",
                                 {path, version})) {
         return;
@@ -378,7 +386,8 @@ void ResService::OpenDataNetDB() {
         return;
     }
     sqlite3* db = nullptr;
-    if (!SQLTools::OpenDB(db, Paths::GetWritablePath(GetDataDBPath()))) {
+    mDataWatch.Clear();
+    if (!SQLTools::OpenDB(db, Paths::GetWritablePath(GetDataDBPath()), &mDataWatch)) {
         BLog::LogWarning("OpenDataNetDB open data db error");
     } else if (BOpenDatabaseWithSyncOff) {
         BLog::Log("[key-path]:Open Data DataBase With Sync Off");
@@ -427,7 +436,10 @@ int ResService::GetRecordedVersion(std::string_view path) const {
         return 0;
     }
     const int version = std::get<int32_t>(record->Rows[0]["version"]);
-    if (version == 0 || IsOnDisk(path)) return version;
+    // Whatever the record says, a file with the side file of a large download beside it is not whole. The download,
+    // or the next start, sees to the record.
+    if (version == 0 || IsBeingFetched(path)) return 0;
+    if (IsOnDisk(path)) return version;
     // Gone while the game runs: by the next start no record is left to tell of it, unless it could not be dropped.
     ForgetLostFile(path, version);
     return 0;
@@ -440,16 +452,45 @@ std::optional<Bytes> ResService::GetDataFromNetDB(std::string_view path) const {
 
 bool ResService::UpdateRes(std::string_view path, int version, std::string_view md5) {
     const std::shared_lock lock(mStoreLock);
-    return !m_info_db ||
+    return RecordLocked(path, version, md5);
+}
+
+bool ResService::RecordLocked(std::string_view path, int version, std::string_view md5) const {
+    // A file written while its record cannot be stored would be served by the old record, as the file it replaced.
+    return CanRecordLocked() &&
            SQLTools::ExecuteChange(m_info_db, "INSERT OR REPLACE INTO update_file_info(path,version,md5) VALUES(?,?,?)",
                                    {path, version, md5});
 }
 
 bool ResService::UpdateResData(std::string_view path, int version, std::string_view md5, ByteView content) {
     const std::string file = Paths::GetWritablePath(path);
-    if (StaysInWritableArea(path) && StagedFile::Write(file, content)) return UpdateRes(path, version, md5);
+    // The records that are checked are the ones written to: no new start can open others in between.
+    const std::shared_lock lock(mStoreLock);
+    if (!CanRecordLocked()) {
+        BLog::LogError("[KeyPath] {0} is not written, as its record cannot be stored", path);
+        return false;
+    }
+    if (StaysInWritableArea(path) && StagedFile::Write(file, content)) return RecordLocked(path, version, md5);
     BLog::LogError("write to file failed\t\tpath[{0}]\tdstPath[{1}]", path, file);
     return false;
+}
+
+bool ResService::CanRecord() const {
+    const std::shared_lock lock(mStoreLock);
+    return CanRecordLocked();
+}
+
+bool ResService::CanRecordLocked() const {
+    return m_info_db && !mInfoWatch.IsHeld();
+}
+
+bool ResService::AreRecordsHeld() const {
+    return mInfoWatch.IsHeld();
+}
+
+bool ResService::CanStoreDownload(std::string_view path) const {
+    const bool isDataDatabase = Paths::NormalizePath(path).ends_with("bvdb");
+    return CanRecord() && !(isDataDatabase && mDataWatch.IsHeld());
 }
 
 int ResService::GetClientInfo(std::string_view key) const {
@@ -463,8 +504,25 @@ void ResService::SetClientInfo(std::string_view key, int value) {
 }
 
 bool ResService::StoreInfo(std::string_view key, int value) const {
-    return SQLTools::ExecuteChange(m_info_db, "INSERT OR REPLACE INTO client_info(info_type,info_value) VALUES(?,?)",
+    return CanRecordLocked() &&
+           SQLTools::ExecuteChange(m_info_db, "INSERT OR REPLACE INTO client_info(info_type,info_value) VALUES(?,?)",
                                    {key, value});
+}
+
+std::optional<int> ResService::ReadStoredInfo(std::string_view key) const {
+    auto stored = SQLTools::ExecuteQuery(m_info_db, "SELECT info_value FROM client_info WHERE info_type=?", {key});
+    if (!stored) return std::nullopt;
+    return FirstValue<int32_t>(std::move(stored)).value_or(0);
+}
+
+bool ResService::LacksDataDatabase() const {
+    std::optional<int> never;
+    {
+        const std::shared_lock lock(mStoreLock);
+        never = ReadStoredInfo(kNeverDownloadSqlite);
+    }
+    // A data database that another process holds is there, and so may be the mark of one that is not wanted.
+    return never && *never != 1 && !mDataWatch.IsHeld() && !VerifyDataDB();
 }
 
 int ResService::ReadLocalVersion() const {
@@ -504,7 +562,14 @@ void ResService::SetGlobalVersion(int version) {
 }
 
 int ResService::GetLocalLevel() const {
-    return GetClientInfo(kLocalLevel);
+    std::optional<int> level;
+    {
+        const std::shared_lock lock(mStoreLock);
+        level = ReadStoredInfo(kLocalLevel);
+    }
+    if (level || WebGL_Confing::IsWebglRuntime) return level.value_or(0);
+    // Unknown, as the records cannot be read: 0 would have a full package taken for a small one.
+    return GetPackageLevel();
 }
 
 void ResService::SetLocalLevel(int level) {
@@ -532,7 +597,18 @@ int ResService::GetTempVersion() {
 }
 
 void ResService::SetTempVersion(int version) {
-    if (m_temp_version.exchange(version) != version) SetClientInfo(kTempVersion, version);
+    if (m_temp_version.exchange(version) == version) return;
+    bool stored = false;
+    {
+        const std::shared_lock lock(mStoreLock);
+        stored = StoreInfo(kTempVersion, version);
+    }
+    if (stored) {
+        TellStored(kTempVersion, version);
+    } else {
+        // What is stored is not known now; the next change is written.
+        m_temp_version = std::numeric_limits<int>::min();
+    }
 }
 
 int ResService::getInstallNumber() const {

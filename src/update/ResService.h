@@ -18,6 +18,7 @@
 #include "platform/engine/base/Text.h"
 #include "platform/engine/scene/Routine.h"
 #include "update/download/DownResInfo.h"
+#include "update/store/BusyPatience.h"
 #include "update/store/ResLoadInfo.h"
 
 struct sqlite3;
@@ -32,8 +33,11 @@ class WWWDownloader2;
 /// (whole resources as blobs), the package's list of its resources and the server's list. A file is recorded only
 /// while it is whole, and a record whose file has gone is dropped when it is read or the database opens. A record of
 /// version 0 (of a large file while it is fetched) or of a version that is not a whole number from 0 to the largest int
-/// counts as none, and is dropped when the database opens.
-/// Without a database every record reads as 0 and nothing is written.
+/// counts as none, and is dropped when the database opens; so is one whose file has the side file of a large download
+/// beside it, which is not whole.
+/// Without a database every record reads as 0, and the package's version and level stand for the stored ones. Nothing
+/// is recorded then, nor once another process has been found holding the records: the statements of a start wait for
+/// that one busy time-out in all. Whatever the records stand for is not written while they cannot be.
 ///
 /// The records, the versions and the remote list may be used from any thread; the rest is for the main thread.
 class ResService {
@@ -98,9 +102,10 @@ public:
     std::string GetRemoteResMd5(std::string_view path) const;
     int GetRemoteResSize(std::string_view path) const;
 
-    /// Records the writable copy of `path`; version 0 withdraws it. False when the database refused the record.
+    /// Records the writable copy of `path`; version 0 withdraws it. False when the database refused the record, and
+    /// without one.
     bool UpdateRes(std::string_view path, int version, std::string_view md5);
-    /// Replaces the writable copy in one step, then records it.
+    /// Replaces the writable copy in one step, then records it. Nothing is written when it could not be recorded.
     bool UpdateResData(std::string_view path, int version, std::string_view md5, ByteView content);
     std::optional<Bytes> GetDataFromNetDB(std::string_view path) const;
 
@@ -149,6 +154,14 @@ public:
     static std::string GetDataDBPath();
     /// Without it, nothing that an update fetches is recorded, and no checkpoint can name its version.
     bool HasInfoDatabase() const;
+    /// Whether this start can record what it fetches: the info database is open, and no statement gave up on it for
+    /// another process that holds it. Until Reset, while it cannot, nothing that the records stand for is written.
+    bool CanRecord() const;
+    /// Whether it cannot because another process holds the records.
+    bool AreRecordsHeld() const;
+    /// Whether a download of `path` may be written now: it can be recorded, and where it is the data database, no
+    /// other process holds that either.
+    bool CanStoreDownload(std::string_view path) const;
     void OpenDataNetDB();
     void CloseDataNetDB();
     void CloseAllDB();
@@ -238,8 +251,15 @@ private:
     /// Tells of what ListAgainFrom wrote; inside a transaction, only once it has been committed.
     static void TellRelisting(const Relisting& relisting);
     static void TellStored(std::string_view key, int value);
-    /// Writes a `client_info` row, and says nothing: only what was stored is told of, after it was.
+    /// Writes a `client_info` row, and says nothing: only what was stored is told of, after it was. Under the store
+    /// lock, as are the three below.
     bool StoreInfo(std::string_view key, int value) const;
+    bool CanRecordLocked() const;
+    bool RecordLocked(std::string_view path, int version, std::string_view md5) const;
+    /// A `client_info` value of the info database: 0 for none, and nothing when it cannot be read.
+    std::optional<int> ReadStoredInfo(std::string_view key) const;
+    /// Whether the server may be told that there is no data database: only when both databases could be read.
+    bool LacksDataDatabase() const;
     /// The stored "local_version"; 0, which stands for the package's, for none and for one that no int of 0 up holds,
     /// which is told of once until the database is opened again. Under the store lock.
     int ReadLocalVersion() const;
@@ -260,6 +280,10 @@ private:
 
     /// Shared while the databases and the two lists are used, exclusive while they are replaced.
     mutable std::shared_mutex mStoreLock;
+    /// Renewed at each start.
+    BusyPatience mPatience;
+    HeldWatch mInfoWatch;
+    HeldWatch mDataWatch;
     sqlite3* m_info_db = nullptr;
     sqlite3* m_data_db_from_net = nullptr;
     TextMap<ResInfo> local_res_list;

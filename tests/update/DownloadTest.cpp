@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 
 #include "core/ClientInfo.h"
 #include "core/CommonConst.h"
@@ -9,6 +10,7 @@
 #include "update/download/DownloadManager.h"
 #include "update/download/WWWDownloader2.h"
 #include "update/download/ZipLoader.h"
+#include "update/store/SQLTools.h"
 
 namespace ferro {
 namespace {
@@ -237,6 +239,38 @@ TEST_F(DownloadTest, EachKindOfFileGoesToItsPlaceAndNoneLeavesTheWritableArea) {
     EXPECT_EQ(Download({{"/p.zip", {"body", 7}}}, FileType::ZipFile), SUCCESS);
     EXPECT_EQ(folders.writable.Read("p.zip"), "body");
     EXPECT_EQ(service.GetLocalResVersion("/p.zip"), 0);
+}
+
+TEST_F(DownloadTest, NothingIsFetchedOrReplacedWhileAnotherProcessHoldsItsDatabase) {
+    const std::string whole = Noise(kLarge, 2);
+    service.UpdateResData("/big", 6, Md5Of(whole), AsBytes(whole));
+    sqlite3* data = nullptr;
+    ASSERT_TRUE(SQLTools::OpenOrCreateDB(data, ResService::GetDataDBPath(), false));
+    SQLTools::CloseDB(data);
+    const std::string database = folders.writable.Read(ResService::GetDataDBPath());
+    Offer("/big", {Noise(kLarge, 3)});
+    Offer("/data.bvdb", {"body"});
+
+    const std::pair<std::string, Resources> cases[] = {
+        {ResService::GetDataDBPath(), {{"/data.bvdb", {"body", 7}}}},
+        {"pack/rawpack/update_res.bvdb", {{"/big", {Noise(kLarge, 3), 7}}}},
+    };
+    for (const auto& [held, files] : cases) {
+        SCOPED_TRACE(held);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open_v2((folders.writable / held).c_str(), &other, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        service.Reset();
+        EXPECT_EQ(Download(files), FAILED);
+        sqlite3_close(other);
+    }
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_TRUE(folders.writable.Read(ResService::GetDataDBPath()) == database);
+    EXPECT_TRUE(folders.writable.Read("big") == whole);
+
+    service.Reset();
+    EXPECT_EQ(Load("/big").size(), whole.size());
 }
 
 TEST_F(DownloadTest, ALargeFileThatWasCutOffIsNeverLoadedAndResumes) {

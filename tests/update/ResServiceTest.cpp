@@ -3,9 +3,11 @@
 
 #include <chrono>
 #include <limits>
+#include <thread>
 
 #include "core/ClientInfo.h"
 #include "core/CommonConst.h"
+#include "platform/engine/base/Application.h"
 #include "update/Installation.h"
 #include "update/store/SQLTools.h"
 
@@ -632,6 +634,125 @@ TEST_F(ResServiceTest, AReaderInAnotherProcessHoldsTheDropOfManyRecordsForOneTim
     service.Reset();
     EXPECT_EQ(service.GetGlobalVersion(), 3);
     EXPECT_THAT(RecordsConnection().Paths(), testing::IsEmpty());
+}
+
+TEST_F(ResServiceTest, AStartWhoseRecordsAnotherProcessHoldsChangesNoFileAndClaimsThePackagesLevel) {
+    Install({{"/a", {"package", 1}}}, 1, 40);
+    service.SetGlobalVersion(9);
+    service.SetLocalLevel(40);
+    service.UpdateResData("/a", 6, "", AsBytes("downloaded"));
+    service.CloseAllDB();
+    AnotherProcess other(folders.writable / kInfoDatabase);
+    ASSERT_TRUE(other.Run("BEGIN EXCLUSIVE"));
+    // A package that would ask for a data database, were it known to lack one.
+    folders.package.Write("version/level.txt", "-1");
+    service.Reset();
+
+    // Neither is known, and the package's stand in for them: never 0.
+    EXPECT_EQ(ClientInfo::ResLevel(), -1);
+    EXPECT_EQ(ClientInfo::localResVersion(), 1);
+    EXPECT_EQ(ClientInfo::AllowDownloadSqlite(), 0);
+    // What could not be recorded is not written either.
+    EXPECT_FALSE(service.UpdateResData("/a", 7, "", AsBytes("unrecorded")));
+    EXPECT_FALSE(service.UpdateRes("/a", 0, ""));
+    EXPECT_EQ(folders.writable.Read("a"), "downloaded");
+}
+
+TEST_F(ResServiceTest, ADataDatabaseThatAnotherProcessHoldsIsNotClaimedMissingAndServesAgainOnceFree) {
+    WriteDataDatabase({{"/blob", 6}});
+    // A level that asks for a data database where there is none.
+    Install({}, 1, -1);
+    service.SetLocalLevel(-1);
+    {
+        AnotherProcess other(folders.writable / ResService::GetDataDBPath());
+        ASSERT_TRUE(other.Run("BEGIN EXCLUSIVE"));
+        service.Reset();
+        EXPECT_EQ(ClientInfo::AllowDownloadSqlite(), 0);
+        EXPECT_EQ(Load("/blob"), "missing");
+    }
+    service.Reset();
+    EXPECT_EQ(Load("/blob"), "blob");
+}
+
+TEST_F(ResServiceTest, AStartWaitsForRecordsThatAnotherProcessHoldsOneTimeOutInAllAndNotOnceAStopIsAsked) {
+    Install({{"/a", {"package", 1}}}, 1);
+    service.UpdateResData("/a", 6, "", AsBytes("downloaded"));
+    service.UpdateRes("/lost", 4, "");
+    service.CloseAllDB();
+    AnotherProcess reader(folders.writable / kInfoDatabase);
+    ASSERT_TRUE(reader.Run("BEGIN; SELECT count(*) FROM update_file_info"));
+
+    // The drop of the lost record, and each write after it, would wait in turn.
+    log.Clear();
+    auto start = std::chrono::steady_clock::now();
+    service.Reset();
+    for (int key = 0; key < 4; ++key) service.SetClientInfo(fmt::format("key{}", key), key);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kMostWait);
+    EXPECT_EQ(log.Count("waits for it no more"), 1);
+    // Reading still works.
+    EXPECT_EQ(service.GetLocalResVersion("/a"), 6);
+
+    // A stop request ends a wait at once.
+    std::jthread stop([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        Application::Quit();
+    });
+    start = std::chrono::steady_clock::now();
+    service.Reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    stop.join();
+    Application::CancelQuit();
+
+    ASSERT_TRUE(reader.Run("COMMIT"));
+    service.Reset();
+    EXPECT_EQ(service.GetClientInfo("key0"), 0);
+    EXPECT_THAT(RecordsConnection().Paths(), ElementsAre("/a"));
+}
+
+TEST_F(ResServiceTest, AFileWithAVersionFileBesideItIsNeverServedAsWholeAndIsListedAgain) {
+    Install({{"/big", {"package", 3}}}, 1);
+    service.SetGlobalVersion(9);
+    service.UpdateResData("/big", 7, Md5Of("whole"), AsBytes("whole"));
+    // As a fetch that no record withdrew leaves it when the line drops.
+    folders.writable.Write("big", "who");
+    folders.writable.Write("big.version", "8");
+
+    EXPECT_EQ(Load("/big"), "package");
+    EXPECT_EQ(service.GetLocalResVersion("/big"), 3);
+    service.Reset();
+    EXPECT_EQ(service.GetGlobalVersion(), 6);
+    EXPECT_THAT(RecordsConnection().Paths(), testing::IsEmpty());
+    EXPECT_EQ(Load("/big"), "package");
+}
+
+TEST_F(ResServiceTest, ATableWithoutAColumnThatTheClientUsesIsDamaged) {
+    const char* tables[] = {
+        "DROP TABLE update_file_info; CREATE TABLE update_file_info(path TEXT, version TEXT)",
+        "DROP TABLE client_info; CREATE TABLE client_info(info_type TEXT, value INTEGER)",
+    };
+    for (const char* table : tables) {
+        SCOPED_TRACE(table);
+        Install();
+        service.CloseAllDB();
+        ASSERT_TRUE(RecordsConnection().Run(table));
+        service.Reset();
+        EXPECT_TRUE(folders.writable.Has(std::string(kInfoDatabase) + ".broken"));
+        EXPECT_TRUE(service.UpdateRes("/a", 6, ""));
+        service.SetLocalLevel(40);
+        EXPECT_EQ(service.GetLocalLevel(), 40);
+        service.CloseAllDB();
+        std::filesystem::remove(folders.writable / kInfoDatabase);
+        std::filesystem::remove(folders.writable / (std::string(kInfoDatabase) + ".broken"));
+    }
+
+    // Without its blobs, the data database serves nothing.
+    WriteDataDatabase({{"/blob", 6}});
+    sqlite3* db = nullptr;
+    ASSERT_TRUE(SQLTools::OpenOrCreateDB(db, ResService::GetDataDBPath(), false));
+    SQLTools::ExecuteQueryNoResult(db, "ALTER TABLE update_file_info DROP COLUMN data");
+    SQLTools::CloseDB(db);
+    Install();
+    EXPECT_FALSE(service.VerifyDataDB());
 }
 
 TEST(SQLToolsTest, AQueryKeepsEachValuesType) {

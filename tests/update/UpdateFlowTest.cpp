@@ -23,6 +23,25 @@ namespace {
 using testing::EndsWith;
 using testing::HasSubstr;
 
+/// How long a start may wait for records that another process holds: the one busy time-out, and some more.
+constexpr auto kMostWait = std::chrono::seconds(8);
+
+/// Another process on the device, in the midst of a transaction on the records.
+class HeldRecords {
+public:
+    HeldRecords(const ClientFolders& folders, const char* transaction) {
+        const std::string file = folders.writable / "pack/rawpack/update_res.bvdb";
+        EXPECT_EQ(sqlite3_open_v2(file.c_str(), &mDb, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(mDb, transaction, nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    HeldRecords(const HeldRecords&) = delete;
+    HeldRecords& operator=(const HeldRecords&) = delete;
+    ~HeldRecords() { sqlite3_close(mDb); }
+
+private:
+    sqlite3* mDb = nullptr;
+};
+
 class UpdateFlowTest : public UpdateRun {
 protected:
     UpdateFlowTest() { Install({{"/a", {"old", 5}}}); }
@@ -358,20 +377,62 @@ TEST_F(UpdateFlowTest, AStartWithoutTheRecordsLeavesTheCheckpointOfAnInterrupted
     folders.writable.Write(DownloadManager::kCheckpointPath, Json(Json::Members{{"list", ListOf(many)}}).ToText());
     service.CloseAllDB();
     {
-        // Another process holds the records, so this start records none of what it fetches.
-        sqlite3* other = nullptr;
-        ASSERT_EQ(sqlite3_open_v2((folders.writable / "pack/rawpack/update_res.bvdb").c_str(), &other,
-                                  SQLITE_OPEN_READWRITE, nullptr),
-                  SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-        EXPECT_EQ(Start(), "finished");
+        // Another process holds the records, so this start could record none of what it fetched.
+        const HeldRecords other(folders, "BEGIN EXCLUSIVE");
+        ExpectError(Start(), 10);
         EXPECT_EQ(log.Count("in use by another process"), 1);
-        sqlite3_close(other);
+        EXPECT_EQ(server.Count("/main//a"), 0);
     }
 
     // The next start resumes the batch that its records name, and fetches what they lack.
     ExpectUpdated(Start());
     for (const auto& [path, file] : many) EXPECT_EQ(Load(path), file.content) << path;
+}
+
+TEST_F(UpdateFlowTest, AStartWhoseRecordsAnotherProcessHoldsFetchesAndChangesNothingTillTheyAreFree) {
+    Announce({.files = files});
+    ExpectUpdated(Start());
+    const size_t requests = server.Requests().size();
+    {
+        const HeldRecords other(folders, "BEGIN EXCLUSIVE");
+        EXPECT_THAT(Start(), EndsWith("   code(10)"));
+        EXPECT_EQ(log.Count("Another process holds the game's records"), 1);
+        // What the records say is not known: the package speaks for itself, and no file is fetched.
+        EXPECT_THAT(server.Requests()[requests].target,
+                    HasSubstr("&local_res_version=5&level=40&real_local_res_version=5&real_level=40&"));
+        EXPECT_EQ(server.Requests().size(), requests + 1);
+        EXPECT_EQ(folders.writable.Read("a") + folders.writable.Read("b"), "newadded");
+    }
+
+    ExpectUpdated(Retry());
+    EXPECT_EQ(server.Count("/main//a"), 1);
+}
+
+TEST_F(UpdateFlowTest, WhileAnotherProcessReadsTheRecordsAStartWithNothingToFetchGoesOnAfterOneTimeOut) {
+    Announce({.files = files});
+    ExpectUpdated(Start());
+    // A record of a lost file, which the start would drop.
+    service.UpdateRes("/gone", 3, "");
+    const HeldRecords reader(folders, "BEGIN; SELECT count(*) FROM client_info");
+    log.Clear();
+    const auto start = std::chrono::steady_clock::now();
+    ExpectUpdated(Start());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kMostWait);
+    EXPECT_EQ(log.Count("waits for it no more"), 1);
+}
+
+TEST_F(UpdateFlowTest, AFirstStartWhileAnotherProcessReadsTheRecordsStopsAfterOneTimeOutAndExportsNothing) {
+    Announce({.files = files});
+    {
+        const HeldRecords reader(folders, "BEGIN; SELECT count(*) FROM client_info");
+        const auto start = std::chrono::steady_clock::now();
+        ExpectError(Start(), 10);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kMostWait);
+        EXPECT_EQ(log.Count("waits for it no more"), 1);
+        EXPECT_FALSE(log.Has("ExportLuaPak"));
+        EXPECT_TRUE(server.Requests().empty());
+    }
+    ExpectUpdated(Retry());
 }
 
 TEST_F(UpdateFlowTest, WithoutWifiThePlayerDecides) {

@@ -128,7 +128,7 @@ void DownloadManager::EachFileDownloadComplete(const DownResInfo& request) {
 void DownloadManager::WriteCheckpoint() const {
     // The checkpoint stands for the version that the records name. Without them, this batch's would pass for the
     // one of the batch that they name, and the files fetched now, which nothing records, would never be listed again.
-    if (!ResService::GetInstance().HasInfoDatabase()) return;
+    if (!ResService::GetInstance().CanRecord()) return;
     DiffFileList unfinished;
     unfinished.size = std::max<int64_t>(mUnfinishedSize, 0);
     unfinished.file_type = _downloadList.file_type;

@@ -81,6 +81,12 @@ void WWWDownloader2::Transfer(DownResInfoEx& request, HttpClient& client) {
         BLog::LogError("write to file failed\t\tpath[{0}]\tdstPath[{1}]", request.Path, request.OutputPath);
         return;
     }
+    // Nothing is fetched that could not be recorded: a large file would be cut in place under its old record.
+    if (!mService.CanStoreDownload(request.Path)) {
+        request.Error = "the download cannot be recorded";
+        BLog::Log("[KeyPath] {0} is not fetched, as its record cannot be stored", request.Path);
+        return;
+    }
     try {
         large ? StartRequestWithBreakPoint(request, client) : StartRequestInThread(request, client);
     } catch (const WebError& failure) {
@@ -173,7 +179,8 @@ bool WWWDownloader2::GetStreamComplete(ByteView body, const DownResInfoEx& reque
     if (isResource && request.OutputPath == Paths::GetWritablePath(request.Path)) {
         return mService.UpdateResData(request.Path, request.version, request.md5, body);
     }
-    if (!StagedFile::Write(request.OutputPath, body)) {
+    // Checked again next to the write: the records may have been found held while the body arrived.
+    if (!mService.CanStoreDownload(request.Path) || !StagedFile::Write(request.OutputPath, body)) {
         BLog::LogError("write to file failed\t\tpath[{0}]\tdstPath[{1}]", request.Path, request.OutputPath);
         return false;
     }

@@ -124,6 +124,7 @@ ZipLoader::UnzipResult ZipLoader::UnzipMember(const ZipArchive& pack, size_t ind
         return UnzipResult::Success;
     }
 
+    if (!service.CanRecord()) return UnzipResult::ResWriteError;
     const std::string path = Paths::GetWritablePath(name);
     const int64_t listed = service.GetRemoteResSize(name);
     try {

@@ -136,6 +136,7 @@ void ConfigRequestState::GoToDownload(MobileJsonTable table, FileType fileType) 
     for (const auto& [path, info] : lists.list) {
         if (!files.Contains(path)) files.Add(path, info);
     }
+    if (StopUnlessRecordable()) return;
 
     const int64_t space = Ferro3DHelper::getSDCardAvailaleSize();
     BLog::Log("[KeyPath] Available system space: {0}", space);

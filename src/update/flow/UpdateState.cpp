@@ -2,6 +2,7 @@
 
 #include "core/BLog.h"
 #include "shell/device/Ferro3DHelper.h"
+#include "update/ResService.h"
 #include "update/flow/UpdateControllerEx.h"
 #include "update/screen/UILoadPanel.h"
 
@@ -29,6 +30,19 @@ bool UpdateState::HasNetwork() {
 void UpdateState::Complete() {
     UILoadPanel::Get().SetProcess(1);
     Controller().ToUpdateFinish();
+}
+
+bool UpdateState::StopUnlessRecordable() {
+    const ResService& service = ResService::GetInstance();
+    if (service.CanRecord()) return false;
+    // A file fetched now would lie beside a record of the one that it replaced, or be cut and taken as whole.
+    BLog::LogWarning(service.AreRecordsHeld()
+                         ? "[KeyPath] Another process holds the game's records; the update changes no file and stops "
+                           "here, and a retry starts it again"
+                         : "[KeyPath] The game's records cannot be read or written; the update changes no file and "
+                           "stops here, and a retry starts it again");
+    Controller().ToUpdateError(LoadingError::LS_FILE_RELEASE_FAILED);
+    return true;
 }
 
 void UpdateState::OnStateEnter(StateMachine::StateMachineState& /*state*/) {

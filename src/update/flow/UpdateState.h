@@ -27,6 +27,9 @@ protected:
     static bool HasNetwork();
     /// Fills the bar and goes to the last state.
     static void Complete();
+    /// Ends the update in its error path when this start cannot record what it would fetch, before anything that the
+    /// records stand for is changed. True when it did.
+    static bool StopUnlessRecordable();
 
 private:
     virtual void Enter() = 0;

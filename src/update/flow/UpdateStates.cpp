@@ -60,20 +60,30 @@ void ShowLoadingPanelState::Tick(float /*deltaTime*/) {
 }
 
 void FirstTimeGameState::Enter() {
+    const ResService& service = ResService::GetInstance();
+    if (!service.HasInfoDatabase()) {
+        // Neither a first start nor another package can be told. The package's version and level stand for the stored
+        // ones, and whatever would have to be fetched stops the update before a file is changed.
+        BLog::LogWarning("[keypath] The records cannot be read; this start takes the package's version and level");
+        return Controller().ToConfigRequest();
+    }
     const int version = ResService::GetPackageVersion();
     const int level = ResService::GetPackageLevel();
     int installNumber = 0;
-    if (ResService::GetInstance().CheckFirstEnterGame()) {
+    const bool isFirst = service.CheckFirstEnterGame();
+    if (isFirst) {
         SetUpFirstStart(version, level);
     } else {
         installNumber = DetectReinstall(version, level);
     }
+    // What was not stored would be claimed as 0 to the server, and the package's scripts were not exported.
+    if ((isFirst || installNumber > 0) && StopUnlessRecordable()) return;
     BLog::Log("[keypath] the user installed number is {0}", installNumber);
     Controller().ToConfigRequest();
 }
 
 // In both of the following, the records that close the case are written last, and only if the scripts were exported.
-// Whatever goes wrong before is then made up for at the next start.
+// Whatever goes wrong before is then made up for at the next start. While nothing can be recorded, nothing is exported.
 
 void FirstTimeGameState::SetUpFirstStart(int version, int level) {
     PlatformMsgHandler::WebLog("FirstEnterGame", 0);
@@ -87,7 +97,7 @@ void FirstTimeGameState::SetUpFirstStart(int version, int level) {
     service.SetLocalLevel(level);
     service.SetTempVersion(version);
     service.SetInstallNumber(0);
-    if (LuaLoader::GetInstance().ExportLuaPak()) service.SetFirstEnterGameFlag(false);
+    if (service.CanRecord() && LuaLoader::GetInstance().ExportLuaPak()) service.SetFirstEnterGameFlag(false);
 }
 
 int FirstTimeGameState::DetectReinstall(int version, int level) {
@@ -105,7 +115,7 @@ int FirstTimeGameState::DetectReinstall(int version, int level) {
     service.SetGlobalVersion(version);
     service.SetLocalLevel(level);
     service.SetTempVersion(-1);
-    if (LuaLoader::GetInstance().ExportLuaPak()) {
+    if (service.CanRecord() && LuaLoader::GetInstance().ExportLuaPak()) {
         service.SetOriginVersion(version);
         service.SetOriginLevel(level);
     }

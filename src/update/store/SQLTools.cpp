@@ -2,9 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "core/BLog.h"
 #include "core/Paths.h"
@@ -17,8 +19,16 @@ namespace fs = std::filesystem;
 using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
 
 constexpr int kSharedByThreads = SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_SHAREDCACHE;
-/// Without some patience, a database that another process is just writing to would be taken for a damaged one.
-constexpr int kBusyTimeoutMs = 5000;
+
+/// The columns that the client reads or writes, of each table. A table without one of them fails every such statement.
+struct Table {
+    const char* name;
+    std::vector<const char*> columns;
+};
+const std::vector<Table> kRecordTables = {{"update_file_info", {"path", "md5", "version"}},
+                                          {"client_info", {"info_type", "info_value"}}};
+const std::vector<Table> kDataTables = {{"update_file_info", {"path", "version", "data"}},
+                                        {"client_info", {"info_type", "info_value"}}};
 
 constexpr const char* kSchema =
     "CREATE TABLE update_file_info(path char(256),md5 char(32),version integer,data blob,data_len integer,"
@@ -44,9 +54,22 @@ private:
     sqlite3_mutex* mMutex;
 };
 
-bool Connect(sqlite3*& db, const std::string& file, int access) {
+/// Without some patience, a database that another process is just writing to would be taken for a damaged one; with
+/// too much, a start would wait for every statement in turn.
+int WaitWhileHeld(void* watch, int /*count*/) {
+    auto& held = *static_cast<HeldWatch*>(watch);
+    if (held.GetPatience().WaitAMoment()) return 1;
+    held.MarkHeld();
+    return 0;
+}
+
+bool Connect(sqlite3*& db, const std::string& file, int access, HeldWatch* watch) {
     if (sqlite3_open_v2(file.c_str(), &db, access | kSharedByThreads, nullptr) != SQLITE_OK) return false;
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (watch) {
+        sqlite3_busy_handler(db, WaitWhileHeld, watch);
+    } else {
+        sqlite3_busy_timeout(db, SQLTools::kBusyTimeoutMs);
+    }
     return true;
 }
 
@@ -73,24 +96,31 @@ int CheckIntegrity(sqlite3* db) {
     return !found.empty() && found[0] == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
 }
 
-/// A process that died while it created the file leaves one that is intact but lacks its tables.
-int CheckTables(sqlite3* db) {
-    std::vector<std::string> tables;
-    const int result = ReadTexts(
-        db, "SELECT name FROM sqlite_master WHERE type='table' AND name IN ('update_file_info','client_info')", tables);
-    if (result != SQLITE_OK) return result;
-    return tables.size() == 2 ? SQLITE_OK : SQLITE_CORRUPT;
+/// A process that died while it created the file leaves one that is intact but lacks its tables, and a table made
+/// again by hand may lack a column.
+int CheckTables(sqlite3* db, const std::vector<Table>& tables) {
+    for (const auto& [name, columns] : tables) {
+        std::vector<std::string> found;
+        const std::string sql = fmt::format("SELECT name FROM pragma_table_info('{}')", name);
+        const int result = ReadTexts(db, sql.c_str(), found);
+        if (result != SQLITE_OK) return result;
+        for (const char* column : columns) {
+            if (std::ranges::find(found, column) == found.end()) return SQLITE_CORRUPT;
+        }
+    }
+    return SQLITE_OK;
 }
 
-Opening Validate(sqlite3* db, const std::string& file) {
+Opening Validate(sqlite3* db, const std::string& file, const std::vector<Table>& tables, HeldWatch* watch) {
     int result = CheckIntegrity(db);
-    if (result == SQLITE_OK) result = CheckTables(db);
+    if (result == SQLITE_OK) result = CheckTables(db, tables);
     if (result == SQLITE_OK) return Opening::Opened;
     if (IsBusy(result)) {
         // Only damage is a reason to set a database aside: a held one is sound, and holds what was downloaded.
+        if (watch) watch->MarkHeld();
         BLog::LogWarning(
             "[KeyPath] The database {0} is in use by another process; it is left as it is, and this start "
-            "goes on without it",
+            "changes nothing that it records",
             file);
         return Opening::Busy;
     }
@@ -98,7 +128,7 @@ Opening Validate(sqlite3* db, const std::string& file) {
     return Opening::Broken;
 }
 
-Opening Create(sqlite3*& db, std::string_view fileName, const std::string& file) {
+Opening Create(sqlite3*& db, std::string_view fileName, const std::string& file, HeldWatch* watch) {
     std::error_code error;
     fs::create_directories(fs::path(file).parent_path(), error);
     if (error) {
@@ -106,7 +136,7 @@ Opening Create(sqlite3*& db, std::string_view fileName, const std::string& file)
                   Paths::m_persistent_data_path, file, error.message());
         return Opening::Failed;
     }
-    if (!Connect(db, file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
+    if (!Connect(db, file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, watch)) {
         BLog::LogError("create database error.\tdbPath[{0}]", file);
         return Opening::Failed;
     }
@@ -114,11 +144,11 @@ Opening Create(sqlite3*& db, std::string_view fileName, const std::string& file)
         BLog::LogError("Create Table for database {0} error ({1})", fileName, SQLTools::GetErrmsg(db));
         return Opening::Failed;
     }
-    return Validate(db, file);
+    return Validate(db, file, kRecordTables, watch);
 }
 
-Opening OpenExisting(sqlite3*& db, const std::string& file) {
-    if (Connect(db, file, SQLITE_OPEN_READWRITE)) return Validate(db, file);
+Opening OpenExisting(sqlite3*& db, const std::string& file, HeldWatch* watch) {
+    if (Connect(db, file, SQLITE_OPEN_READWRITE, watch)) return Validate(db, file, kRecordTables, watch);
     BLog::LogError("database open error.\tdbPath[{0}]", file);
     return Opening::Broken;
 }
@@ -172,25 +202,25 @@ DataValue ColumnValue(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
-bool SQLTools::OpenOrCreateDB(sqlite3*& db, std::string_view fileName, bool allowDeleteDB) {
+bool SQLTools::OpenOrCreateDB(sqlite3*& db, std::string_view fileName, bool allowDeleteDB, HeldWatch* watch) {
     db = nullptr;
     const std::string file = Paths::GetWritablePath(fileName);
     std::error_code error;
-    const Opening opening = fs::exists(file, error) ? OpenExisting(db, file) : Create(db, fileName, file);
+    const Opening opening = fs::exists(file, error) ? OpenExisting(db, file, watch) : Create(db, fileName, file, watch);
     if (opening == Opening::Opened) return true;
 
     CloseDB(db);
-    return opening == Opening::Broken && allowDeleteDB && SetAside(file) && OpenOrCreateDB(db, fileName, false);
+    return opening == Opening::Broken && allowDeleteDB && SetAside(file) && OpenOrCreateDB(db, fileName, false, watch);
 }
 
-bool SQLTools::OpenDB(sqlite3*& db, const std::string& dbPath) {
+bool SQLTools::OpenDB(sqlite3*& db, const std::string& dbPath, HeldWatch* watch) {
     db = nullptr;
     std::error_code error;
     if (!fs::exists(dbPath, error)) {
         BLog::LogWarning("database not exist.\tdbPath[{0}]", dbPath);
-    } else if (!Connect(db, dbPath, SQLITE_OPEN_READONLY)) {
+    } else if (!Connect(db, dbPath, SQLITE_OPEN_READONLY, watch)) {
         BLog::LogError("database exist but open error.\tdbPath[{0}]", dbPath);
-    } else if (Validate(db, dbPath) == Opening::Opened) {
+    } else if (Validate(db, dbPath, kDataTables, watch) == Opening::Opened) {
         return true;
     }
     CloseDB(db);
@@ -231,11 +261,14 @@ std::optional<DataTable> SQLTools::ExecuteQuery(sqlite3* db, std::string_view sq
     DataTable table;
     const int columns = sqlite3_column_count(statement.get());
     for (int i = 0; i < columns; ++i) table.Columns.emplace_back(sqlite3_column_name(statement.get(), i));
-    while (sqlite3_step(statement.get()) == SQLITE_ROW) {
+    int result = SQLITE_ROW;
+    while ((result = sqlite3_step(statement.get())) == SQLITE_ROW) {
         std::vector<DataValue> values;
         for (int i = 0; i < columns; ++i) values.push_back(ColumnValue(statement.get(), i));
         table.AddRow(std::move(values));
     }
+    // A table that rows are missing from, because another process held the file, would pass for the records.
+    if (result != SQLITE_DONE) return std::nullopt;
     return table;
 }
 

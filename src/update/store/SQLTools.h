@@ -6,6 +6,7 @@
 #include <string_view>
 #include <variant>
 
+#include "update/store/BusyPatience.h"
 #include "update/store/DataTable.h"
 
 struct sqlite3;
@@ -20,11 +21,16 @@ public:
     /// The values for the "?" marks of a statement, in order.
     using Parameters = std::initializer_list<std::variant<int32_t, std::string_view>>;
 
-    /// Opens a database of the writable area, or creates it with its tables. A damaged one is, if that is allowed,
-    /// renamed to "*.broken" and replaced by an empty one. `db` is null after a failure.
-    static bool OpenOrCreateDB(sqlite3*& db, std::string_view fileName, bool allowDeleteDB);
-    /// Opens an existing, undamaged database for reading. `db` is null after a failure.
-    static bool OpenDB(sqlite3*& db, const std::string& dbPath);
+    /// How long a statement waits for a database that another process holds, where no watch is given.
+    static constexpr int kBusyTimeoutMs = 5000;
+
+    /// Opens a database of the writable area, or creates it with its tables. A damaged one, which includes one whose
+    /// tables lack a column that the records use, is, if that is allowed, renamed to "*.broken" and replaced by an
+    /// empty one. `db` is null after a failure. With a watch, the connection waits for another process that holds the
+    /// database only as long as the watch's patience lasts, and the watch tells when it gave up, at the opening too.
+    static bool OpenOrCreateDB(sqlite3*& db, std::string_view fileName, bool allowDeleteDB, HeldWatch* watch = nullptr);
+    /// Opens an existing, undamaged data database for reading. `db` is null after a failure.
+    static bool OpenDB(sqlite3*& db, const std::string& dbPath, HeldWatch* watch = nullptr);
     /// Leaves `db` null.
     static void CloseDB(sqlite3*& db);
 
@@ -36,7 +42,7 @@ public:
 
     /// Returns SQLite's result code, 0 for success.
     static int ExecuteQueryNoResult(sqlite3* db, const char* sql);
-    /// None when the statement cannot be prepared.
+    /// None when the statement cannot be prepared, or its rows cannot all be read.
     static std::optional<DataTable> ExecuteQuery(sqlite3* db, std::string_view sql, Parameters parameters = {});
     /// Runs one statement that changes rows. False, with the reason logged, when nothing was stored.
     static bool ExecuteChange(sqlite3* db, std::string_view sql, Parameters parameters);
