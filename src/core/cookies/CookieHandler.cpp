@@ -323,7 +323,8 @@ int MergeSavedTable(lua_State* L) {
 constexpr int kUndoStack = 8;
 
 /// Takes its StoreContext as its argument, and the saved text's `Cookies` on top of that state's stack. A merge that
-/// fails is undone here, in a frame that holds all that the undo needs, and its error raised again.
+/// fails is undone here, in the frame that called it: a call of its own would need memory, and this frame's stack
+/// places were made sure of before anything was stored. The merge's error is then raised again.
 int StoreSavedTable(lua_State* L) {
     auto& context = *static_cast<StoreContext*>(lua_touserdata(L, 1));
     lua_newtable(L);

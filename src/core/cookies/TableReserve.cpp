@@ -11,8 +11,8 @@ namespace {
 /// A node of a Lua 5.1 table's hash part, its key, its value and a link, takes 40 bytes on 64-bit targets and less on
 /// 32-bit ones.
 constexpr size_t kNodeBytes = 48;
-/// A key put in finds a free place of the hash part for each place that the game has emptied; one of these many finds
-/// none, so that Lua builds the table again.
+/// A key put in may take a place that the game emptied, without Lua building the table again. Far fewer than these
+/// find one that a key holds.
 constexpr uintptr_t kMostKeysPutIn = uintptr_t(1) << 20;
 
 }  // namespace
@@ -42,7 +42,9 @@ size_t KeyCensus::HashBytesWithOneMore() const {
     return kNodeBytes * std::bit_ceil(static_cast<uint64_t>(mKeys + 1 - inArray));
 }
 
-TableReserve::TableReserve(lua_State* state) : L(state), mAllocate(lua_getallocf(state, &mAllocatorData)) {}
+TableReserve::TableReserve(lua_State* state) : L(state) {
+    mAllocate = lua_getallocf(L, &mAllocatorData);
+}
 
 TableReserve::~TableReserve() {
     if (mBlock) mAllocate(mAllocatorData, mBlock, mBytes, 0);
@@ -50,7 +52,7 @@ TableReserve::~TableReserve() {
 
 void TableReserve::Ensure(size_t bytes) {
     if (bytes <= mBytes) return;
-    // Nothing needs the old block while a new one is asked for, and a block given back first copies nothing.
+    // It grows between stores, when no table is cut off, so the old block may go first and nothing is copied.
     if (mBlock) mAllocate(mAllocatorData, mBlock, mBytes, 0);
     mBlock = mAllocate(mAllocatorData, nullptr, 0, bytes);
     mBytes = mBlock ? bytes : 0;
@@ -61,7 +63,8 @@ void TableReserve::MakeWhole(int index) {
     if (index < 0) index += lua_gettop(L) + 1;
     if (IsWhole(index)) return;
     // Keys that no table holds, each put in and taken out, until one finds no free place and Lua builds the table
-    // again. The state's allocator is ours only for these stores, which run nothing else.
+    // again. The state's allocator is ours only for these stores, which run nothing else: the binding finds its state
+    // through the allocator's data.
     const struct Lending {
         explicit Lending(TableReserve& reserve) : r(reserve) { lua_setallocf(r.L, LendWhereRefused, &r); }
         ~Lending() { lua_setallocf(r.L, r.mAllocate, r.mAllocatorData); }

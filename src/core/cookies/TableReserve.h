@@ -40,7 +40,7 @@ public:
     /// Gives back to the allocator what was not lent.
     ~TableReserve();
 
-    /// Puts at least `bytes` by. Raises Lua's memory error, with nothing changed, when the allocator refuses.
+    /// Puts at least `bytes` by. Raises a Lua error when the allocator refuses; no table is cut off then.
     void Ensure(size_t bytes);
 
     /// Makes the table at `index` whole where it is cut off so, through the memory put by when the allocator has none.
@@ -56,8 +56,8 @@ private:
     using Allocator = void* (*)(void* data, void* block, size_t oldSize, size_t newSize);
 
     lua_State* L;
-    Allocator mAllocate;
-    void* mAllocatorData;
+    Allocator mAllocate = nullptr;
+    void* mAllocatorData = nullptr;
     void* mBlock = nullptr;
     size_t mBytes = 0;
     bool mWasAsked = false;
