@@ -144,10 +144,12 @@ std::string SameHashText(int n) {
     return text;
 }
 
+constexpr const char* kRootLine = "Cookies = Cookies or {}\n";
+
 /// A saved text in the form the client writes, which stores `count` values in the table "a": `entry(i)`, from 1, gives
 /// the i-th as "[KEY] = VALUE".
 std::string SavedTextOfA(int count, const std::function<std::string(int)>& entry) {
-    std::string text = "Cookies = Cookies or {}\nCookies[\"a\"] = Cookies[\"a\"] or {}\n";
+    std::string text = std::string(kRootLine) + "Cookies[\"a\"] = Cookies[\"a\"] or {}\n";
     for (int i = 1; i <= count; ++i) text += "Cookies[\"a\"]" + entry(i) + "\n";
     return text;
 }
@@ -517,30 +519,84 @@ TEST_F(Cookies, ARefusedLoadLosesNoReferenceOfTheGame) {
     }
 }
 
-// Where the collector has dropped the keys that a load cleared, putting them back may grow their table.
-TEST_F(Cookies, ALoadThatRunsOutOfMemoryForGoodEndsNothing) {
+// Once memory runs out for good, the load is still undone whole: every table reads and iterates as before, and can be
+// saved. Each case is a shape of the game's tables that the load's stores treat otherwise.
+TEST_F(Cookies, ALoadThatRunsOutOfMemoryForGoodIsUndoneWhole) {
     EngineLog::SetConsoleEnabled(false);
-    GameRun run;
-    run.Do("Cookies.a = {} for i = 1, 16 do Cookies.a['k' .. i] = i end");
-    // A whole cycle of the collector at every step.
-    run.Do("collectgarbage('setpause', 0) collectgarbage('setstepmul', 100000) collectgarbage()");
-    const Bytes file = CookieFile::Encode(SavedTextOfA(17, [](int i) {
-        return i <= 16 ? fmt::format("[\"k{}\"] = function() end", i) : "[\"later\"] = \"a text of its own\"";
-    }));
-    const char* const unchanged =
-        "for i = 1, 16 do assert(Cookies.a['k' .. i] == i) end assert(Cookies.a.later == nil)";
-    int leftAsTheLoadLeftIt = 0;
-    ReadRefusingEachGrowth(run, file, true, [&](int refusal) {
-        // Without memory the game's table may stay as the load left it, and that is said.
-        if (log.Has("cannot be put back")) {
-            ++leftAsTheLoadLeftIt;
-        } else {
-            EXPECT_EQ(run.Do(unchanged), "") << refusal;
-        }
-        run.Do("Cookies.a = {} for i = 1, 16 do Cookies.a['k' .. i] = i end");
-    });
-    EXPECT_GT(leftAsTheLoadLeftIt, 0);
-    EXPECT_EQ(run.Do("assert(Cookies.a.k1 == nil and Cookies.a.later)"), "");
+    struct Case {
+        const char* shape;
+        const char* game;
+        std::string text;
+        const char* loaded;
+    };
+    const Case cases[] = {
+        {"integer keys in the hash part, which the loaded ones move to the array",
+         "Cookies.q = {x = 1, y = 2, [2] = 'two', [4] = 'four'} Cookies.r = {name = 'r', [3] = 3, [4] = 4}",
+         std::string(kRootLine) + R"(Cookies["q"] = Cookies["q"] or {}
+Cookies["q"][1] = "one"
+Cookies["q"][3] = "three"
+Cookies["q"]["w"] = 0.5
+Cookies["q"]["x"] = 10
+Cookies["r"] = Cookies["r"] or {}
+Cookies["r"][1] = true
+)",
+         "Cookies.q[2] == 'two' and Cookies.q[3] == 'three' and Cookies.q.x == 10 and Cookies.r[1] and Cookies.r[4]"},
+        {"an array with a hash part, and a table within that holds integer keys too",
+         "Cookies.q = {1, 2, [4] = 4, z = 'z', inner = {[2] = 2, w = 'w'}}",
+         std::string(kRootLine) + R"(Cookies["q"] = Cookies["q"] or {}
+Cookies["q"][3] = 3
+Cookies["q"][5] = 5
+Cookies["q"]["inner"] = Cookies["q"]["inner"] or {}
+Cookies["q"]["inner"][1] = "i"
+Cookies["q"]["inner"][3] = "iii"
+)",
+         "Cookies.q[4] == 4 and Cookies.q[5] == 5 and Cookies.q.inner[2] == 2 and Cookies.q.inner[3] == 'iii'"},
+        {"tables in place of false, nothing and a text, and a new table below Cookies",
+         "Cookies.q = {[2] = 'two', off = false, name = 'kept', [5] = 5}",
+         std::string(kRootLine) + R"(Cookies["q"] = Cookies["q"] or {}
+Cookies["q"]["off"] = Cookies["q"]["off"] or {}
+Cookies["q"]["off"][1] = true
+Cookies["q"]["new"] = Cookies["q"]["new"] or {}
+Cookies["q"]["new"]["deeper"] = Cookies["q"]["new"]["deeper"] or {}
+Cookies["q"]["new"]["deeper"][1] = 1
+Cookies["q"]["name"] = Cookies["q"]["name"] or {}
+Cookies["q"][1] = 1
+Cookies["q"][3] = 3
+Cookies["s"] = Cookies["s"] or {}
+Cookies["s"]["t"] = "t"
+)",
+         "Cookies.q.off[1] and Cookies.q.new.deeper[1] == 1 and Cookies.q.name == 'kept' and Cookies.s.t == 't'"},
+        {"values that the game cannot hold, which clear what is there, with the collector at every step",
+         "Cookies.q = {[2] = 'two'} for i = 1, 16 do Cookies.q['k' .. i] = i end "
+         "collectgarbage('setpause', 0) collectgarbage('setstepmul', 100000) collectgarbage()",
+         std::string(kRootLine) + "Cookies[\"q\"] = Cookies[\"q\"] or {}\n" +
+             [] {
+                 std::string lines;
+                 for (int i = 1; i <= 16; ++i) lines += fmt::format("Cookies[\"q\"][\"k{}\"] = function() end\n", i);
+                 return lines + "Cookies[\"q\"][\"g\"] = function() end\nCookies[\"q\"][1] = \"one\"\n";
+             }(),
+         "Cookies.q.k1 == nil and Cookies.q.g == nil and Cookies.q[1] == 'one' and Cookies.q[2] == 'two'"},
+    };
+    for (const Case& c : cases) {
+        GameRun run;
+        run.Do(c.game);
+        const std::string before = run.Get(kSortedDump);
+        int undoneBadly = 0;
+        const int growths = ReadRefusingEachGrowth(run, CookieFile::Encode(c.text), true, [&](int refusal) {
+            const std::string after = run.Get(kSortedDump);
+            const bool isPutBack = !log.Has("cannot be put back");
+            undoneBadly += after != before || !isPutBack;
+            EXPECT_EQ(after, before) << c.shape << ", refusal " << refusal;
+            EXPECT_TRUE(isPutBack) << c.shape << ", refusal " << refusal;
+            // A table that pairs walks without end would hold the writer too.
+            if (after == before) {
+                EXPECT_TRUE(WriteCookieText(run.state.get(), "q")) << c.shape << ", refusal " << refusal;
+            }
+            run.Do("Cookies.q, Cookies.r, Cookies.s = nil " + std::string(c.game));
+        });
+        EXPECT_EQ(undoneBadly, 0) << c.shape << ", of " << growths << " refusals";
+        EXPECT_EQ(run.Do(fmt::format("assert({})", c.loaded)), "") << c.shape;
+    }
 }
 
 TEST_F(Cookies, TextsThatShareAHashAreRefusedWithinTheBoundOfTheLoad) {

@@ -10,6 +10,7 @@
 #include "core/cookies/CookieFile.h"
 #include "core/cookies/CookieGuard.h"
 #include "core/cookies/CookieText.h"
+#include "core/cookies/TableReserve.h"
 #include "platform/engine/base/Application.h"
 #include "platform/engine/base/Files.h"
 #include "platform/engine/base/Json.h"
@@ -95,13 +96,39 @@ void PushJournalKey(lua_State* L) {
     lua_pushlightuserdata(L, const_cast<char*>(&kJournalKey));
 }
 
+/// Stands for a value that the load clears, until the load has ended: a key left empty would be dropped by the
+/// collector, and taking its place again could need memory that an undo does not have.
+const char kTakenOut = 0;
+
+void PushTakenOut(lua_State* L) {
+    lua_pushlightuserdata(L, const_cast<char*>(&kTakenOut));
+}
+
 /// What a load stores into the game's tables, and what they held before, so that a load that fails halfway (for its
 /// time, or for memory) leaves them as they were. Entries of the journal, a table in the registry under
 /// `kJournalKey`, are triples of a table, a key and the value that it had.
 struct StoreContext {
     lua_State* saved;
     LuaSandbox::Clock::time_point deadline;
+    /// Put by before each store of a new key into a table of the game, for the one that memory may cut off.
+    TableReserve& reserve;
     int entries = 0;
+    /// How many values stand for ones that the load cleared.
+    int takenOut = 0;
+    /// Whether the table of the latest entry is one of the game's, rather than one that the load made.
+    bool isLatestTheGames = false;
+    /// Set when an undo begins and when it ends.
+    bool isUndoing = false;
+    bool isUndone = false;
+};
+
+/// A table on the game's stack that a load stores into. One of the game's has its keys counted once the load adds one,
+/// so that the memory put by before each such store suffices to build the table again, should the store be cut off
+/// while the table grows. One that the load made needs none: an undo lets go of it whole.
+struct StoreTarget {
+    int index;
+    bool isTheGames;
+    std::optional<KeyCensus> census;
 };
 
 /// Stores what the saved text's state holds into the game's tables as the text would have done there, statement by
@@ -131,37 +158,50 @@ public:
     }
 
     /// After Check.
-    void Merge(int source, int target) {
-        luaL_checkstack(L, 5, "tables nest too deeply");
+    void Merge(int source, StoreTarget& target) {
+        luaL_checkstack(L, 8, "tables nest too deeply");
         for (lua_pushnil(mSaved); lua_next(mSaved, source) != 0; lua_pop(mSaved, 1)) {
             const int value = lua_gettop(mSaved);
             LuaSandbox::PushCopy(mSaved, value - 1, L, mContext.deadline);
             if (!lua_istable(mSaved, value)) {
-                Record(target);
-                LuaSandbox::PushCopy(mSaved, value, L, mContext.deadline);
-                lua_settable(L, target);
+                StoreValue(target, value);
                 continue;
             }
-            if (PushTableAt(target, value)) Merge(value, lua_gettop(L));
+            StoreTarget inner{.index = 0, .isTheGames = false};
+            if (PushTableAt(target, value, inner)) Merge(value, inner);
             lua_pop(L, 2);
         }
     }
 
-    /// Takes its StoreContext as its argument, and puts back what the journal holds, the latest first. It may need
-    /// memory, so call it protected: a key that the load cleared and the collector has dropped since then takes a
-    /// place in its table again, and that may grow the table.
-    static int Undo(lua_State* L) {
-        const auto& context = *static_cast<const StoreContext*>(lua_touserdata(L, 1));
-        PushJournalKey(L);
-        lua_rawget(L, LUA_REGISTRYINDEX);
-        const int journal = lua_gettop(L);
-        if (lua_istable(L, journal) && context.entries > 0) {
-            // Only the store that failed can have been cut off while its table grew.
-            lua_rawgeti(L, journal, 3 * (context.entries - 1) + 1);
-            MakeWhole(L, lua_gettop(L), &context);
+    /// After a load that succeeded: clears what stands for values that the load cleared. Takes no memory.
+    static void ClearTakenOut(lua_State* L, int journal, const StoreContext& context) {
+        for (int entry = 1; context.takenOut > 0 && entry <= context.entries; ++entry) {
+            for (int part = 1; part <= 2; ++part) lua_rawgeti(L, journal, 3 * (entry - 1) + part);
+            lua_pushvalue(L, -1);
+            lua_rawget(L, -3);
+            PushTakenOut(L);
+            const bool isTakenOut = lua_rawequal(L, -1, -2);
+            lua_pop(L, 2);
+            if (isTakenOut) {
+                lua_pushnil(L);
+                lua_rawset(L, -3);
+            } else {
+                lua_pop(L, 1);
+            }
             lua_pop(L, 1);
         }
-        for (int entry = context.entries; lua_istable(L, journal) && entry > 0; --entry) {
+    }
+
+    /// Puts back what the journal holds, the latest first, with the stack space that the caller made sure of. Only the
+    /// table of the latest store can have been cut off while it grew, and it is built again through the reserve; every
+    /// other store goes back into a place that its table has, so the rest takes no memory.
+    static void Undo(lua_State* L, int journal, StoreContext& context) {
+        if (context.entries > 0 && context.isLatestTheGames) {
+            lua_rawgeti(L, journal, 3 * (context.entries - 1) + 1);
+            context.reserve.MakeWhole(-1);
+            lua_pop(L, 1);
+        }
+        for (int entry = context.entries; entry > 0; --entry) {
             for (int part = 1; part <= 3; ++part) lua_rawgeti(L, journal, 3 * (entry - 1) + part);
             lua_pushvalue(L, -2);
             lua_rawget(L, -4);
@@ -174,73 +214,68 @@ public:
                 lua_pop(L, 1);
             }
         }
-        lua_pop(L, 1);
-        return 0;
     }
 
 private:
-    /// Whether `pairs` over the table at `index` meets each key once.
-    static bool IteratesOnce(lua_State* L, int index) {
-        lua_newtable(L);
-        const int seen = lua_gettop(L);
-        bool isOnce = true;
-        for (lua_pushnil(L); isOnce && lua_next(L, index) != 0;) {
-            lua_pop(L, 1);
-            lua_pushvalue(L, -1);
-            lua_rawget(L, seen);
-            isOnce = lua_isnil(L, -1);
-            lua_pop(L, 1);
-            lua_pushvalue(L, -1);
-            lua_pushboolean(L, 1);
-            lua_rawset(L, seen);
-        }
-        lua_settop(L, seen - 1);
-        return isOnce;
-    }
-
-    /// Lua grows a table in two steps, the array part and then the hash part. Where memory ran out between them, the
-    /// array claims integer keys that still stand in the hash part: a lookup misses them and `pairs` comes back to them
-    /// without end. Keys that no table holds, put in until one finds no room and Lua builds both parts again, and then
-    /// taken out, make it whole. `unique` is an address of ours, from which those keys are counted.
-    static void MakeWhole(lua_State* L, int index, const void* unique) {
-        const auto freshKey = [&](uintptr_t n) {
-            lua_pushlightuserdata(L, reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(unique) + n));
-        };
-        uintptr_t added = 0;
-        for (uintptr_t batch = 1; !IteratesOnce(L, index); batch *= 2) {
-            for (const uintptr_t end = added + batch; added < end; ++added) {
-                freshKey(added);
-                lua_pushboolean(L, 1);
-                lua_rawset(L, index);
-            }
-        }
-        for (uintptr_t n = 0; n < added; ++n) {
-            freshKey(n);
-            lua_pushnil(L);
-            lua_rawset(L, index);
-        }
-    }
-
-    /// With the key on top: notes what `target` holds under it, before it changes.
-    void Record(int target) {
+    /// With the key on top: notes what `target` holds under it, before it changes, and whether that is something.
+    bool Record(const StoreTarget& target) {
         if (LuaSandbox::Clock::now() > mContext.deadline) luaL_error(L, LuaSandbox::kTooLong);
         const int at = 3 * mContext.entries;
-        lua_pushvalue(L, target);
+        lua_pushvalue(L, target.index);
         lua_rawseti(L, mJournal, at + 1);
         lua_pushvalue(L, -1);
         lua_rawseti(L, mJournal, at + 2);
         lua_pushvalue(L, -1);
-        lua_rawget(L, target);
+        lua_rawget(L, target.index);
+        const bool isHeld = !lua_isnil(L, -1);
         lua_rawseti(L, mJournal, at + 3);
         ++mContext.entries;
+        mContext.isLatestTheGames = target.isTheGames;
+        return isHeld;
     }
 
-    /// With the key on top: pushes the table under it, made as the text's `P[k] = P[k] or {}` makes it. False, with
-    /// something else pushed, when the guard refused it or a table that `source` holds nothing for stays out.
-    bool PushTableAt(int target, int source) {
+    /// With the key below the value on top, a key that `target` did not hold: stores the value, pops both, and counts
+    /// the key if it went in. The memory to build a table of the game again is put by first.
+    void StoreNew(StoreTarget& target) {
+        if (target.isTheGames) {
+            if (!target.census) target.census = KeyCensus::Of(L, target.index);
+            mContext.reserve.Ensure(target.census->HashBytesWithOneMore());
+        }
+        lua_pushvalue(L, -2);
+        lua_insert(L, -3);
+        lua_settable(L, target.index);
+        if (!target.isTheGames) return lua_pop(L, 1);
         lua_pushvalue(L, -1);
-        lua_gettable(L, target);
-        if (lua_istable(L, -1)) return true;
+        lua_rawget(L, target.index);
+        if (!lua_isnil(L, -1)) target.census->Add(L, -2);
+        lua_pop(L, 2);
+    }
+
+    /// With the key on top: stores the copy of the saved `value` under it.
+    void StoreValue(StoreTarget& target, int value) {
+        const bool isHeld = Record(target);
+        LuaSandbox::PushCopy(mSaved, value, L, mContext.deadline);
+        if (!isHeld) return StoreNew(target);
+        // What the game cannot hold clears the key.
+        if (lua_isnil(L, -1)) {
+            lua_pop(L, 1);
+            PushTakenOut(L);
+            ++mContext.takenOut;
+        }
+        lua_rawset(L, target.index);
+    }
+
+    /// With the key on top: pushes the table under it, made as the text's `P[k] = P[k] or {}` makes it, and makes
+    /// `inner` that table. False, with something else pushed, when the guard refused it or a table that `source` holds
+    /// nothing for stays out.
+    bool PushTableAt(StoreTarget& target, int source, StoreTarget& inner) {
+        lua_pushvalue(L, -1);
+        lua_gettable(L, target.index);
+        inner.index = lua_gettop(L);
+        if (lua_istable(L, -1)) {
+            inner.isTheGames = target.isTheGames;
+            return true;
+        }
         if (lua_toboolean(L, -1)) {
             // The text keeps what is there, and fails at its next line, which stores into it.
             lua_pushnil(mSaved);
@@ -248,14 +283,18 @@ private:
             luaL_error(L, "the text stores into a %s as into a table", luaL_typename(L, -1));
         }
         lua_pop(L, 1);
-        Record(target);
+        const bool isHeld = Record(target);
         lua_pushvalue(L, -1);
         lua_newtable(L);
         // Where the key holds something else already, no guard runs, so the table takes its metatable here.
-        if (lua_getmetatable(L, target)) lua_setmetatable(L, -2);
-        lua_settable(L, target);
+        if (lua_getmetatable(L, target.index)) lua_setmetatable(L, -2);
+        if (isHeld) {
+            lua_rawset(L, target.index);
+        } else {
+            StoreNew(target);
+        }
         lua_pushvalue(L, -1);
-        lua_gettable(L, target);
+        lua_gettable(L, target.index);
         return lua_istable(L, -1);
     }
 
@@ -266,7 +305,26 @@ private:
     std::unordered_set<const void*> mVisited;
 };
 
-/// Takes its StoreContext as its argument, and the saved text's `Cookies` on top of that state's stack.
+/// Takes its StoreContext as its argument and the journal as its second, with the saved text's `Cookies` on top of
+/// that state's stack.
+int MergeSavedTable(lua_State* L) {
+    auto& context = *static_cast<StoreContext*>(lua_touserdata(L, 1));
+    lua_pushstring(L, Define::COOKIE_VAR);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    if (!lua_istable(L, -1)) luaL_error(L, "the game has no table %s", Define::COOKIE_VAR);
+    StoreTarget cookies{.index = lua_gettop(L), .isTheGames = true};
+    SavedTableMerger merger(context, L, 2);
+    merger.Check(lua_gettop(context.saved), 0);
+    merger.Merge(lua_gettop(context.saved), cookies);
+    return 0;
+}
+
+/// Stack places that an undo takes.
+constexpr int kUndoStack = 8;
+
+/// Takes its StoreContext as its argument, and the saved text's `Cookies` on top of that state's stack. A merge that
+/// fails is undone here, in the frame that called it: a call of its own would need memory, and this frame's stack
+/// places were made sure of before anything was stored. The merge's error is then raised again.
 int StoreSavedTable(lua_State* L) {
     auto& context = *static_cast<StoreContext*>(lua_touserdata(L, 1));
     lua_newtable(L);
@@ -274,21 +332,18 @@ int StoreSavedTable(lua_State* L) {
     PushJournalKey(L);
     lua_pushvalue(L, journal);
     lua_rawset(L, LUA_REGISTRYINDEX);
-    lua_pushstring(L, Define::COOKIE_VAR);
-    lua_rawget(L, LUA_GLOBALSINDEX);
-    if (!lua_istable(L, -1)) luaL_error(L, "the game has no table %s", Define::COOKIE_VAR);
-    SavedTableMerger merger(context, L, journal);
-    merger.Check(lua_gettop(context.saved), 0);
-    merger.Merge(lua_gettop(context.saved), lua_gettop(L));
-    return 0;
-}
-
-/// After a load that failed halfway. Where even the undo finds no memory, the game's tables stay as it left them.
-void PutBack(lua_State* L, StoreContext& context, std::string_view name) {
-    if (context.entries == 0 || lua_cpcall(L, SavedTableMerger::Undo, &context) == 0) return;
-    BLog::LogError("The saved table {0} cannot be put back as it was before its load: {1}", name,
-                   lua_isstring(L, -1) ? lua_tostring(L, -1) : "");
-    lua_pop(L, 1);
+    luaL_checkstack(L, kUndoStack + 3, "no stack for a load");
+    lua_pushcfunction(L, MergeSavedTable);
+    lua_pushlightuserdata(L, &context);
+    lua_pushvalue(L, journal);
+    if (lua_pcall(L, 2, 0, 0) == 0) {
+        SavedTableMerger::ClearTakenOut(L, journal, context);
+        return 0;
+    }
+    context.isUndoing = true;
+    SavedTableMerger::Undo(L, journal, context);
+    context.isUndone = true;
+    return lua_error(L);
 }
 
 /// Drops the journal and keeps its key, which is there when it holds something: so the key takes no new place.
@@ -388,13 +443,16 @@ void CookieHandler::Run(const std::string& text, const std::string& chunkName) {
 
     // Copying counts towards the time of the load: texts that Lua hashes alike cost as much to store here.
     lua_State* const L = m_lua_state;
-    StoreContext context{.saved = saved, .deadline = sandbox.Deadline()};
+    TableReserve reserve(L);
+    StoreContext context{.saved = saved, .deadline = sandbox.Deadline(), .reserve = reserve};
     const int status = CookieGuard::CallWhileLoading(L, StoreSavedTable, &context);
     std::string message;
     if (status != 0) {
         message = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
         lua_pop(L, 1);
-        PutBack(L, context, chunkName);
+    }
+    if (context.isUndoing && !context.isUndone) {
+        BLog::LogError("The saved table {0} cannot be put back as it was before its load: {1}", chunkName, message);
     }
     ForgetJournal(L);
     if (status != 0) throw DataError(kFailure + message);
