@@ -237,6 +237,8 @@ void RemoveSideFileOnSignals() {
     action.sa_handler = RemoveSideFileAndEnd;
     action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);
+    // A file that grows beyond what the process may write then fails as other writes do, and its side file goes.
+    signal(SIGXFSZ, SIG_IGN);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         // One that the caller has the process ignore, as nohup does, stays ignored.
         struct sigaction given {};

@@ -70,7 +70,8 @@ std::optional<std::string> SideFileOwner(std::string_view entry);
 /// The longest that a name may be in the folder, its side file's included.
 size_t LongestName(const FolderHandle& folder);
 
-/// Has SIGINT, SIGTERM, SIGHUP and SIGQUIT take away the side file that is being written before they end the process.
+/// Has SIGINT, SIGTERM, SIGHUP and SIGQUIT take away the side file that is being written before they end the process,
+/// and a write beyond the process's limit of a file's size fail, as other failed writes do.
 void RemoveSideFileOnSignals();
 
 }  // namespace ferro

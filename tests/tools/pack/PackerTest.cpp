@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -82,6 +83,24 @@ protected:
         close(events);
         EXPECT_TRUE(seen) << prefix;
         if (seen) act(pack, id);
+        const int status = pack.AwaitExit();
+        return {status, pack.Output()};
+    }
+
+    /// Runs the program as Run does, where no file that it writes may grow beyond `limit` bytes.
+    static std::pair<int, std::string> RunWritingAtMost(std::vector<std::string> arguments, rlim_t limit) {
+        rlimit size{};
+        rlimit core{};
+        getrlimit(RLIMIT_FSIZE, &size);
+        getrlimit(RLIMIT_CORE, &core);
+        // The program takes both on. One that the limit ends leaves no core behind.
+        const rlimit limited{limit, size.rlim_max};
+        const rlimit noCore{0, core.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limited);
+        setrlimit(RLIMIT_CORE, &noCore);
+        ChildProcess pack("ferro-pack", std::move(arguments));
+        setrlimit(RLIMIT_FSIZE, &size);
+        setrlimit(RLIMIT_CORE, &core);
         const int status = pack.AwaitExit();
         return {status, pack.Output()};
     }
@@ -673,10 +692,13 @@ TEST_F(PackerTest, AFileThatFerroPackWroteStaysItsOwn) {
     const std::vector<std::string> cut = {folder / "source", folder / "cut"};
     folder.Write("source/b.txt", "old");
     run(cut);
-    folder.Write("source/a.bin", std::string(size_t{32} << 20, 'a'));
+    folder.Write("source/a.bin", std::string(size_t{2} << 20, 'a'));
     folder.Write("source/b.txt", "new");
-    RunActingAt(cut, folder / "cut", IN_CREATE, "a.bin.", [](ChildProcess& pack, pid_t) { pack.Signal(SIGKILL); });
+    // a.bin is written first, and is more than the run may write.
+    const auto [status, output] = RunWritingAtMost(cut, 1 << 20);
+    EXPECT_NE(status, 0) << output;
     EXPECT_EQ(folder.Read("cut/b.txt"), "old");
+    fs::remove(folder / "source/a.bin");
     fs::remove(folder / "source/b.txt");
     run(cut);
     EXPECT_FALSE(folder.Has("cut/b.txt"));
@@ -693,18 +715,23 @@ TEST_F(PackerTest, SideFilesOfARunCutShortAreTakenAway) {
     folder.Write("source/gone/x.txt", "x");
     ASSERT_EQ(Run(arguments).first, 0);
 
-    // Ctrl-C while a large file is written.
+    // Ctrl-C while a large file is written; tried again where the run got past it before it stopped.
     folder.Write("source/misc/movie.mp4", std::string(size_t{64} << 20, 'm'));
-    const auto [status, output] =
-        RunActingAt(arguments, folder / "out/misc", IN_CREATE, "movie.mp4.", [&](ChildProcess& pack, pid_t id) {
-            // Still while it writes.
-            Stop(pack, id);
-            EXPECT_THAT(SideFiles("out"), testing::SizeIs(1));
-            pack.Signal(SIGINT);
-            pack.Signal(SIGCONT);
-        });
-    EXPECT_EQ(status, -1) << output;
-    EXPECT_THAT(SideFiles("out"), testing::IsEmpty());
+    bool whileWriting = false;
+    for (int attempt = 0; attempt < 5 && !whileWriting; ++attempt) {
+        const auto [status, output] =
+            RunActingAt(arguments, folder / "out/misc", IN_CREATE, "movie.mp4.", [&](ChildProcess& pack, pid_t id) {
+                Stop(pack, id);
+                whileWriting = !SideFiles("out").empty();
+                pack.Signal(SIGINT);
+                pack.Signal(SIGCONT);
+            });
+        if (whileWriting) {
+            EXPECT_EQ(status, -1) << output;
+        }
+        EXPECT_THAT(SideFiles("out"), testing::IsEmpty());
+    }
+    EXPECT_TRUE(whileWriting);
 
     // What runs that were killed left beside the files that the record names or the run writes goes, with the folders
     // that this empties; side files of no such name, and what only looks like one, stay.
