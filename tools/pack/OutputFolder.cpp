@@ -17,7 +17,10 @@ namespace fs = std::filesystem;
 
 // Hidden, so that packing this folder again does not take it in.
 constexpr const char* kRecordName = ".ferro-pack.json";
-constexpr std::string_view kWhatToDo = "move it away or pack into another folder";
+constexpr const char* kWhatToDo = "move it away or pack into another folder";
+// Such a folder holds the resource lists, but no record.
+constexpr const char* kEmptyItOnce =
+    "ferro-pack filled {} before it kept a record there, so empty it once or pack into another folder";
 constexpr std::string_view kNotOurs = "ferro-pack did not write this file and does not replace it";
 constexpr std::string_view kThroughALink = "ferro-pack writes nothing through a link, nor over one";
 
@@ -42,6 +45,13 @@ std::string_view ParentOf(std::string_view path) {
 }
 
 }  // namespace
+
+std::optional<OutputFolder::Content> OutputFolder::ContentIn(const Json& entry) {
+    const Json& size = entry["size"];
+    const Json& md5 = entry["md5"];
+    if (!size.IsInteger() || size.AsInt64() < 0 || !md5.IsString()) return std::nullopt;
+    return Content{static_cast<uintmax_t>(size.AsInt64()), md5.AsString()};
+}
 
 OutputFolder::Content OutputFolder::Content::Of(ByteView bytes) {
     return {bytes.size(), Hashes::MD5Buffer(bytes)};
@@ -92,22 +102,24 @@ void OutputFolder::MakeFolder() {
     Hold();
 }
 
-void OutputFolder::ReadRecord() {
-    mRecord.clear();
-    const fs::path file = mHandle->Shown(kRecordName);
+std::optional<Bytes> OutputFolder::ReadRecordFile() const {
     const std::optional<struct stat> status = mHandle->Status(kRecordName);
-    mHasRecord = status.has_value();
-    if (!status) return;
-    std::optional<Bytes> content;
+    if (!status) return std::nullopt;
     std::string reason = S_ISLNK(status->st_mode) ? "it is a link" : "it is no file";
     try {
-        content = mHandle->Read(kRecordName);
+        if (std::optional<Bytes> content = mHandle->Read(kRecordName)) return content;
     } catch (const std::system_error& failure) {
         reason = failure.code().message();
     }
-    if (!content)
-        throw DataError(
-            fmt::format("{}: the record of what ferro-pack wrote cannot be read: {}", file.string(), reason));
+    throw DataError(fmt::format("{}: the record of what ferro-pack wrote cannot be read: {}",
+                                mHandle->Shown(kRecordName).string(), reason));
+}
+
+void OutputFolder::ReadRecord() {
+    mRecord.clear();
+    const std::optional<Bytes> content = ReadRecordFile();
+    mHasRecord = content.has_value();
+    if (!content) return;
     try {
         const Json record = Json::Parse(AsText(*content));
         if (!record.IsObject()) throw DataError("it holds no object");
@@ -117,25 +129,19 @@ void OutputFolder::ReadRecord() {
                 if (HoldsControlCharacters(path)) throw DataError("it names a file with a control character");
                 files[path] = std::move(entry);
             };
-            const auto contentOf = [](const Json& entry) -> std::optional<Content> {
-                const Json& size = entry["size"];
-                const Json& md5 = entry["md5"];
-                if (!size.IsInteger() || size.AsInt64() < 0 || !md5.IsString()) return std::nullopt;
-                return Content{static_cast<uintmax_t>(size.AsInt64()), md5.AsString()};
-            };
             // Older records hold the names alone.
             if (entries.IsArray()) {
                 for (const Json& path : entries.AsArray()) add(path.AsString(), {});
             } else if (entries.IsObject()) {
                 for (const auto& [path, entry] : entries.AsObject()) {
-                    add(path, {contentOf(entry), entry.IsObject() ? contentOf(entry["writing"]) : std::nullopt});
+                    add(path, {ContentIn(entry), entry.IsObject() ? ContentIn(entry["writing"]) : std::nullopt});
                 }
             } else {
                 throw DataError(fmt::format("the files of \"{}\" are neither a list nor an object", kind));
             }
         }
     } catch (const DataError& failure) {
-        throw DataError(fmt::format("{}: {}", file.string(), failure.what()));
+        throw DataError(fmt::format("{}: {}", mHandle->Shown(kRecordName).string(), failure.what()));
     }
 }
 
@@ -224,13 +230,7 @@ bool OutputFolder::WillBeGone(const FolderHandle& folder, const std::string& nam
 }
 
 void OutputFolder::Refuse(const FolderHandle& folder, const std::string& name, std::string_view reason) const {
-    const std::string whatToDo =
-        mFilledWithoutRecord
-            ? fmt::format(
-                  "ferro-pack filled {} before it kept a record there, so empty it once or pack into another "
-                  "folder",
-                  mFolder.string())
-            : std::string(kWhatToDo);
+    const std::string whatToDo = mFilledWithoutRecord ? fmt::format(kEmptyItOnce, mFolder.string()) : kWhatToDo;
     throw DataError(fmt::format("{}: {}; {}", folder.Shown(name).string(), reason, whatToDo));
 }
 

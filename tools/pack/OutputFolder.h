@@ -9,6 +9,7 @@
 
 #include "FolderHandle.h"
 #include "platform/engine/base/Bytes.h"
+#include "platform/engine/base/Json.h"
 
 namespace ferro {
 
@@ -55,8 +56,13 @@ private:
     /// The folders on the way to a file, from the top down to the one that holds it.
     using Way = std::vector<FolderHandle>;
 
+    /// What an entry of the record says that a file holds, if it says so.
+    static std::optional<Content> ContentIn(const Json& entry);
+
     void Hold();
     void MakeFolder();
+    /// None where there is no record. Throws DataError where there is one that cannot be read.
+    std::optional<Bytes> ReadRecordFile() const;
     void ReadRecord();
     void WriteRecord() const;
     void CheckNames(const Outputs& outputs) const;
