@@ -105,17 +105,20 @@ protected:
         return {status, pack.Output()};
     }
 
-    /// Stops the program and returns once it is stopped: a file that it writes has been written then, and not renamed.
-    static void Stop(ChildProcess& pack, pid_t id) {
+    /// Stops the program and returns once it is stopped, true then; false where it has ended first. A file that it
+    /// writes as it stops has been written, and not renamed.
+    static bool Stop(ChildProcess& pack, pid_t id) {
         pack.Signal(SIGSTOP);
         for (int wait = 0; wait < 10'000; ++wait) {
             std::string state;
             std::ifstream stat(fmt::format("/proc/{}/stat", id));
             stat.ignore(std::numeric_limits<std::streamsize>::max(), ')');
-            if (stat >> state && state == "T") return;
+            if (!(stat >> state) || state == "Z") return false;
+            if (state == "T") return true;
             usleep(1000);
         }
-        ADD_FAILURE() << "ferro-pack did not stop";
+        ADD_FAILURE() << "ferro-pack neither stopped nor ended";
+        return false;
     }
 
     /// The side files, `NAME.PID.part`, below the folder.
@@ -639,6 +642,7 @@ TEST_F(PackerTest, ALinkMadeDuringARunIsNotFollowed) {
     folder.Write("first/misc/a.txt", "OLD");
     folder.Write("first/old.bin", big);
     const auto swap = [&](std::string_view out) {
+        // Where the run has ended before, nothing is left to show.
         return [&, out = std::string(out)](ChildProcess& pack, pid_t id) {
             Stop(pack, id);
             fs::rename(folder / (out + "/misc"), folder / (out + "-misc"));
@@ -721,8 +725,7 @@ TEST_F(PackerTest, SideFilesOfARunCutShortAreTakenAway) {
     for (int attempt = 0; attempt < 5 && !whileWriting; ++attempt) {
         const auto [status, output] =
             RunActingAt(arguments, folder / "out/misc", IN_CREATE, "movie.mp4.", [&](ChildProcess& pack, pid_t id) {
-                Stop(pack, id);
-                whileWriting = !SideFiles("out").empty();
+                whileWriting = Stop(pack, id) && !SideFiles("out").empty();
                 pack.Signal(SIGINT);
                 pack.Signal(SIGCONT);
             });
