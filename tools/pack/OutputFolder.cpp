@@ -1,13 +1,12 @@
 #include "OutputFolder.h"
 
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/file.h>
-#include <unistd.h>
 
+#include <cstring>
+
+#include "Names.h"
 #include "core/Hashes.h"
 #include "platform/engine/base/EngineLog.h"
-#include "platform/engine/base/Files.h"
 #include "platform/engine/base/Json.h"
 #include "platform/engine/base/Text.h"
 
@@ -18,233 +17,399 @@ namespace fs = std::filesystem;
 
 // Hidden, so that packing this folder again does not take it in.
 constexpr const char* kRecordName = ".ferro-pack.json";
-constexpr std::string_view kWhatToDo = "move it away or pack into another folder";
-
-[[noreturn]] void Refuse(const fs::path& file, std::string_view reason) {
-    throw DataError(fmt::format("{}: {}; {}", file.string(), reason, kWhatToDo));
-}
-
-[[noreturn]] void SystemFailure(std::string_view what, const fs::path& folder) {
-    throw std::system_error(errno, std::generic_category(), fmt::format("cannot {} {}", what, folder.string()));
-}
+constexpr const char* kWhatToDo = "move it away or pack into another folder";
+// Such a folder holds the resource lists, but no record.
+constexpr const char* kEmptyItOnce =
+    "ferro-pack filled {} before it kept a record there, so empty it once or pack into another folder";
+constexpr std::string_view kNotOurs = "ferro-pack did not write this file and does not replace it";
+constexpr std::string_view kThroughALink = "ferro-pack writes nothing through a link, nor over one";
 
 /// The parts of a resource path, or none for a path that names anything but a place below the folder.
-std::optional<std::vector<std::string_view>> PartsOf(std::string_view path) {
+std::optional<std::vector<std::string>> PartsOf(std::string_view path) {
     if (!path.starts_with('/')) return std::nullopt;
-    const std::vector<std::string_view> parts = Split(path.substr(1), '/');
-    for (const std::string_view part : parts) {
+    std::vector<std::string> parts;
+    for (const std::string_view part : Split(path.substr(1), '/')) {
         if (part.empty() || part == "." || part == "..") return std::nullopt;
+        parts.emplace_back(part);
     }
     return parts;
 }
 
-/// The system would read such a name otherwise than it stands: cut at a NUL, or broken across lines.
-bool HoldsControlCharacters(std::string_view text) {
-    return std::ranges::any_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+/// The resource lists, which only ferro-pack writes.
+bool IsList(std::string_view path) {
+    return path == "/pack/rawpack/local_res.json" || path.starts_with("/version/remote/");
 }
 
-/// The file that a path names, if it is a regular file below the folder, reached through no link.
-std::optional<fs::path> OwnFile(const fs::path& folder, std::string_view path) {
-    const auto parts = PartsOf(path);
-    if (!parts) return std::nullopt;
-    fs::path file = folder;
-    for (size_t i = 0; i < parts->size(); ++i) {
-        file /= (*parts)[i];
-        std::error_code failure;
-        const fs::file_status status = fs::symlink_status(file, failure);
-        if (i + 1 < parts->size() ? !fs::is_directory(status) : !fs::is_regular_file(status)) return std::nullopt;
-    }
-    return file;
-}
-
-/// Removes the file, and then each of the `depth - 1` folders on its way that it leaves empty.
-void Remove(const fs::path& file, size_t depth) {
-    fs::remove(file);
-    fs::path way = file.parent_path();
-    for (size_t i = 1; i < depth && fs::is_empty(way); ++i, way = way.parent_path()) fs::remove(way);
-}
-
-/// The path as one line shows it.
-std::string Printable(std::string_view path) {
-    std::string shown;
-    for (const char c : path) {
-        shown += HoldsControlCharacters({&c, 1}) ? fmt::format("\\x{:02x}", static_cast<unsigned char>(c))
-                                                 : std::string(1, c);
-    }
-    return shown;
+std::string_view ParentOf(std::string_view path) {
+    return path.substr(0, path.rfind('/'));
 }
 
 }  // namespace
 
+std::optional<OutputFolder::Content> OutputFolder::ContentIn(const Json& entry) {
+    const Json& size = entry["size"];
+    const Json& md5 = entry["md5"];
+    if (!size.IsInteger() || size.AsInt64() < 0 || !md5.IsString()) return std::nullopt;
+    return Content{static_cast<uintmax_t>(size.AsInt64()), md5.AsString()};
+}
+
+OutputFolder::Content OutputFolder::Content::Of(ByteView bytes) {
+    return {bytes.size(), Hashes::MD5Buffer(bytes)};
+}
+
+bool OutputFolder::Written::Holds(ByteView bytes) const {
+    const auto matches = [&](const std::optional<Content>& content) {
+        return content && content->size == bytes.size() && content->md5 == Hashes::MD5Buffer(bytes);
+    };
+    return matches(written) || matches(writing);
+}
+
 OutputFolder::OutputFolder(fs::path folder, std::string kind, bool keepsEarlier)
-    : mFolder(folder.lexically_normal()), mKind(std::move(kind)), mKeepsEarlier(keepsEarlier) {
-    // A trailing separator would leave an empty last part.
-    if (!mFolder.has_filename()) mFolder = mFolder.parent_path();
+    : mFolder(std::move(folder)), mKind(std::move(kind)), mKeepsEarlier(keepsEarlier) {
     // A folder that is not there yet holds nothing to check; it is made, and held, only when there is something to
-    // write, so that a refused run leaves no trace.
-    std::error_code failure;
-    if (fs::is_directory(mFolder, failure)) Lock();
-}
-
-OutputFolder::~OutputFolder() {
-    if (mLock >= 0) close(mLock);
-}
-
-void OutputFolder::Lock() {
-    mLock = open(mFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (mLock < 0) SystemFailure("open", mFolder);
-    if (flock(mLock, LOCK_EX | LOCK_NB) == 0) return;
-    if (errno != EWOULDBLOCK) SystemFailure("lock", mFolder);
-    EngineLog::Warning("ferro-pack: {} is in use by another run; waiting until it is done", mFolder.string());
-    while (flock(mLock, LOCK_EX) != 0) {
-        if (errno != EINTR) SystemFailure("lock", mFolder);
+    // write, so that a refused run leaves no trace. Its path is looked up here alone, so that each check and each
+    // write reach the same folder.
+    fs::path above = mFolder;
+    for (;;) {
+        const fs::path opened = above.empty() ? fs::path(".") : above;
+        if (std::optional<FolderHandle> found = FolderHandle::Open(opened)) {
+            (mMissing.empty() ? mHandle : mAbove) = std::move(found);
+            break;
+        }
+        if (above.empty() || above == above.root_path()) break;
+        // A trailing separator leaves an empty last part.
+        if (!above.filename().empty()) mMissing.insert(mMissing.begin(), above.filename());
+        above = above.parent_path();
     }
+    if (!mHandle && !mAbove) {
+        throw std::system_error(ENOENT, std::generic_category(), "cannot open " + mFolder.string());
+    }
+    if (mHandle) Hold();
+}
+
+void OutputFolder::Hold() {
+    if (mHandle->Hold(false)) return;
+    EngineLog::Warning("ferro-pack: {} is in use by another run; waiting until it is done", mFolder.string());
+    mHandle->Hold(true);
+}
+
+void OutputFolder::MakeFolder() {
+    FolderHandle folder = std::move(*mAbove);
+    mAbove.reset();
+    for (const std::string& name : mMissing) folder = folder.MakeChild(name);
+    mMissing.clear();
+    mHandle = std::move(folder);
+    Hold();
+}
+
+std::optional<Bytes> OutputFolder::ReadRecordFile() const {
+    const std::optional<struct stat> status = mHandle->Status(kRecordName);
+    if (!status) return std::nullopt;
+    std::string reason = S_ISLNK(status->st_mode) ? "it is a link" : "it is no file";
+    try {
+        if (std::optional<Bytes> content = mHandle->Read(kRecordName)) return content;
+    } catch (const std::system_error& failure) {
+        reason = failure.code().message();
+    }
+    throw DataError(fmt::format("{}: the record of what ferro-pack wrote cannot be read: {}",
+                                mHandle->Shown(kRecordName).string(), reason));
 }
 
 void OutputFolder::ReadRecord() {
     mRecord.clear();
-    const fs::path file = mFolder / kRecordName;
-    const std::optional<Bytes> content = ReadFile(file);
+    const std::optional<Bytes> content = ReadRecordFile();
+    mHasRecord = content.has_value();
     if (!content) return;
     try {
-        const Json written = Json::Parse(AsText(*content));
-        if (!written.IsObject()) throw DataError("it holds no object");
-        for (const auto& [kind, entries] : written.AsObject()) {
+        const Json record = Json::Parse(AsText(*content));
+        if (!record.IsObject()) throw DataError("it holds no object");
+        for (const auto& [kind, entries] : record.AsObject()) {
             Files& files = mRecord[kind];
-            // Older records hold the names alone.
             const auto add = [&](const std::string& path, Written entry) {
                 if (HoldsControlCharacters(path)) throw DataError("it names a file with a control character");
                 files[path] = std::move(entry);
             };
+            // Older records hold the names alone.
             if (entries.IsArray()) {
                 for (const Json& path : entries.AsArray()) add(path.AsString(), {});
             } else if (entries.IsObject()) {
                 for (const auto& [path, entry] : entries.AsObject()) {
-                    const Json& size = entry["size"];
-                    const Json& md5 = entry["md5"];
-                    const bool whole = size.IsInteger() && size.AsInt64() >= 0 && md5.IsString();
-                    add(path, whole ? Written{static_cast<uintmax_t>(size.AsInt64()), md5.AsString()} : Written{});
+                    add(path, {ContentIn(entry), entry.IsObject() ? ContentIn(entry["writing"]) : std::nullopt});
                 }
             } else {
                 throw DataError(fmt::format("the files of \"{}\" are neither a list nor an object", kind));
             }
         }
     } catch (const DataError& failure) {
-        throw DataError(fmt::format("{}: {}", file.string(), failure.what()));
+        throw DataError(fmt::format("{}: {}", mHandle->Shown(kRecordName).string(), failure.what()));
     }
 }
 
 void OutputFolder::WriteRecord() const {
+    const auto toJson = [](const Content& content) {
+        return Json::Members{{"size", static_cast<int64_t>(content.size)}, {"md5", content.md5}};
+    };
     Json::Members kinds;
     for (const auto& [kind, files] : mRecord) {
         Json::Members entries;
-        for (const auto& [path, written] : files) {
-            Json::Members entry;
-            if (written.size) entry = {{"size", static_cast<int64_t>(*written.size)}, {"md5", written.md5}};
-            entries.emplace_back(path, std::move(entry));
+        for (const auto& [path, entry] : files) {
+            Json::Members members = entry.written ? toJson(*entry.written) : Json::Members();
+            if (entry.writing) members.emplace_back("writing", toJson(*entry.writing));
+            entries.emplace_back(path, std::move(members));
         }
         kinds.emplace_back(kind, std::move(entries));
     }
-    ReplaceFile(mFolder / kRecordName, ToBytes(Json(std::move(kinds)).ToText(1)));
+    mHandle->Replace(kRecordName, ToBytes(Json(std::move(kinds)).ToText(1)), true);
 }
 
-bool OutputFolder::IsNamed(const std::string& path) const {
-    return std::ranges::any_of(mRecord, [&](const auto& kind) { return kind.second.contains(path); });
+bool OutputFolder::IsNamed(const std::string& path, const std::string* except) const {
+    return std::ranges::any_of(
+        mRecord, [&](const auto& kind) { return (!except || kind.first != *except) && kind.second.contains(path); });
+}
+
+std::optional<OutputFolder::Way> OutputFolder::Reach(const std::string& path) const {
+    const auto parts = PartsOf(path);
+    if (!parts) return std::nullopt;
+    Way way;
+    for (size_t i = 0; i + 1 < parts->size(); ++i) {
+        std::optional<FolderHandle> next = (way.empty() ? *mHandle : way.back()).Child((*parts)[i]);
+        if (!next) return std::nullopt;
+        way.push_back(std::move(*next));
+    }
+    return way;
+}
+
+std::optional<Bytes> OutputFolder::ReadAt(const std::string& path) const {
+    const std::optional<Way> way = Reach(path);
+    if (!way) return std::nullopt;
+    return (way->empty() ? *mHandle : way->back()).Read(PartsOf(path)->back());
 }
 
 void OutputFolder::Plan(const Outputs& outputs) {
     mRemoved.clear();
     mLeft.clear();
+    mGone.clear();
     if (mKeepsEarlier) return;
-    const Files earlier = std::exchange(mRecord[mKind], {});
-    for (const auto& [path, written] : earlier) {
+    for (const auto& [path, written] : mRecord[mKind]) {
         // Written again, or another kind of run counts on it.
-        if (outputs.contains(path) || IsNamed(path)) continue;
-        const std::optional<fs::path> file = OwnFile(mFolder, path);
-        if (!file) continue;
-        std::error_code failure;
-        const bool unchanged = written.size && fs::file_size(*file, failure) == *written.size && !failure &&
-                               Hashes::MD5Buffer(ReadFile(*file).value_or(Bytes())) == written.md5;
-        (unchanged ? mRemoved : mLeft).insert(path);
-    }
-    mRecord[mKind] = earlier;
-}
-
-bool OutputFolder::WillBeGone(const fs::path& file, const std::string& path) const {
-    std::error_code failure;
-    const fs::file_status status = fs::symlink_status(file, failure);
-    if (fs::is_regular_file(status)) return mRemoved.contains(path);
-    if (!fs::is_directory(status) || fs::is_empty(file, failure)) return false;
-    for (const fs::directory_entry& child : fs::directory_iterator(file, failure)) {
-        if (!WillBeGone(child.path(), path + "/" + child.path().filename().string())) return false;
-    }
-    return !failure;
-}
-
-void OutputFolder::CheckPath(const std::string& path) const {
-    const auto parts = PartsOf(path);
-    fs::path file = mFolder;
-    std::string way;
-    for (size_t i = 0; i < parts->size(); ++i) {
-        file /= (*parts)[i];
-        way += "/" + std::string((*parts)[i]);
-        const bool isLast = i + 1 == parts->size();
-        std::error_code failure;
-        const fs::file_status status = fs::symlink_status(file, failure);
-        if (!fs::exists(status)) return;
-        if (fs::is_symlink(status)) Refuse(file, "ferro-pack writes nothing through a link, nor over one");
-        if (!isLast && fs::is_directory(status)) continue;
-        if (WillBeGone(file, way)) return;
-        if (!isLast) Refuse(file, "a folder of the output would take its place");
-        if (fs::is_directory(status)) Refuse(file, "a file of the output would take this folder's place");
-        if (!IsNamed(path)) Refuse(file, "ferro-pack did not write this file and does not replace it");
+        if (outputs.contains(path) || IsNamed(path, &mKind) || !PartsOf(path)) continue;
+        std::optional<Bytes> content;
+        try {
+            content = ReadAt(path);
+        } catch (const std::system_error&) {
+            // One that cannot be read cannot be shown to be unchanged.
+            mLeft.insert(path);
+            continue;
+        }
+        if (!content) {
+            mGone.insert(path);
+        } else {
+            (written.Holds(*content) ? mRemoved : mLeft).insert(path);
+        }
     }
 }
 
-void OutputFolder::Check(const Outputs& outputs) {
+bool OutputFolder::IsLeftSideFile(const std::string& path) const {
+    const std::string_view folder = ParentOf(path);
+    const std::optional<std::string> owner = SideFileOwner(std::string_view(path).substr(folder.size() + 1));
+    if (!owner) return false;
+    const std::string named = fmt::format("{}/{}", folder, *owner);
+    return mWrites.contains(named) || IsNamed(named) || named == fmt::format("/{}", kRecordName);
+}
+
+bool OutputFolder::WillBeGone(const FolderHandle& folder, const std::string& name, const std::string& path) const {
+    const std::optional<struct stat> status = folder.Status(name);
+    if (!status) return true;
+    if (S_ISREG(status->st_mode)) return mRemoved.contains(path) || IsLeftSideFile(path);
+    const std::optional<FolderHandle> child = S_ISDIR(status->st_mode) ? folder.Child(name) : std::nullopt;
+    if (!child) return false;
+    const std::vector<std::string> names = child->List();
+    return !names.empty() && std::ranges::all_of(names, [&](const std::string& entry) {
+        return WillBeGone(*child, entry, path + "/" + entry);
+    });
+}
+
+void OutputFolder::Refuse(const FolderHandle& folder, const std::string& name, std::string_view reason) const {
+    const std::string whatToDo = mFilledWithoutRecord ? fmt::format(kEmptyItOnce, mFolder.string()) : kWhatToDo;
+    throw DataError(fmt::format("{}: {}; {}", folder.Shown(name).string(), reason, whatToDo));
+}
+
+void OutputFolder::CheckPath(const std::string& path, ByteView content) {
+    const std::vector<std::string> parts = *PartsOf(path);
+    Way way;
+    std::string reached;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const FolderHandle& folder = way.empty() ? *mHandle : way.back();
+        const std::string& name = parts[i];
+        reached += "/" + name;
+        const bool isLast = i + 1 == parts.size();
+        const std::optional<struct stat> status = folder.Status(name);
+        if (!status) return;
+        if (S_ISLNK(status->st_mode)) Refuse(folder, name, kThroughALink);
+        if (!isLast && S_ISDIR(status->st_mode)) {
+            std::optional<FolderHandle> next = folder.Child(name);
+            if (!next) Refuse(folder, name, kThroughALink);
+            way.push_back(std::move(*next));
+            continue;
+        }
+        if (WillBeGone(folder, name, reached)) return;
+        if (!isLast) Refuse(folder, name, "a folder of the output would take its place");
+        if (S_ISDIR(status->st_mode)) Refuse(folder, name, "a file of the output would take this folder's place");
+        // A file that holds what this run writes is its own, whatever the record says: a run may have been cut short
+        // before it wrote the record again.
+        const auto holds = [&] {
+            const std::optional<Bytes> standing = folder.Read(name);
+            return standing && standing->size() == content.size() &&
+                   std::memcmp(standing->data(), content.data(), content.size()) == 0;
+        };
+        if (!IsNamed(path) && !holds()) Refuse(folder, name, kNotOurs);
+        mReplaced.insert(path);
+    }
+}
+
+void OutputFolder::CheckNames(const Outputs& outputs) const {
+    const size_t longest = LongestName(mHandle ? *mHandle : *mAbove);
+    for (const std::string& name : mMissing) {
+        if (name.size() > longest) {
+            throw DataError(fmt::format("{}: the name {} is too long: the folder takes names of up to {} bytes",
+                                        mFolder.string(), name, longest));
+        }
+    }
     for (const auto& [path, content] : outputs) {
         // Such a name would make the record unreadable.
         if (HoldsControlCharacters(path)) {
             throw DataError(fmt::format("{}: its name holds a control character", Printable(path)));
         }
-        if (!PartsOf(path)) throw DataError(fmt::format("{}: no file below {} has this name", path, mFolder.string()));
+        const auto parts = PartsOf(path);
+        if (!parts) throw DataError(fmt::format("{}: no file below {} has this name", path, mFolder.string()));
+        // The file is written first under the name of its side file.
+        for (size_t i = 0; i < parts->size(); ++i) {
+            const std::string& part = (*parts)[i];
+            const size_t length = i + 1 == parts->size() ? LongestSideFileName(part) : part.size();
+            if (length <= longest) continue;
+            throw DataError(
+                fmt::format("{}{}: the name is too long: the folder takes names of up to {} bytes, and "
+                            "ferro-pack needs {} for it",
+                            mFolder.string(), path, longest, length));
+        }
     }
-    if (mLock < 0) return;
+}
+
+void OutputFolder::Check(const Outputs& outputs) {
+    CheckNames(outputs);
+    if (!mHandle) return;
     ReadRecord();
+    mWrites.clear();
+    for (const auto& [path, content] : outputs) mWrites.insert(path);
     Plan(outputs);
-    for (const auto& [path, content] : outputs) CheckPath(path);
+    mFilledWithoutRecord = !mHasRecord && std::ranges::any_of(mWrites, [&](const std::string& path) {
+        return IsList(path) && ReadAt(path).has_value();
+    });
+    mReplaced.clear();
+    for (const auto& [path, content] : outputs) CheckPath(path, content);
+}
+
+void OutputFolder::RemoveLeftSideFiles() const {
+    std::set<std::string> folders = {""};
+    for (const auto& [kind, files] : mRecord) {
+        for (const auto& [path, entry] : files) folders.emplace(ParentOf(path));
+    }
+    for (const std::string& path : mWrites) folders.emplace(ParentOf(path));
+    for (const std::string& folder : folders) {
+        // The way to a file in it ends with the folder itself.
+        const std::optional<Way> way = Reach(folder + "/-");
+        if (!way) continue;
+        const FolderHandle& handle = way->empty() ? *mHandle : way->back();
+        for (const std::string& name : handle.List()) {
+            if (IsLeftSideFile(folder + "/" + name)) handle.RemoveFile(name);
+        }
+    }
+}
+
+void OutputFolder::RemoveEmptied(const std::string& path, const Way& way) const {
+    const std::vector<std::string> parts = *PartsOf(path);
+    for (size_t i = way.size(); i-- > 0;) {
+        const FolderHandle& holder = i == 0 ? *mHandle : way[i - 1];
+        if (!holder.RemoveIfEmpty(parts[i])) return;
+    }
+}
+
+void OutputFolder::RemoveEarlier() {
+    Files& files = mRecord[mKind];
+    for (const std::string& path : mRemoved) {
+        const Written& written = files.at(path);
+        const std::optional<Way> way = Reach(path);
+        const FolderHandle* holder = !way ? nullptr : way->empty() ? &*mHandle : &way->back();
+        // What it holds now, since it was looked at before.
+        if (holder && holder->RemoveIf(PartsOf(path)->back(), [&](ByteView now) { return written.Holds(now); })) {
+            RemoveEmptied(path, *way);
+        } else {
+            mLeft.insert(path);
+        }
+        files.erase(path);
+    }
+    for (const std::string& path : mGone) {
+        if (const std::optional<Way> way = Reach(path)) RemoveEmptied(path, *way);
+    }
+}
+
+void OutputFolder::WriteAt(const std::string& path, ByteView content) const {
+    const std::vector<std::string> parts = *PartsOf(path);
+    std::optional<FolderHandle> folder;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        const FolderHandle& holder = folder ? *folder : *mHandle;
+        // Put there since the check, for the handle refuses to go through it anyway.
+        const std::optional<struct stat> status = holder.Status(parts[i]);
+        if (status && S_ISLNK(status->st_mode)) {
+            throw DataError(fmt::format("{}: {}", holder.Shown(parts[i]).string(), kThroughALink));
+        }
+        folder = holder.MakeChild(parts[i]);
+    }
+    (folder ? *folder : *mHandle).Replace(parts.back(), content, mReplaced.contains(path));
 }
 
 void OutputFolder::Write(const Outputs& outputs) {
     Check(outputs);
-    if (mLock < 0) {
-        fs::create_directories(mFolder);
-        Lock();
+    if (!mHandle) {
+        MakeFolder();
         // Another run may have come first.
         Check(outputs);
     }
+    RemoveLeftSideFiles();
 
+    std::map<std::string, Content> contents;
+    for (const auto& [path, content] : outputs) contents[path] = Content::Of(content);
     Files& files = mRecord[mKind];
     Files next = mKeepsEarlier ? files : Files();
     for (const std::string& path : mRemoved) next[path] = files.at(path);
-    for (const auto& [path, content] : outputs) next[path] = {content.size(), Hashes::MD5Buffer(content)};
-    files = std::move(next);
-    // Until the run is over the record names both, so that a run cut short leaves nothing behind unnamed.
-    WriteRecord();
-    for (const std::string& path : mRemoved) {
-        Remove(mFolder / path.substr(1), PartsOf(path)->size());
-        files.erase(path);
+    for (const auto& [path, content] : contents) {
+        next[path].written = files.contains(path) ? files.at(path).written : std::nullopt;
     }
-    for (const auto& [path, content] : outputs) ReplaceFile(mFolder / path.substr(1), content);
+    files = std::move(next);
+    // Until the files are written, the record names what they hold and what they will hold, for every kind of run
+    // that counts on them, so that a run cut short leaves nothing behind that the next one does not know as its own.
+    for (auto& [kind, entries] : mRecord) {
+        for (const auto& [path, content] : contents) {
+            if (const auto entry = entries.find(path); entry != entries.end()) entry->second.writing = content;
+        }
+    }
+    WriteRecord();
+    RemoveEarlier();
+    for (const auto& [path, content] : outputs) WriteAt(path, content);
+    for (auto& [kind, entries] : mRecord) {
+        for (const auto& [path, content] : contents) {
+            if (const auto entry = entries.find(path); entry != entries.end()) entry->second = {content, std::nullopt};
+        }
+    }
     WriteRecord();
 
     if (!mLeft.empty()) {
-        std::vector<std::string> files;
-        for (const std::string& path : mLeft) files.push_back((mFolder / path.substr(1)).string());
+        std::vector<std::string> left;
+        for (const std::string& path : mLeft) left.push_back((mFolder / path.substr(1)).string());
         EngineLog::Warning(
-            "ferro-pack: left in place, since they changed after ferro-pack wrote them or the record "
-            "does not say what it wrote: {}",
-            fmt::join(files, ", "));
+            "ferro-pack: left in place, since they changed after ferro-pack wrote them, the record "
+            "does not say what it wrote, or a link now stands on their way: {}",
+            fmt::join(left, ", "));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Sources.h"
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <set>
@@ -66,27 +67,30 @@ std::vector<ZipFile> ReadBuiltInShaders() {
     return files;
 }
 
-/// Whether either of two full paths lies in the other, or they are the same.
-bool Overlap(const fs::path& a, const fs::path& b) {
-    const auto [atA, atB] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-    return atA == a.end() || atB == b.end();
+bool Contains(const std::vector<FolderId>& ids, const std::optional<FolderId>& id) {
+    return id && std::ranges::count(ids, *id) > 0;
 }
 
-/// `way` holds the real paths of the folders from the root down to `folder`.
-std::optional<fs::path> FindLinkBelow(const fs::path& folder, std::vector<fs::path>& way, const fs::path& output) {
+/// `way` holds the folders from the top down to `folder`.
+std::optional<Reaching> FindBelow(const fs::path& folder, std::vector<FolderId>& way,
+                                  const std::vector<FolderId>& around, const std::optional<FolderId>& output) {
     for (const fs::path& child : ListFolder(folder)) {
+        const std::optional<FolderId> id = IdOf(child);
+        if (!id) continue;
         std::error_code failure;
-        if (!fs::is_directory(child, failure)) continue;
-        const fs::path real = fs::canonical(child, failure);
-        if (failure) Reject(child, failure.message());
-        if (fs::is_symlink(child, failure)) {
-            if (Overlap(real, output)) return child;
-            if (std::ranges::count(way, real) > 0) {
-                Reject(child, fmt::format("this link leads back to {}, which holds it", real.string()));
-            }
+        const bool isLink = fs::is_symlink(child, failure);
+        if (Contains(around, id)) return Reaching{child, isLink};
+        if (isLink) {
+            const fs::path real = fs::canonical(child, failure);
+            if (failure) Reject(child, failure.message());
+            if (Contains(IdsAround(real), output)) return Reaching{child, isLink};
         }
-        way.push_back(real);
-        const std::optional<fs::path> found = FindLinkBelow(child, way, output);
+        if (Contains(way, id)) {
+            Reject(child, fmt::format("this {} leads back to {}, which holds it", isLink ? "link" : "folder",
+                                      fs::canonical(child, failure).string()));
+        }
+        way.push_back(*id);
+        const std::optional<Reaching> found = FindBelow(child, way, around, output);
         way.pop_back();
         if (found) return found;
     }
@@ -199,11 +203,26 @@ std::vector<fs::path> ListFolder(const fs::path& folder) {
     return children;
 }
 
-std::optional<fs::path> FindLinkReaching(const fs::path& folder, const fs::path& output) {
-    std::error_code failure;
-    std::vector<fs::path> way = {fs::canonical(folder, failure)};
-    if (failure) Reject(folder, failure.message());
-    return FindLinkBelow(folder, way, output);
+std::optional<FolderId> IdOf(const fs::path& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;
+    return FolderId{status.st_dev, status.st_ino};
+}
+
+std::vector<FolderId> IdsAround(const fs::path& path) {
+    std::vector<FolderId> ids;
+    for (fs::path way = path;; way = way.parent_path()) {
+        if (const std::optional<FolderId> id = IdOf(way)) ids.push_back(*id);
+        if (way == way.parent_path() || way.empty()) return ids;
+    }
+}
+
+std::optional<Reaching> FindFolderReaching(const fs::path& folder, const std::vector<FolderId>& around,
+                                           const std::optional<FolderId>& output) {
+    const std::optional<FolderId> top = IdOf(folder);
+    if (!top) Reject(folder, "it is no folder");
+    std::vector<FolderId> way = {*top};
+    return FindBelow(folder, way, around, output);
 }
 
 std::vector<ZipFile> ReadTree(const fs::path& folder) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -14,10 +16,29 @@ Bytes ReadSource(const std::filesystem::path& file);
 /// What a folder holds, sorted by name, hidden files aside.
 std::vector<std::filesystem::path> ListFolder(const std::filesystem::path& folder);
 
-/// The first link below the folder, followed as packing follows links, that leads into `output` (a full path through
-/// no link) or to a folder that holds it. Refuses a link that leads back to a folder that holds it.
-std::optional<std::filesystem::path> FindLinkReaching(const std::filesystem::path& folder,
-                                                      const std::filesystem::path& output);
+/// A folder by device and inode, which every way to it shares: links, and bind mounts too.
+struct FolderId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    auto operator<=>(const FolderId&) const = default;
+};
+
+/// None where the path leads to no folder.
+std::optional<FolderId> IdOf(const std::filesystem::path& path);
+
+/// The folder, if it is there, and every folder that holds it; `path` is a full path through no link.
+std::vector<FolderId> IdsAround(const std::filesystem::path& path);
+
+struct Reaching {
+    std::filesystem::path path;
+    bool isLink = false;
+};
+
+/// The first folder below `folder`, walked as packing walks it, that is the output or holds it (`around`, as IdsAround
+/// gives it), or that, reached through a link, lies inside the output. Refuses a link that leads back to a folder that
+/// holds it.
+std::optional<Reaching> FindFolderReaching(const std::filesystem::path& folder, const std::vector<FolderId>& around,
+                                           const std::optional<FolderId>& output);
 
 /// Every file below the folder, named relative to it and sorted.
 std::vector<ZipFile> ReadTree(const std::filesystem::path& folder);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <tuple>
 
+#include "FolderHandle.h"
+#include "Names.h"
 #include "Packer.h"
 #include "Sources.h"
 
@@ -16,22 +18,21 @@ constexpr int kRefused = 1;
 constexpr int kWrongCall = 2;
 
 int Complain(std::string_view problem, int status) {
-    fmt::print(stderr, "ferro-pack: {}\n", problem);
+    // A name given may hold a line break.
+    fmt::print(stderr, "ferro-pack: {}\n", ferro::Printable(problem));
     return status;
 }
 
+/// The full path through no link that the system reads the path as, the part that is not there yet included, so that
+/// every check and every write go to the one folder that it finds now.
 fs::path Resolved(const fs::path& path) {
     std::error_code failure;
-    const fs::path resolved = fs::weakly_canonical(fs::absolute(path, failure), failure);
-    if (failure) return path.lexically_normal();
+    const fs::path full = fs::absolute(path, failure);
+    const fs::path resolved = fs::weakly_canonical(full, failure);
+    // Leaving the path to the system keeps its reading of it, unlike a lexical one.
+    if (failure) return full;
     // A trailing separator would leave an empty last part.
     return resolved.has_filename() ? resolved : resolved.parent_path();
-}
-
-bool LiesIn(const fs::path& inner, const fs::path& outer) {
-    const fs::path a = Resolved(inner);
-    const fs::path b = Resolved(outer);
-    return std::mismatch(b.begin(), b.end(), a.begin(), a.end()).first == b.end();
 }
 
 /// A platform names folders of OUT, and is part of what OUT's record calls the run.
@@ -58,34 +59,44 @@ void CheckIsFolder(const char* name, const fs::path& path) {
     }
 }
 
-/// An output that is, holds or lies in a source would be packed into itself, or overwrite what it is made of.
-void CheckApart(const char* outName, const fs::path& output, const char* name, const fs::path& folder) {
-    if (Resolved(output) == Resolved(folder)) {
-        throw CLI::ValidationError(fmt::format("{} and {} are the same folder, {}", outName, name, folder.string()));
-    }
-    if (LiesIn(output, folder)) {
-        throw CLI::ValidationError(outName,
-                                   fmt::format("{} lies inside {} {}", output.string(), name, folder.string()));
-    }
-    if (LiesIn(folder, output)) {
-        throw CLI::ValidationError(outName,
-                                   fmt::format("{} {} lies inside {}", name, folder.string(), output.string()));
-    }
-    if (const std::optional<fs::path> link = ferro::FindLinkReaching(folder, Resolved(output))) {
+/// An output that is, holds or lies in a source would be packed into itself, or overwrite what it is made of. The
+/// folders are told apart by what they are, not by their names, so that no link or mount hides one in the other.
+void CheckApart(const char* outName, const fs::path& shownOutput, const fs::path& output, const char* name,
+                const fs::path& shownFolder, const fs::path& folder) {
+    const std::vector<ferro::FolderId> aroundOutput = ferro::IdsAround(output);
+    const std::optional<ferro::FolderId> outputId = ferro::IdOf(output);
+    const std::optional<ferro::FolderId> folderId = ferro::IdOf(folder);
+    const auto contains = [](const std::vector<ferro::FolderId>& ids, const std::optional<ferro::FolderId>& id) {
+        return id && std::ranges::count(ids, *id) > 0;
+    };
+    if (outputId && outputId == folderId) {
         throw CLI::ValidationError(
-            outName, fmt::format("{} in {} is a link that reaches {}", link->string(), name, output.string()));
+            fmt::format("{} and {} are the same folder, {}", outName, name, shownFolder.string()));
+    }
+    if (contains(aroundOutput, folderId)) {
+        throw CLI::ValidationError(
+            outName, fmt::format("{} lies inside {} {}", shownOutput.string(), name, shownFolder.string()));
+    }
+    if (contains(ferro::IdsAround(folder), outputId)) {
+        throw CLI::ValidationError(
+            outName, fmt::format("{} {} lies inside {}", name, shownFolder.string(), shownOutput.string()));
+    }
+    if (const auto found = ferro::FindFolderReaching(folder, aroundOutput, outputId)) {
+        throw CLI::ValidationError(outName,
+                                   fmt::format("{} in {} is a {} that reaches {}", found->path.string(), name,
+                                               found->isLink ? "link" : "mounted folder", shownOutput.string()));
     }
 }
 
 /// What CLI11 leaves to the program, in the order of the command line's parts, so that a wrong option is named first.
-/// Throws DataError for a source that cannot be walked.
-void CheckCall(const ferro::PackOptions& options) {
+/// Puts in the folders' places the full paths that they have now. Throws DataError for a source that cannot be walked.
+void CheckCall(ferro::PackOptions& options) {
     if (options.source.empty()) throw CLI::RequiredError("SOURCE");
     if (options.output.empty()) throw CLI::RequiredError("OUT");
-    std::vector<std::pair<std::string, fs::path>> folders{{"SOURCE", options.source}};
-    for (const fs::path& overlay : options.overlays) folders.emplace_back("--over", overlay);
+    std::vector<std::pair<std::string, fs::path*>> folders{{"SOURCE", &options.source}};
+    for (fs::path& overlay : options.overlays) folders.emplace_back("--over", &overlay);
     for (const auto& [name, folder] : folders) {
-        if (const std::string wrong = CLI::ExistingDirectory(folder.string()); !wrong.empty()) {
+        if (const std::string wrong = CLI::ExistingDirectory(folder->string()); !wrong.empty()) {
             throw CLI::ValidationError(name, wrong);
         }
     }
@@ -98,16 +109,26 @@ void CheckCall(const ferro::PackOptions& options) {
         if (path.empty()) continue;
         if (const std::string wrong = exists(path.string()); !wrong.empty()) throw CLI::ValidationError(name, wrong);
     }
-    for (const auto& [outName, output] : {std::pair{"OUT", options.output}, std::pair{"--web", options.webBuiltIn}}) {
-        if (output.empty()) continue;
-        CheckIsFolder(outName, output);
-        for (const auto& [name, folder] : folders) CheckApart(outName, output, name.c_str(), folder);
+    // Its shaders go into the package, so it is a source too.
+    if (!options.shaders.empty()) folders.emplace_back("--shaders", &options.shaders);
+    std::vector<std::pair<std::string, fs::path*>> outputs{{"OUT", &options.output}};
+    if (!options.webBuiltIn.empty()) outputs.emplace_back("--web", &options.webBuiltIn);
+    for (const auto& [outName, output] : outputs) CheckIsFolder(outName.c_str(), *output);
+
+    std::vector<fs::path> shown;
+    for (const auto& [name, folder] : folders) shown.push_back(std::exchange(*folder, Resolved(*folder)));
+    for (const auto& [outName, output] : outputs) {
+        const fs::path shownOutput = std::exchange(*output, Resolved(*output));
+        for (size_t i = 0; i < folders.size(); ++i) {
+            CheckApart(outName.c_str(), shownOutput, *output, folders[i].first.c_str(), shown[i], *folders[i].second);
+        }
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    ferro::RemoveSideFileOnSignals();
     ferro::PackOptions options;
     CLI::App app("Packs a content folder for ferro-client.", "ferro-pack");
     app.add_option("SOURCE", options.source, "The content folder");

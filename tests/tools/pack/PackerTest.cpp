@@ -1,6 +1,12 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -51,6 +57,77 @@ protected:
         ChildProcess pack("ferro-pack", std::move(arguments));
         const int status = pack.AwaitExit();
         return {status, pack.Output()};
+    }
+
+    /// Runs the program, and calls `act` with it and its id at the first event of `mask` in the folder `watched` for
+    /// an entry whose name begins with `prefix`: while it reads a file, or just after it made one. Returns as Run does.
+    static std::pair<int, std::string> RunActingAt(std::vector<std::string> arguments, const std::string& watched,
+                                                   uint32_t mask, std::string_view prefix,
+                                                   const std::function<void(ChildProcess&, pid_t)>& act) {
+        const int events = inotify_init1(IN_CLOEXEC);
+        EXPECT_GE(inotify_add_watch(events, watched.c_str(), mask), 0) << watched;
+        ChildProcess pack("ferro-pack", std::move(arguments));
+        // The one child of this thread.
+        pid_t id = 0;
+        std::ifstream(fmt::format("/proc/self/task/{}/children", gettid())) >> id;
+        bool seen = false;
+        alignas(inotify_event) char buffer[4096];
+        for (pollfd wanted{.fd = events, .events = POLLIN}; !seen && poll(&wanted, 1, 30'000) > 0;) {
+            const ssize_t length = read(events, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < length && !seen;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                seen = event->len > 0 && std::string_view(event->name).starts_with(prefix);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        close(events);
+        EXPECT_TRUE(seen) << prefix;
+        if (seen) act(pack, id);
+        const int status = pack.AwaitExit();
+        return {status, pack.Output()};
+    }
+
+    /// Runs the program as Run does, where no file that it writes may grow beyond `limit` bytes.
+    static std::pair<int, std::string> RunWritingAtMost(std::vector<std::string> arguments, rlim_t limit) {
+        rlimit size{};
+        rlimit core{};
+        getrlimit(RLIMIT_FSIZE, &size);
+        getrlimit(RLIMIT_CORE, &core);
+        // The program takes both on. One that the limit ends leaves no core behind.
+        const rlimit limited{limit, size.rlim_max};
+        const rlimit noCore{0, core.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limited);
+        setrlimit(RLIMIT_CORE, &noCore);
+        ChildProcess pack("ferro-pack", std::move(arguments));
+        setrlimit(RLIMIT_FSIZE, &size);
+        setrlimit(RLIMIT_CORE, &core);
+        const int status = pack.AwaitExit();
+        return {status, pack.Output()};
+    }
+
+    /// Stops the program and returns once it is stopped, true then; false where it has ended first. A file that it
+    /// writes as it stops has been written, and not renamed.
+    static bool Stop(ChildProcess& pack, pid_t id) {
+        pack.Signal(SIGSTOP);
+        for (int wait = 0; wait < 10'000; ++wait) {
+            std::string state;
+            std::ifstream stat(fmt::format("/proc/{}/stat", id));
+            stat.ignore(std::numeric_limits<std::streamsize>::max(), ')');
+            if (!(stat >> state) || state == "Z") return false;
+            if (state == "T") return true;
+            usleep(1000);
+        }
+        ADD_FAILURE() << "ferro-pack neither stopped nor ended";
+        return false;
+    }
+
+    /// The side files, `NAME.PID.part`, below the folder.
+    std::vector<std::string> SideFiles(std::string_view below) const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / below)) {
+            if (entry.path().extension() == ".part") found.push_back(entry.path().lexically_relative(folder.Path()));
+        }
+        return found;
     }
 
     /// Every file's content (or digest), link's target and folder below the temporary folder, links not followed.
@@ -364,6 +441,7 @@ TEST_F(PackerTest, AWrongCallEndsWithTwoAndNamesWhatIsWrong) {
     fs::create_directory_symlink(folder / "holder", folder / "above/sub/holder");
     folder.Write("cycle/sub/a.txt", "");
     fs::create_directory_symlink(folder / "cycle", folder / "cycle/sub/up");
+    folder.Write("shaders/Copy.shader", "");
 
     const std::string game = folder / "game";
     struct Case {
@@ -396,9 +474,12 @@ TEST_F(PackerTest, AWrongCallEndsWithTwoAndNamesWhatIsWrong) {
         {{folder / "looped", folder / "holder/packed"}, "looped/loop"},
         {{folder / "above", folder / "holder/packed"}, "above/sub/holder"},
         {{folder / "cycle", folder / "out"}, "cycle/sub/up", 1},
+        // The shader library's bundle would take in what was packed before.
+        {{game, folder / "shaders/out", "--shaders", folder / "shaders"}, "inside"},
+        {{game, folder / "par", "--shaders", folder / "par/misc"}, "inside"},
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
-    for (const char* platform : {"../../esc", "", ".", "..", "/abs", "a/b", "two words", ".hidden"}) {
+    for (const char* platform : {"../../esc", "", ".", "..", "/abs", "a/b", "two words", ".hidden", "a\nb"}) {
         all.push_back({{game, folder / "out", "--platform", platform}, "--platform"});
     }
     const auto before = Snapshot();
@@ -530,6 +611,210 @@ TEST_F(PackerTest, ModelsThatShowNothingOrPicturesThatAreNotReadAreNamedOnceEach
     for (const char* named : {"unread.gltf", "empty.gltf", "bare.gltf", "image/webp", "image/x-foo"}) {
         EXPECT_EQ(count(named), 1) << named << ": " << output;
     }
+}
+
+TEST_F(PackerTest, OutIsTheFolderThatTheSystemFindsByItsName) {
+    namespace fs = std::filesystem;
+    folder.Write("gameA/misc/onlyA.txt", "A");
+    folder.Write("gameB/misc/b.txt", "B");
+    fs::create_directories(folder / "elsewhere/dir");
+    fs::create_directory_symlink(folder / "elsewhere/dir", folder / "lnk");
+    ASSERT_EQ(Run({folder / "gameA", folder / "dist"}).first, 0);
+
+    // "lnk/.." is the folder that holds elsewhere/dir, not the one that holds lnk.
+    const auto [status, output] = Run({folder / "gameB", folder / "lnk/../dist"});
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(folder.Read("elsewhere/dist/misc/b.txt"), "B");
+    EXPECT_EQ(folder.Read("dist/misc/onlyA.txt"), "A");
+    EXPECT_FALSE(folder.Has("dist/misc/b.txt"));
+
+    // So is it when OUT's name seems to lie inside SOURCE.
+    folder.Write("s/a.txt", "a");
+    for (int run = 0; run < 2; ++run) EXPECT_EQ(Run({folder / "s", folder / "lnk/../s/out"}).first, 0);
+    EXPECT_EQ(std::distance(fs::recursive_directory_iterator(folder / "s"), {}), 1);
+    EXPECT_EQ(folder.Read("elsewhere/s/out/a.txt"), "a");
+}
+
+TEST_F(PackerTest, ALinkMadeDuringARunIsNotFollowed) {
+    namespace fs = std::filesystem;
+    const std::string big(size_t{32} << 20, 'b');
+    folder.Write("user/a.txt", "MINE");
+    folder.Write("first/misc/a.txt", "OLD");
+    folder.Write("first/old.bin", big);
+    const auto swap = [&](std::string_view out) {
+        // Where the run has ended before, nothing is left to show.
+        return [&, out = std::string(out)](ChildProcess& pack, pid_t id) {
+            Stop(pack, id);
+            fs::rename(folder / (out + "/misc"), folder / (out + "-misc"));
+            fs::create_directory_symlink(folder / "user", folder / (out + "/misc"));
+            pack.Signal(SIGCONT);
+        };
+    };
+
+    // Taking misc/a.txt away: it has been looked at when the run reads old.bin, which goes too.
+    ASSERT_EQ(Run({folder / "first", folder / "out"}).first, 0);
+    folder.Write("second/c.txt", "c");
+    RunActingAt({folder / "second", folder / "out"}, folder / "out", IN_OPEN, "old.bin", swap("out"));
+    EXPECT_EQ(folder.Read("user/a.txt"), "MINE");
+
+    // Writing misc/a.txt, after big.bin.
+    folder.Write("user/a.txt", "MINE");
+    ASSERT_EQ(Run({folder / "first", folder / "again"}).first, 0);
+    folder.Write("third/big.bin", big);
+    folder.Write("third/misc/a.txt", "NEW");
+    RunActingAt({folder / "third", folder / "again"}, folder / "again", IN_CREATE, "big.bin.", swap("again"));
+    EXPECT_EQ(folder.Read("user/a.txt"), "MINE");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "user"), {}), 1);
+}
+
+TEST_F(PackerTest, AFileThatFerroPackWroteStaysItsOwn) {
+    namespace fs = std::filesystem;
+    const std::vector<std::string> package = {folder / "source", folder / "out"};
+    std::vector<std::string> server = package;
+    server.push_back("--server");
+    const auto run = [&](const std::vector<std::string>& arguments) {
+        const auto [status, output] = Run(arguments);
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_EQ(output, "");
+    };
+
+    // A package and an update server's files in one folder, while a.txt changes, goes and comes back.
+    folder.Write("source/a.txt", "1");
+    run(package);
+    run(server);
+    folder.Write("source/a.txt", "2");
+    run(package);
+    fs::remove(folder / "source/a.txt");
+    run(package);
+    run(server);
+    EXPECT_FALSE(folder.Has("out/a.txt"));
+    folder.Write("source/a.txt", "3");
+    run(package);
+    EXPECT_EQ(folder.Read("out/a.txt"), "3");
+
+    // A run cut short after it wrote the record, and before it wrote b.txt again, which then goes.
+    const std::vector<std::string> cut = {folder / "source", folder / "cut"};
+    folder.Write("source/b.txt", "old");
+    run(cut);
+    folder.Write("source/a.bin", std::string(size_t{2} << 20, 'a'));
+    folder.Write("source/b.txt", "new");
+    // a.bin is written first, and is more than the run may write.
+    const auto [status, output] = RunWritingAtMost(cut, 1 << 20);
+    EXPECT_NE(status, 0) << output;
+    EXPECT_EQ(folder.Read("cut/b.txt"), "old");
+    fs::remove(folder / "source/a.bin");
+    fs::remove(folder / "source/b.txt");
+    run(cut);
+    EXPECT_FALSE(folder.Has("cut/b.txt"));
+    folder.Write("source/b.txt", "back");
+    run(cut);
+    EXPECT_EQ(folder.Read("cut/b.txt"), "back");
+}
+
+TEST_F(PackerTest, SideFilesOfARunCutShortAreTakenAway) {
+    namespace fs = std::filesystem;
+    const std::vector<std::string> arguments = {folder / "source", folder / "out"};
+    folder.Write("source/misc/notes.txt", "n");
+    folder.Write("source/c.txt", "c");
+    folder.Write("source/gone/x.txt", "x");
+    ASSERT_EQ(Run(arguments).first, 0);
+
+    // Ctrl-C while a large file is written; tried again where the run got past it before it stopped.
+    folder.Write("source/misc/movie.mp4", std::string(size_t{64} << 20, 'm'));
+    bool whileWriting = false;
+    for (int attempt = 0; attempt < 5 && !whileWriting; ++attempt) {
+        const auto [status, output] =
+            RunActingAt(arguments, folder / "out/misc", IN_CREATE, "movie.mp4.", [&](ChildProcess& pack, pid_t id) {
+                whileWriting = Stop(pack, id) && !SideFiles("out").empty();
+                pack.Signal(SIGINT);
+                pack.Signal(SIGCONT);
+            });
+        if (whileWriting) {
+            EXPECT_EQ(status, -1) << output;
+        }
+        EXPECT_THAT(SideFiles("out"), testing::IsEmpty());
+    }
+    EXPECT_TRUE(whileWriting);
+
+    // What runs that were killed left beside the files that the record names or the run writes goes, with the folders
+    // that this empties; side files of no such name, and what only looks like one, stay.
+    fs::remove_all(folder / "source/gone");
+    for (const char* left : {"out/misc/movie.mp4.24659.part", "out/assetbundle/android/shader/shaderEX.ferro3d.77.part",
+                             "out/c.txt.31337.part", "out/gone/x.txt.4242.part", "out/.ferro-pack.json.99.part"}) {
+        folder.Write(left, "cut");
+    }
+    const std::vector<std::string> theirs = {"out/mine.txt.123.part", "out/c.txt.part", "out/c.txt.12a.part",
+                                             "out/misc/c.txt.5.part"};
+    for (const std::string& file : theirs) folder.Write(file, "theirs");
+    const auto [again, said] = Run(arguments);
+    EXPECT_EQ(again, 0) << said;
+    EXPECT_THAT(SideFiles("out"), testing::UnorderedElementsAreArray(theirs));
+    EXPECT_FALSE(folder.Has("out/gone"));
+    EXPECT_EQ(folder.Read("out/misc/movie.mp4").size(), size_t{64} << 20);
+}
+
+TEST_F(PackerTest, NamesTooLongToWriteAreRefusedBeforeAnythingIsWritten) {
+    namespace fs = std::filesystem;
+    const std::vector<std::string> arguments = {folder / "source", folder / "out"};
+    folder.Write("source/a.txt", "a");
+    ASSERT_EQ(Run(arguments).first, 0);
+    folder.Write("source/z.txt", "z");
+    // A name that the folder can hold, but not with the side file's ending.
+    const std::string tooLong = folder / ("source/" + std::string(254, 'n'));
+    std::ofstream(tooLong) << "long";
+    const std::vector<std::string> calls[] = {arguments,
+                                              {folder / "source", folder / "out", "--platform", std::string(300, 'p')}};
+    for (const std::vector<std::string>& call : calls) {
+        const auto before = Snapshot();
+        const auto [status, output] = Run(call);
+        EXPECT_EQ(status, 1) << output;
+        EXPECT_THAT(output, HasSubstr("too long"));
+        EXPECT_EQ(std::ranges::count(output, '\n'), 1) << output;
+        EXPECT_EQ(Snapshot(), before);
+        fs::remove(tooLong);
+    }
+    std::ofstream(folder / ("source/" + std::string(230, 'n'))) << "fits";
+    EXPECT_EQ(Run(arguments).first, 0);
+    EXPECT_EQ(folder.Read("out/" + std::string(230, 'n')), "fits");
+}
+
+TEST_F(PackerTest, ARefusalSaysWhatToDo) {
+    namespace fs = std::filesystem;
+    const std::vector<std::string> arguments = {folder / "source", folder / "out"};
+    folder.Write("source/a.txt", "a");
+    ASSERT_EQ(Run(arguments).first, 0);
+    const auto refused = [&](std::string_view named, std::string_view said) {
+        const auto before = Snapshot();
+        const auto [status, output] = Run(arguments);
+        EXPECT_EQ(status, 1) << output;
+        EXPECT_THAT(output, AllOf(HasSubstr(named), HasSubstr(said)));
+        EXPECT_EQ(std::ranges::count(output, '\n'), 1) << output;
+        EXPECT_EQ(Snapshot(), before);
+    };
+
+    // A record that cannot be read is not taken for a missing one.
+    const std::string record = folder / "out/.ferro-pack.json";
+    fs::rename(record, folder / "record");
+    fs::create_directory(record);
+    refused(".ferro-pack.json: ", "cannot be read");
+    fs::remove(record);
+    fs::create_symlink(folder / "record", record);
+    refused(".ferro-pack.json: ", "cannot be read");
+    fs::remove(record);
+    if (geteuid() != 0) {
+        fs::copy_file(folder / "record", record);
+        fs::permissions(record, fs::perms::none);
+        refused(".ferro-pack.json: ", "cannot be read");
+        fs::remove(record);
+    }
+
+    // Without a record, a folder that ferro-pack filled is emptied once; other folders are not.
+    folder.Write("source/a.txt", "changed");
+    refused("out/a.txt: ", "empty it once");
+    folder.Write("theirs/a.txt", "theirs");
+    const auto [status, output] = Run({folder / "source", folder / "theirs"});
+    EXPECT_EQ(status, 1);
+    EXPECT_THAT(output, AllOf(HasSubstr("theirs/a.txt: "), HasSubstr("move it away")));
 }
 
 }  // namespace
