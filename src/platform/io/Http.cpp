@@ -245,13 +245,21 @@ private:
         } else {
             if (Trim(line).empty() && IsFinalAnswer() && !mHeadersWhole) {
                 mHeadersWhole = true;
-                // Nothing asks for an encoding, so the length counts the bytes that the body holds.
-                if (mRequest.boundByContentLength) mContentLength = ContentLengthOf(mResponse);
+                if (mRequest.maxContentLength > 0) TakeContentLength();
             }
             if (mResponse.status == kPartialContent &&
                 !mResponse.GetHeader("Content-Range").starts_with(fmt::format("bytes {}-", mRequest.rangeStart))) {
                 End(HttpOutcome::ConnectionError, "The server sent another range than the one asked for");
             }
+        }
+    }
+
+    void TakeContentLength() {
+        // Nothing asks for an encoding, so the length counts the bytes that the body holds.
+        mContentLength = ContentLengthOf(mResponse);
+        if (mContentLength && *mContentLength > mRequest.maxContentLength) {
+            End(HttpOutcome::ConnectionError, fmt::format("The reply's Content-Length of {} bytes is above {}",
+                                                          *mContentLength, mRequest.maxContentLength));
         }
     }
 
