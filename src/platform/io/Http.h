@@ -12,7 +12,8 @@
 
 #include "platform/engine/base/Bytes.h"
 
-// HTTP and HTTPS. Certificates are checked, redirections are followed, and no proxy is used.
+// HTTP and HTTPS. Certificates are checked, redirections are followed, and no proxy is used. An answer whose header
+// lines, or whose trailers, take more than 300 KiB fails as a ConnectionError.
 namespace ferro {
 
 /// The fields of a POST, in order. It is sent URL-encoded, or as multipart data once it holds a binary part.

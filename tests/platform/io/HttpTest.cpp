@@ -271,6 +271,23 @@ TEST(Http, AnAnswerBoundByItsContentLengthHoldsThatMuchAndOneWithoutTheBound) {
     }
 }
 
+// The library bounds the header lines but not those that follow a body in chunks.
+TEST(Http, TrailersWithoutEndEndTheTransfer) {
+    constexpr uint64_t kTrailerBytes = 16 << 20;
+    TcpServer server;
+    server.ServeEach([](TcpPeer& peer, const std::atomic<bool>& stopping) {
+        if (!AwaitRequest(peer)) return;
+        peer.Write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n");
+        const std::string lines = fmt::format("X-Pad: {}\r\n", std::string(1'000, 'y'));
+        for (uint64_t sent = 0; !stopping && sent < kTrailerBytes && peer.Write(lines);) sent += lines.size();
+        peer.Write("\r\n");
+    });
+    const HttpResponse response = HttpClient().Perform({fmt::format("http://127.0.0.1:{}/", server.Port())});
+    EXPECT_EQ(response.outcome, HttpOutcome::ConnectionError);
+    EXPECT_THAT(response.error, HasSubstr("trailers are longer than"));
+    EXPECT_LT(response.headers.size(), 1'000);
+}
+
 TEST(Http, AbortsAStalledTransfer) {
     HttpServer server;
     server.Serve("/", {.body = "abcd", .stallAfter = 2});
