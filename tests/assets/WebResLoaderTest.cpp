@@ -294,6 +294,10 @@ TEST_F(WebResLoaderTest, AnAnswerIsHeldToItsContentLengthOrWithoutOneTo16MiB) {
          {chunked + fmt::format("Content-Length: {}\r\n", kLength), true},
          kLength,
          "longer than its Content-Length of 20971520 bytes"},
+        {"endless, under a length above 256 MiB",
+         {"HTTP/1.1 200 OK\r\nContent-Length: 1000000000000\r\n"},
+         0,
+         "Content-Length of 1000000000000 bytes is above 268435456"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

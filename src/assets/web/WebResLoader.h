@@ -53,7 +53,8 @@ public:
     static Ref<Bundle> GetAssetBundleInThePackage(std::string_view path);
 
     // Requests. Each calls back once, in a later frame, after up to four attempts. Retries bypass the content network.
-    // An attempt fails once the body runs past its Content-Length, or past kMaxHttpReplySize when it has none.
+    // An attempt fails once the body runs past its Content-Length, or past kMaxHttpReplySize when it has none; one
+    // whose Content-Length is above what a bundle may hold (BundleFiles::kMostContent) fails before its body.
 
     static Routine LoadFileFromWebRequest(std::string url, FileCallback callback, bool needRedirect, bool useCdn);
     static Routine LoadAssetBundleFromWebRequest(std::string url, BundleCallback callback);

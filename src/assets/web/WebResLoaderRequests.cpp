@@ -4,12 +4,16 @@
 #include "assets/web/WebResLoader.h"
 #include "core/Paths.h"
 #include "platform/engine/base/Immortal.h"
+#include "platform/engine/content/BundleFiles.h"
 
 namespace ferro {
 namespace {
 
 constexpr int kFewestWaits = 10;
 constexpr int kWaitsShrinkPoint = 15;
+// What the files of one bundle may hold, far above any file of the boot: a longer Content-Length would only make the
+// client hold whatever the server sends.
+constexpr uint64_t kMostLength = BundleFiles::kMostContent;
 
 ObjectPool<TimeoutWebRequest>& WaitPool() {
     return Immortal<ObjectPool<TimeoutWebRequest>>();
@@ -45,7 +49,7 @@ int ExtensionOf(int retries) {
 void Send(Fetch& fetch, TimeoutWebRequest& wait, int retries) {
     fetch.url = WebResLoader::GetWebResUrl(fetch.path, fetch.useCdn && retries == 0, fetch.needRedirect);
     // No server can be trusted to end an answer, whether or not it gives a length.
-    const HttpRequest request{.url = fetch.url, .maxBodySize = kMaxHttpReplySize, .boundByContentLength = true};
+    const HttpRequest request{.url = fetch.url, .maxBodySize = kMaxHttpReplySize, .maxContentLength = kMostLength};
     wait.Init(std::make_unique<HttpOperation>(request), TimeoutOf(retries));
     if (retries > 0) {
         BLog::Log("Retry WebRequest for {0}, times= {1}, retry connectTimeout = {2}", fetch.url, retries,

@@ -41,6 +41,8 @@ constexpr long kMaxRedirects = 32;
 constexpr int kBusyPollMs = 20;
 constexpr int kIdlePollMs = 60'000;
 constexpr uint64_t kMillisecondsPerSecond = 1'000;
+// As much as the library lets the header lines take; it does not count the trailers that follow a body in chunks.
+constexpr uint64_t kMostTrailerBytes = 300 << 10;
 
 // clang-format off
 #define FERRO_CURL_FUNCTIONS(X) \
@@ -233,6 +235,10 @@ private:
     }
 
     void TakeHeader(std::string_view line) {
+        if (mHeadersWhole && (mTrailerBytes += line.size()) > kMostTrailerBytes) {
+            return End(HttpOutcome::ConnectionError,
+                       fmt::format("The reply's trailers are longer than {} bytes", kMostTrailerBytes));
+        }
         if (line.starts_with("HTTP/")) {
             long status = 0;
             Curl().easy_getinfo(mEasy.get(), CURLINFO_RESPONSE_CODE, &status);
@@ -245,13 +251,21 @@ private:
         } else {
             if (Trim(line).empty() && IsFinalAnswer() && !mHeadersWhole) {
                 mHeadersWhole = true;
-                // Nothing asks for an encoding, so the length counts the bytes that the body holds.
-                if (mRequest.boundByContentLength) mContentLength = ContentLengthOf(mResponse);
+                if (mRequest.maxContentLength > 0) TakeContentLength();
             }
             if (mResponse.status == kPartialContent &&
                 !mResponse.GetHeader("Content-Range").starts_with(fmt::format("bytes {}-", mRequest.rangeStart))) {
                 End(HttpOutcome::ConnectionError, "The server sent another range than the one asked for");
             }
+        }
+    }
+
+    void TakeContentLength() {
+        // Nothing asks for an encoding, so the length counts the bytes that the body holds.
+        mContentLength = ContentLengthOf(mResponse);
+        if (mContentLength && *mContentLength > mRequest.maxContentLength) {
+            End(HttpOutcome::ConnectionError, fmt::format("The reply's Content-Length of {} bytes is above {}",
+                                                          *mContentLength, mRequest.maxContentLength));
         }
     }
 
@@ -307,6 +321,7 @@ private:
     const Clock::time_point mStart = Clock::now();
     bool mHeadersWhole = false;
     std::optional<uint64_t> mContentLength;  ///< The bound of the body in place of `maxBodySize`, once it is known.
+    uint64_t mTrailerBytes = 0;              ///< Of the header lines that came after the headers were whole.
     Clock::time_point mLastActivity = mStart;
     Clock::time_point mStretchStart = mStart;
     uint64_t mStretchBytes = 0;  ///< Received since `mStretchStart`.

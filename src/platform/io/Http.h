@@ -12,7 +12,8 @@
 
 #include "platform/engine/base/Bytes.h"
 
-// HTTP and HTTPS. Certificates are checked, redirections are followed, and no proxy is used.
+// HTTP and HTTPS. Certificates are checked, redirections are followed, and no proxy is used. An answer whose header
+// lines, or whose trailers, take more than 300 KiB fails as a ConnectionError.
 namespace ferro {
 
 /// The fields of a POST, in order. It is sent URL-encoded, or as multipart data once it holds a binary part.
@@ -55,10 +56,11 @@ struct HttpRequest {
     /// The most of a body that the response may hold, or 0 for no bound; a longer one ends the transfer as a
     /// ConnectionError. What a sink takes does not count.
     uint64_t maxBodySize = 0;
-    /// If set, a final answer that gives a Content-Length is held to that length in place of `maxBodySize`, even one of
-    /// 0 and even above `maxBodySize`, which still bounds an answer without one. A body in chunks that runs past its
-    /// length ends the transfer as a ConnectionError as soon as it does.
-    bool boundByContentLength = false;
+    /// If above 0, a final answer that gives a Content-Length of up to this is held to that length in place of
+    /// `maxBodySize`, even one of 0 and even above `maxBodySize`, which still bounds an answer without one. A longer
+    /// length ends the transfer as a ConnectionError before any of the body is held, and a body in chunks that runs
+    /// past its length as soon as it does.
+    uint64_t maxContentLength = 0;
     /// The body that is handed over begins at this byte of the resource, even if the server ignores ranges.
     uint64_t rangeStart = 0;
     /// If set, the body from a server that ignores the range is handed over whole instead, after a call of this.

@@ -199,13 +199,19 @@ TEST(Http, HoldsNoMoreOfABodyThanItsBound) {
     EXPECT_EQ(taken, body.size());
 }
 
-/// Answers one request with `head` and a body of `size` bytes, or one without end, in chunks when the head says so.
-void AnswerWith(TcpPeer& peer, std::string_view head, std::optional<uint64_t> size, const std::atomic<bool>& stopping) {
+/// False when the connection ended before the request was whole.
+bool AwaitRequest(TcpPeer& peer) {
     for (std::string request; !request.ends_with("\r\n\r\n");) {
         const std::string byte = peer.Read(1);
-        if (byte.empty()) return;
+        if (byte.empty()) return false;
         request += byte;
     }
+    return true;
+}
+
+/// Answers one request with `head` and a body of `size` bytes, or one without end, in chunks when the head says so.
+void AnswerWith(TcpPeer& peer, std::string_view head, std::optional<uint64_t> size, const std::atomic<bool>& stopping) {
+    if (!AwaitRequest(peer)) return;
     peer.Write(fmt::format("HTTP/1.1 200 OK\r\n{}\r\n", head));
     const bool chunked = head.find("chunked") != head.npos;
     const uint64_t total = size.value_or(UINT64_MAX);
@@ -221,6 +227,7 @@ void AnswerWith(TcpPeer& peer, std::string_view head, std::optional<uint64_t> si
 
 TEST(Http, AnAnswerBoundByItsContentLengthHoldsThatMuchAndOneWithoutTheBound) {
     constexpr uint64_t kBound = 64 << 10;
+    constexpr uint64_t kMostLength = 1'000'000;
     const std::string chunked = "Transfer-Encoding: chunked\r\n";
     const struct {
         const char* name;
@@ -238,6 +245,11 @@ TEST(Http, AnAnswerBoundByItsContentLengthHoldsThatMuchAndOneWithoutTheBound) {
          "longer than 65536 bytes"},
         {"of its length, in chunks", chunked + "Content-Length: 1000\r\n", 1'000, HttpOutcome::Success, 1'000, ""},
         {"of a length above the bound", "Content-Length: 100000\r\n", 100'000, HttpOutcome::Success, 100'000, ""},
+        {"of a length above the most", "Content-Length: 1000001\r\n", std::nullopt, HttpOutcome::ConnectionError, 0,
+         "Content-Length of 1000001 bytes is above 1000000"},
+        // The library takes this one for no length at all.
+        {"of a length above any size the library holds", "Content-Length: 18446744073709551615\r\n", std::nullopt,
+         HttpOutcome::ConnectionError, 0, "Content-Length of 18446744073709551615 bytes is above 1000000"},
     };
     HttpClient client;
     for (const auto& test : cases) {
@@ -248,7 +260,7 @@ TEST(Http, AnAnswerBoundByItsContentLengthHoldsThatMuchAndOneWithoutTheBound) {
         });
         const HttpResponse response = client.Perform({.url = fmt::format("http://127.0.0.1:{}/", server.Port()),
                                                       .maxBodySize = kBound,
-                                                      .boundByContentLength = true});
+                                                      .maxContentLength = kMostLength});
         EXPECT_EQ(response.outcome, test.outcome) << response.error;
         EXPECT_THAT(response.error, HasSubstr(test.error));
         if (test.outcome == HttpOutcome::Success) {
@@ -257,6 +269,23 @@ TEST(Http, AnAnswerBoundByItsContentLengthHoldsThatMuchAndOneWithoutTheBound) {
             EXPECT_LE(response.body.size(), test.held);
         }
     }
+}
+
+// The library bounds the header lines but not those that follow a body in chunks.
+TEST(Http, TrailersWithoutEndEndTheTransfer) {
+    constexpr uint64_t kTrailerBytes = 16 << 20;
+    TcpServer server;
+    server.ServeEach([](TcpPeer& peer, const std::atomic<bool>& stopping) {
+        if (!AwaitRequest(peer)) return;
+        peer.Write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n");
+        const std::string lines = fmt::format("X-Pad: {}\r\n", std::string(1'000, 'y'));
+        for (uint64_t sent = 0; !stopping && sent < kTrailerBytes && peer.Write(lines);) sent += lines.size();
+        peer.Write("\r\n");
+    });
+    const HttpResponse response = HttpClient().Perform({fmt::format("http://127.0.0.1:{}/", server.Port())});
+    EXPECT_EQ(response.outcome, HttpOutcome::ConnectionError);
+    EXPECT_THAT(response.error, HasSubstr("trailers are longer than"));
+    EXPECT_LT(response.headers.size(), 1'000);
 }
 
 TEST(Http, AbortsAStalledTransfer) {
