@@ -6,7 +6,8 @@
 
 namespace ferro {
 
-/// A new folder that is removed with all its content when this goes.
+/// A new folder in the temporary folder, removed with all its content when this goes, or when the process ends by
+/// `exit` before that.
 class TempFolder {
 public:
     TempFolder();
@@ -21,6 +22,12 @@ public:
     /// Empty for a missing file.
     std::string Read(std::string_view relative) const;
     bool Has(std::string_view relative) const { return std::filesystem::exists(*this / relative); }
+    /// Every path below it, relative and sorted, one a line; empty when it is empty.
+    std::string Listing() const;
+
+    /// Removes the folders of those that stand, for a process about to end without unwinding, as the new run of a test
+    /// program that runs one test in a process of its own does: it has made its test's folders again.
+    static void RemoveAll();
 
 private:
     std::string mPath;
