@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/base/Files.h"
+#include "support/ChildProcess.h"
 
 namespace ferro {
 namespace {
@@ -85,6 +86,10 @@ std::string TempFolder::Listing() const {
     std::string listing;
     for (const std::string& path : paths) listing += path + "\n";
     return listing;
+}
+
+void KeepTheSoundLibraryOutOfTheTemporaryFolder() {
+    if (!std::getenv("XDG_RUNTIME_DIR")) setenv("PULSE_RUNTIME_PATH", BuildPath("tests/sound-runtime").c_str(), 0);
 }
 
 }  // namespace ferro

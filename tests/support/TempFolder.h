@@ -33,4 +33,9 @@ private:
     std::string mPath;
 };
 
+/// Where no runtime folder is named for the session, the sound library makes one of its own in the temporary folder,
+/// linked from the home folder, and leaves it; this gives it one below the build folder instead, for this process and
+/// those that it starts. Called before anything sounds, and before anything keeps the environment to put it back.
+void KeepTheSoundLibraryOutOfTheTemporaryFolder();
+
 }  // namespace ferro
