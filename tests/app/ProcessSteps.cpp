@@ -1,7 +1,9 @@
 #include "support/AppState.h"
+#include "support/TempFolder.h"
 
 namespace {
 
-const bool registered = (ferro::test::AddAppSteps(), true);
+// The steps put back the environment as they find it, before the program's start sets the sound library's folder.
+const bool registered = (ferro::KeepTheSoundLibraryOutOfTheTemporaryFolder(), ferro::test::AddAppSteps(), true);
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/ChildProcess.h"
 #include "support/ClientFolders.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 #include "support/TestData.h"
 
 namespace ferro {
@@ -93,6 +94,8 @@ void InAnotherProcess(std::string_view part, const std::string& writable, const 
         std::cout << kPartStarted << std::endl;
         body();
         std::cout.flush();
+        // The folders of the fixture, which this run made again and does not use.
+        TempFolder::RemoveAll();
         _exit(0);
     }
     const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();

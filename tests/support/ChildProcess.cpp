@@ -1,6 +1,7 @@
 #include "support/ChildProcess.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -31,15 +32,13 @@ std::string BuildPath(std::string_view relative) {
 }
 
 ChildProcess::ChildProcess(std::string_view program, std::vector<std::string> arguments,
-                           std::vector<std::string> environment) {
-    std::string path = BuildPath("bin/") + std::string(program);
+                           std::vector<std::string> environment)
+    : mProgram(program) {
+    std::string path = BuildPath("bin/") + mProgram;
     std::vector<char*> words = {path.data()};
     for (std::string& argument : arguments) words.push_back(argument.data());
     words.push_back(nullptr);
-    std::vector<char*> variables;
-    for (char** variable = environ; *variable; ++variable) variables.push_back(*variable);
-    for (std::string& variable : environment) variables.push_back(variable.data());
-    variables.push_back(nullptr);
+    std::vector<char*> variables = MakeEnvironment(environment);
 
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
@@ -51,6 +50,22 @@ ChildProcess::ChildProcess(std::string_view program, std::vector<std::string> ar
     close(ends[1]);
     mPipe = ends[0];
     if (failure) throw std::system_error(failure, std::generic_category(), path);
+}
+
+// A variable that comes twice is read where it comes first, so each of those given replaces that of this process.
+std::vector<char*> ChildProcess::MakeEnvironment(std::vector<std::string>& environment) {
+    const auto name = [](std::string_view variable) { return variable.substr(0, variable.find('=') + 1); };
+    const auto given = [&](std::string_view variable) {
+        return std::ranges::any_of(environment, [&](std::string_view entry) { return name(entry) == name(variable); });
+    };
+    if (!given("TMPDIR=")) environment.push_back("TMPDIR=" + mTemporary.Path());
+    std::vector<char*> variables;
+    for (char** variable = environ; *variable; ++variable) {
+        if (!given(*variable)) variables.push_back(*variable);
+    }
+    for (std::string& variable : environment) variables.push_back(variable.data());
+    variables.push_back(nullptr);
+    return variables;
 }
 
 ChildProcess::~ChildProcess() {
@@ -84,7 +99,9 @@ int ChildProcess::AwaitExit() {
     if (!mClosed || !mId) return -1;
     int status = 0;
     waitpid(std::exchange(mId, 0), &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (!WIFEXITED(status)) return -1;
+    EXPECT_EQ(mTemporary.Listing(), "") << "left in the temporary folder by " << mProgram;
+    return WEXITSTATUS(status);
 }
 
 void ChildProcess::Signal(int signal) const {

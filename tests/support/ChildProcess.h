@@ -7,15 +7,19 @@
 #include <string_view>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 namespace ferro {
 
 /// A path below the build folder, such as "sample/package".
 std::string BuildPath(std::string_view relative);
 
 /// One of the build's programs, running. If it outlives this, it is killed. Every wait is bounded in wall time.
+/// It has a temporary folder of its own, which goes with this: a program that ends by itself must leave it empty, or
+/// the current test fails.
 class ChildProcess {
 public:
-    /// `environment` holds "NAME=value" entries that it has beside those of this process.
+    /// `environment` holds "NAME=value" entries that it has beside those of this process, or in place of them.
     ChildProcess(std::string_view program, std::vector<std::string> arguments,
                  std::vector<std::string> environment = {});
     ChildProcess(const ChildProcess&) = delete;
@@ -34,7 +38,10 @@ public:
 
 private:
     bool ReadMore();
+    std::vector<char*> MakeEnvironment(std::vector<std::string>& environment);
 
+    std::string mProgram;
+    TempFolder mTemporary;
     pid_t mId = 0;
     int mPipe = -1;
     bool mClosed = false;

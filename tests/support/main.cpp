@@ -3,6 +3,7 @@
 #include "platform/engine/scene/FrameLoop.h"
 #include "support/EngineState.h"
 #include "support/ProcessState.h"
+#include "support/TempFolder.h"
 
 // The drivers keep memory until the process ends. They, the video decoder with its counted buffers, and the web server
 // library with its function-local statics, synchronise in ways that the thread sanitizer cannot see.
@@ -15,6 +16,7 @@ extern "C" const char* __tsan_default_suppressions() {
 }
 
 int main(int argc, char** argv) {
+    ferro::KeepTheSoundLibraryOutOfTheTemporaryFolder();
     // A test that must have a process of its own gets a new run of the program; a fork would copy the locks of the
     // workers and of the graphics driver in whatever state they are.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
