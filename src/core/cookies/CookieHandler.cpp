@@ -120,6 +120,9 @@ struct StoreContext {
     /// Set when an undo begins and when it ends.
     bool isUndoing = false;
     bool isUndone = false;
+    /// Set once every store has gone in. Lua may still fail the call after that, in the collector's step as it
+    /// returns, and the load stands.
+    bool isStored = false;
 };
 
 /// A table on the game's stack that a load stores into. One of the game's has its keys counted once the load adds one,
@@ -338,6 +341,7 @@ int StoreSavedTable(lua_State* L) {
     lua_pushvalue(L, journal);
     if (lua_pcall(L, 2, 0, 0) == 0) {
         SavedTableMerger::ClearTakenOut(L, journal, context);
+        context.isStored = true;
         return 0;
     }
     context.isUndoing = true;
@@ -455,7 +459,7 @@ void CookieHandler::Run(const std::string& text, const std::string& chunkName) {
         BLog::LogError("The saved table {0} cannot be put back as it was before its load: {1}", chunkName, message);
     }
     ForgetJournal(L);
-    if (status != 0) throw DataError(kFailure + message);
+    if (status != 0 && !context.isStored) throw DataError(kFailure + message);
 }
 
 }  // namespace ferro
