@@ -238,11 +238,12 @@ private:
     }
 
     /// With the key below the value on top, a key that `target` did not hold: stores the value, pops both, and counts
-    /// the key if it went in. The memory to build a table of the game again is put by first.
+    /// the key if it went in. The memory to build a table of the game again is put by first, where the table would
+    /// take an array part.
     void StoreNew(StoreTarget& target) {
         if (target.isTheGames) {
             if (!target.census) target.census = KeyCensus::Of(L, target.index);
-            mContext.reserve.Ensure(target.census->HashBytesWithOneMore());
+            if (target.census->TakesAnArrayWith(L, -2)) mContext.reserve.Ensure(target.census->HashBytesWithOneMore());
         }
         lua_pushvalue(L, -2);
         lua_insert(L, -3);
