@@ -116,7 +116,9 @@ void InAnotherProcess(std::string_view part, const std::string& writable, const 
 struct Cookies : testing::Test, ClientFolders {
     /// Reads the saved table "a" from `file` with each growth of the game's state refused in turn, and with `onward`
     /// every one after it too; `afterRefusal` checks the game after each read that was refused, which must then have
-    /// failed. Returns how many growths the read takes once nothing refuses it, when it must load.
+    /// failed. A refusal that comes once every store has gone in, as the load's call returns, leaves a load, and the
+    /// reads end there. Returns the count of growths before the first refusal that leaves a load, or of all that the
+    /// read takes where none does.
     int ReadRefusingEachGrowth(GameRun& run, const Bytes& file, bool onward,
                                const std::function<void(int refusal)>& afterRefusal) {
         for (int refusal = 0;; ++refusal) {
@@ -131,6 +133,7 @@ struct Cookies : testing::Test, ClientFolders {
                 EXPECT_TRUE(loaded);
                 return refusal;
             }
+            if (loaded) return refusal;
             EXPECT_FALSE(loaded) << refusal;
             afterRefusal(refusal);
         }
@@ -579,6 +582,14 @@ Cookies["s"]["t"] = "t"
                  return lines + "Cookies[\"q\"][\"g\"] = function() end\nCookies[\"q\"][1] = \"one\"\n";
              }(),
          "Cookies.q.k1 == nil and Cookies.q.g == nil and Cookies.q[1] == 'one' and Cookies.q[2] == 'two'"},
+        {"a finaliser that takes memory at each of the collector's steps, the last of which follows the stores",
+         "Cookies.q = {x = 1, y = 2, [2] = 'two', [4] = 'four'} "
+         "collectgarbage('setpause', 0) collectgarbage('setstepmul', 100000) "
+         "chain = (chain or 0) + 1 local own = chain "
+         "local function again() if chain == own then getmetatable(newproxy(true)).__gc = again end end "
+         "again() collectgarbage()",
+         std::string(kRootLine) + "Cookies[\"q\"] = Cookies[\"q\"] or {}\nCookies[\"q\"][1] = \"one\"\n",
+         "Cookies.q[1] == 'one' and Cookies.q[2] == 'two'"},
     };
     for (const Case& c : cases) {
         GameRun run;

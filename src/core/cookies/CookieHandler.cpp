@@ -120,6 +120,9 @@ struct StoreContext {
     /// Set when an undo begins and when it ends.
     bool isUndoing = false;
     bool isUndone = false;
+    /// Set once every store has gone in. Lua may still fail the call after that, in the collector's step as it
+    /// returns, and the load stands.
+    bool isStored = false;
 };
 
 /// A table on the game's stack that a load stores into. One of the game's has its keys counted once the load adds one,
@@ -235,11 +238,12 @@ private:
     }
 
     /// With the key below the value on top, a key that `target` did not hold: stores the value, pops both, and counts
-    /// the key if it went in. The memory to build a table of the game again is put by first.
+    /// the key if it went in. The memory to build a table of the game again is put by first, where the table would
+    /// take an array part.
     void StoreNew(StoreTarget& target) {
         if (target.isTheGames) {
             if (!target.census) target.census = KeyCensus::Of(L, target.index);
-            mContext.reserve.Ensure(target.census->HashBytesWithOneMore());
+            if (target.census->TakesAnArrayWith(L, -2)) mContext.reserve.Ensure(target.census->HashBytesWithOneMore());
         }
         lua_pushvalue(L, -2);
         lua_insert(L, -3);
@@ -338,6 +342,7 @@ int StoreSavedTable(lua_State* L) {
     lua_pushvalue(L, journal);
     if (lua_pcall(L, 2, 0, 0) == 0) {
         SavedTableMerger::ClearTakenOut(L, journal, context);
+        context.isStored = true;
         return 0;
     }
     context.isUndoing = true;
@@ -455,7 +460,7 @@ void CookieHandler::Run(const std::string& text, const std::string& chunkName) {
         BLog::LogError("The saved table {0} cannot be put back as it was before its load: {1}", chunkName, message);
     }
     ForgetJournal(L);
-    if (status != 0) throw DataError(kFailure + message);
+    if (status != 0 && !context.isStored) throw DataError(kFailure + message);
 }
 
 }  // namespace ferro

@@ -25,21 +25,37 @@ KeyCensus KeyCensus::Of(lua_State* L, int index) {
 
 void KeyCensus::Add(lua_State* L, int key) {
     ++mKeys;
-    if (lua_type(L, key) != LUA_TNUMBER) return;
-    const lua_Number n = lua_tonumber(L, key);
-    if (!(n >= 1 && n <= lua_Number(int64_t(1) << kArrayBits)) || n != std::floor(n)) return;
-    ++mIntegers;
-    ++mByPower[std::bit_width(static_cast<uint64_t>(n) - 1)];
+    if (const int power = ArrayPower(L, key); power >= 0) {
+        ++mIntegers;
+        ++mByPower[power];
+    }
+}
+
+bool KeyCensus::TakesAnArrayWith(lua_State* L, int key) const {
+    return Array(ArrayPower(L, key)).size > 0;
 }
 
 size_t KeyCensus::HashBytesWithOneMore() const {
+    return kNodeBytes * std::bit_ceil(static_cast<uint64_t>(mKeys + 1 - Array(-1).keys));
+}
+
+int KeyCensus::ArrayPower(lua_State* L, int key) {
+    if (lua_type(L, key) != LUA_TNUMBER) return -1;
+    const lua_Number n = lua_tonumber(L, key);
+    if (!(n >= 1 && n <= lua_Number(int64_t(1) << kArrayBits)) || n != std::floor(n)) return -1;
+    return std::bit_width(static_cast<uint64_t>(n) - 1);
+}
+
+KeyCensus::ArrayPart KeyCensus::Array(int morePower) const {
     // As Lua 5.1 sizes the array part: the largest power of two n of which more than half the integers 1 to n are keys.
-    int64_t below = 0, inArray = 0;
-    for (int i = 0; i <= kArrayBits && (int64_t(1) << i) / 2 < mIntegers && below < mIntegers; ++i) {
-        below += mByPower[i];
-        if (below > (int64_t(1) << i) / 2) inArray = below;
+    const int64_t integers = mIntegers + (morePower >= 0);
+    ArrayPart array;
+    int64_t below = 0;
+    for (int i = 0; i <= kArrayBits && (int64_t(1) << i) / 2 < integers && below < integers; ++i) {
+        below += mByPower[i] + (i == morePower);
+        if (below > (int64_t(1) << i) / 2) array = {.size = int64_t(1) << i, .keys = below};
     }
-    return kNodeBytes * std::bit_ceil(static_cast<uint64_t>(mKeys + 1 - inArray));
+    return array;
 }
 
 TableReserve::TableReserve(lua_State* state) : L(state) {

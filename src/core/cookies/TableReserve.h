@@ -16,12 +16,25 @@ public:
     static KeyCensus Of(lua_State* L, int index);
     /// Counts the value at `key` as one more key of the table.
     void Add(lua_State* L, int key);
+    /// Whether Lua gives the table an array part when it builds it again for the key at `key` as well. Only a table
+    /// whose array part grows can be cut off in its growth.
+    bool TakesAnArrayWith(lua_State* L, int key) const;
     /// The most bytes that the hash part takes when Lua builds the table again for one more key that is no integer.
     size_t HashBytesWithOneMore() const;
 
 private:
     /// Lua puts integers from 1 to 2 to this power in the array part.
     static constexpr int kArrayBits = 26;
+
+    struct ArrayPart {
+        int64_t size = 0;
+        int64_t keys = 0;
+    };
+
+    /// Of an integer key that the array part may hold, the index in `mByPower` that counts it; -1 for other keys.
+    static int ArrayPower(lua_State* L, int key);
+    /// The array part of these keys, with one more integer counted at `morePower` where that is not -1.
+    ArrayPart Array(int morePower) const;
 
     int64_t mKeys = 0;
     int64_t mIntegers = 0;
