@@ -55,6 +55,26 @@ constexpr std::string_view kWholeFileReply = R"(
         {{"/big.bin": {{"size": 9, "version": 2, "md5": "25f9e794323b453885f5181f1b624d0b"}}}}}}}}brisova_json_end
     brisova_lua_start:MobileTable = {{res_root = "{}", remote_version = 2}} brisova_lua_end)";
 
+/// Another process on the device, in the midst of a transaction on the records of `writable`.
+class HeldRecords {
+public:
+    explicit HeldRecords(const std::filesystem::path& writable) {
+        const std::filesystem::path records = writable / "pack/rawpack/update_res.bvdb";
+        std::filesystem::create_directories(records.parent_path());
+        EXPECT_EQ(sqlite3_open(records.c_str(), &mDb), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(mDb, "CREATE TABLE IF NOT EXISTS t(x); BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    HeldRecords(const HeldRecords&) = delete;
+    HeldRecords& operator=(const HeldRecords&) = delete;
+    ~HeldRecords() { Release(); }
+
+    void Release() { sqlite3_close(std::exchange(mDb, nullptr)); }
+
+private:
+    sqlite3* mDb = nullptr;
+};
+
 /// The sample's package with scripts that only note what is called.
 class BootTest : public testing::Test {
 protected:
@@ -178,15 +198,11 @@ TEST_F(BootTest, ARestartOfTheUpdateReloadsTheScriptsButNotMain) {
 
 TEST_F(BootTest, AHostRestartAfterAStartThatCouldNotRecordFetchesOnceTheRecordsAreFree) {
     // Another process holds the records all through the first start, which has nothing to fetch and goes on.
-    const std::filesystem::path records = std::filesystem::path(mWritable.Path()) / "pack/rawpack/update_res.bvdb";
-    std::filesystem::create_directories(records.parent_path());
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(records.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE t(x); BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    HeldRecords other(mWritable.Path());
     mServer.Serve("/config", {R"(brisova_json_start:{"status": 0, "zip_mode": 0, "diff_file_list": {}}brisova_json_end
         brisova_lua_start:MobileTable = {remote_version = 1} brisova_lua_end)"});
     BootToStart("is_ios_shenhe = 0");
-    sqlite3_close(other);
+    other.Release();
 
     // Then the server has a newer file, and the game asks for the update again.
     mServer.Serve("/res//big.bin", {"123456789"});
@@ -196,6 +212,15 @@ TEST_F(BootTest, AHostRestartAfterAStartThatCouldNotRecordFetchesOnceTheRecordsA
                          std::chrono::seconds(20)));
     EXPECT_FALSE(mLog.Has("Enter State: UpdateError"));
     EXPECT_EQ(AsText(ReadFile(std::filesystem::path(mWritable.Path()) / "big.bin").value_or(Bytes())), "123456789");
+}
+
+TEST_F(BootTest, TheSamplesUpdateScreenTellsInItsOwnWordsThatTheFilesCannotBeWritten) {
+    const HeldRecords other(mWritable.Path());
+    mServer.Serve("/config", {fmt::format(kWholeFileReply, mServer.Url("/res"))});
+    Boot("is_ios_shenhe = 0");
+    ASSERT_TRUE(RunUntilLogged("Enter State: UpdateError"));
+    EXPECT_TRUE(mLog.Has("Another process holds the game's records"));
+    EXPECT_EQ(mLog.Count("Read Config Error"), 0);
 }
 
 TEST_F(BootTest, AFrameRunsTheScriptsThenTheDownloadsThenTheSleepCheck) {
