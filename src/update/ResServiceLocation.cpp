@@ -34,6 +34,12 @@ bool HasFile(std::string_view caller, std::string_view path, LocalResourceStatus
 
 }  // namespace
 
+std::optional<std::string> ResService::ExportedScriptPathOfThisPackage(std::string_view path) const {
+    // Without the records, a new package cannot be told from the one whose scripts an earlier start exported, and
+    // nothing is exported now: the package's own copy serves.
+    return HasInfoDatabase() ? ExportedScriptPath(path) : std::nullopt;
+}
+
 ResLoadInfo ResService::GetResLoadInfo(std::string_view path) const {
     return {Paths::NormalizePath(path), GetLocalResourceStatus(path)};
 }
@@ -78,14 +84,14 @@ std::string ResService::GetFilePathWithVersion(std::string_view path) const {
 std::string ResService::GetFilePathWithVersion(std::string_view path, LocalResourceStatus status) const {
     if (!HasFile("GetFilePathWithVersion", path, status)) return {};
     if (status == READ_PERSISTENTDATA) return Paths::GetWritablePath(path);
-    const auto exported = ExportedScriptPath(path);
+    const auto exported = ExportedScriptPathOfThisPackage(path);
     return exported ? Paths::GetWritablePath(*exported) : Paths::GetReadOnlyPath(path, true);
 }
 
 std::string ResService::GetFilePathWithVersionForLoadFromFile(std::string_view path, LocalResourceStatus status) const {
     if (BResReadOutSide || status == READ_PERSISTENTDATA) return Paths::GetReadablePathForLoadFromFile(path);
     if (!HasFile("GetFilePathWithVersionForLoadFromFile", path, status)) return {};
-    const auto exported = ExportedScriptPath(path);
+    const auto exported = ExportedScriptPathOfThisPackage(path);
     return exported ? Paths::GetReadablePathForLoadFromFile(*exported) : Paths::GetReadOnlyPathForLoadFromFile(path);
 }
 
