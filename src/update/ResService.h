@@ -198,6 +198,11 @@ public:
     void AddPriorResInfo(std::string_view path);
 
 private:
+    /// Whether a large download of the file was cut off, and can go on from the bytes that it has: the file is not
+    /// whole.
+    static bool IsBeingFetched(std::string_view path);
+    /// Whether the bytes of `path` are read as in outside-first mode, where the writable copy comes first.
+    bool ReadsOutsideFirst(std::string_view path) const;
     /// Where a shipped script package of `path` was exported to, if that copy is known to be of this package.
     std::optional<std::string> ExportedScriptPathOfThisPackage(std::string_view path) const;
 

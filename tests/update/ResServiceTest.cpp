@@ -725,6 +725,12 @@ TEST_F(ResServiceTest, AFileWithAVersionFileBesideItIsNeverServedAsWholeAndIsLis
 
     EXPECT_EQ(Load("/big"), "package");
     EXPECT_EQ(service.GetLocalResVersion("/big"), 3);
+    // Nor where the writable area is read first.
+    service.BResReadOutSide = true;
+    EXPECT_EQ(service.GetLocalResourceStatus("/big"), READ_SHIPPEDASSETS);
+    EXPECT_EQ(Load("/big"), "package");
+    EXPECT_EQ(service.GetResLoadInfo("/big").GetPathForLoadfromfile(), Paths::GetReadOnlyPathForLoadFromFile("/big"));
+    service.BResReadOutSide = false;
     service.Reset();
     EXPECT_EQ(service.GetGlobalVersion(), 6);
     EXPECT_THAT(RecordsConnection().Paths(), testing::IsEmpty());
