@@ -28,6 +28,7 @@
 #include "ui/toolkit/UIDrawCall.h"
 #include "ui/toolkit/UIHelper.h"
 #include "ui/toolkit/UILabel.h"
+#include "update/ResService.h"
 #include "update/flow/UpdateControllerEx.h"
 #include "update/screen/UILoadPanel.h"
 #include "update/screen/UpdateRes.h"
@@ -55,6 +56,9 @@ void WireUpdate() {
     PlatformSDK::restartUpdate = [] {
         // There is nothing to update, and the scripts that ask are not to be reloaded under their own feet.
         if (WebGL_Confing::IsWebglRuntime) return MainThread::Post(tClientProxy::Reload);
+        // Records that an earlier run found held or unreadable are opened again, as a restart from the error state
+        // does: else this run would stop before its first file, though the other process has let them go.
+        if (ResService& service = ResService::GetInstance(); !service.CanRecord()) service.Reset();
         UILoadPanel::Instance()->OpenView();
         UILoadPanel::Instance()->Init();
         UpdateControllerEx::GetInstance().ToShowPanel();

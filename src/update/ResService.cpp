@@ -110,14 +110,13 @@ bool IsOnDisk(std::string_view path) {
         Paths::GetWritablePath(path.ends_with("bvdb") ? ResService::GetDataDBPath() : path), error);
 }
 
-/// Whether a large download of the file was cut off, and can go on from the bytes that it has.
-bool IsBeingFetched(std::string_view path) {
+}  // namespace
+
+bool ResService::IsBeingFetched(std::string_view path) {
     std::error_code error;
-    const std::string file = Paths::GetWritablePath(path.ends_with("bvdb") ? ResService::GetDataDBPath() : path);
+    const std::string file = Paths::GetWritablePath(path.ends_with("bvdb") ? GetDataDBPath() : path);
     return std::filesystem::is_regular_file(WWWDownloader2::GetVersionFilePath(file), error);
 }
-
-}  // namespace
 
 ResService::ResService()
     : mPatience(std::chrono::milliseconds(SQLTools::kBusyTimeoutMs)),

@@ -84,7 +84,8 @@ public:
     /// None when the resource cannot be read.
     std::optional<Bytes> ReadFileWithVersion(std::string_view path) const;
     std::optional<Bytes> ReadFileWithVersion(std::string_view path, LocalResourceStatus status) const;
-    /// These are empty for a resource that is unknown or no file.
+    /// These are empty for a resource that is unknown or no file. A shipped script package is named by the copy that a
+    /// start exported, and by the package's own file while the records cannot be read.
     std::string GetFilePathWithVersion(std::string_view path) const;
     std::string GetFilePathWithVersion(std::string_view path, LocalResourceStatus status) const;
     std::string GetFilePathWithVersionForLoadFromFile(std::string_view path, LocalResourceStatus status) const;
@@ -197,6 +198,14 @@ public:
     void AddPriorResInfo(std::string_view path);
 
 private:
+    /// Whether a large download of the file was cut off, and can go on from the bytes that it has: the file is not
+    /// whole.
+    static bool IsBeingFetched(std::string_view path);
+    /// Whether the bytes of `path` are read as in outside-first mode, where the writable copy comes first.
+    bool ReadsOutsideFirst(std::string_view path) const;
+    /// Where a shipped script package of `path` was exported to, if that copy is known to be of this package.
+    std::optional<std::string> ExportedScriptPathOfThisPackage(std::string_view path) const;
+
     using RequestQueue = std::map<uint64_t, DownResInfo>;
 
     /// A path's version in each source.

@@ -34,6 +34,17 @@ bool HasFile(std::string_view caller, std::string_view path, LocalResourceStatus
 
 }  // namespace
 
+bool ResService::ReadsOutsideFirst(std::string_view path) const {
+    // Which copy serves a file that is not whole is the read location's choice.
+    return BResReadOutSide && !IsBeingFetched(Paths::NormalizePath(path));
+}
+
+std::optional<std::string> ResService::ExportedScriptPathOfThisPackage(std::string_view path) const {
+    // Without the records, a new package cannot be told from the one whose scripts an earlier start exported, and
+    // nothing is exported now: the package's own copy serves.
+    return HasInfoDatabase() ? ExportedScriptPath(path) : std::nullopt;
+}
+
 ResLoadInfo ResService::GetResLoadInfo(std::string_view path) const {
     return {Paths::NormalizePath(path), GetLocalResourceStatus(path)};
 }
@@ -43,7 +54,10 @@ LocalResourceStatus ResService::GetLocalResourceStatus(std::string_view path) co
     const auto [info, net, shipped] = GetVersions(name);
     if (BResReadOutSide) {
         std::error_code error;
-        if (std::filesystem::is_regular_file(Paths::GetWritablePath(name), error)) return READ_PERSISTENTDATA;
+        // A file that a large download has begun to write is not whole, whichever is read first.
+        if (std::filesystem::is_regular_file(Paths::GetWritablePath(name), error) && !IsBeingFetched(name)) {
+            return READ_PERSISTENTDATA;
+        }
         return net > 0 ? READ_DATABASE_FROM_NET : shipped > 0 ? READ_SHIPPEDASSETS : RESOURCE_NOT_FOUND;
     }
     if (info == 0 && net == 0 && shipped == 0) return RESOURCE_NOT_FOUND;
@@ -59,7 +73,7 @@ std::optional<Bytes> ResService::ReadFileWithVersion(std::string_view path) cons
 }
 
 std::optional<Bytes> ResService::ReadFileWithVersion(std::string_view path, LocalResourceStatus status) const {
-    switch (BResReadOutSide ? READ_PERSISTENTDATA : status) {
+    switch (ReadsOutsideFirst(path) ? READ_PERSISTENTDATA : status) {
         case READ_PERSISTENTDATA: return FileHelperEx::ReadAllBytes(path);
         case READ_SHIPPEDASSETS: return FileHelperEx::ReadAllBytesInShippedAsset(path);
         case READ_DATABASE_FROM_NET: return GetDataFromNetDB(path);
@@ -78,14 +92,14 @@ std::string ResService::GetFilePathWithVersion(std::string_view path) const {
 std::string ResService::GetFilePathWithVersion(std::string_view path, LocalResourceStatus status) const {
     if (!HasFile("GetFilePathWithVersion", path, status)) return {};
     if (status == READ_PERSISTENTDATA) return Paths::GetWritablePath(path);
-    const auto exported = ExportedScriptPath(path);
+    const auto exported = ExportedScriptPathOfThisPackage(path);
     return exported ? Paths::GetWritablePath(*exported) : Paths::GetReadOnlyPath(path, true);
 }
 
 std::string ResService::GetFilePathWithVersionForLoadFromFile(std::string_view path, LocalResourceStatus status) const {
-    if (BResReadOutSide || status == READ_PERSISTENTDATA) return Paths::GetReadablePathForLoadFromFile(path);
+    if (ReadsOutsideFirst(path) || status == READ_PERSISTENTDATA) return Paths::GetReadablePathForLoadFromFile(path);
     if (!HasFile("GetFilePathWithVersionForLoadFromFile", path, status)) return {};
-    const auto exported = ExportedScriptPath(path);
+    const auto exported = ExportedScriptPathOfThisPackage(path);
     return exported ? Paths::GetReadablePathForLoadFromFile(*exported) : Paths::GetReadOnlyPathForLoadFromFile(path);
 }
 

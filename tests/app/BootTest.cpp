@@ -1,4 +1,5 @@
 #include <SDL2/SDL.h>
+#include <sqlite3.h>
 
 #include "app/FirstScene.h"
 #include "app/tClientProxy.h"
@@ -47,6 +48,32 @@ constexpr std::string_view kConfigReply = R"(
     brisova_json_start:{{"status": 0, "zip_mode": 0, "diff_file_list": {{"size": 9, "list":
         {{"/big.bin": {{"size": 9, "version": 2, "md5": ""}}}}}}}}brisova_json_end
     brisova_lua_start:MobileTable = {{res_root = "{}", remote_version = 2}} brisova_lua_end)";
+
+/// A newer file, "123456789".
+constexpr std::string_view kWholeFileReply = R"(
+    brisova_json_start:{{"status": 0, "zip_mode": 0, "diff_file_list": {{"size": 9, "list":
+        {{"/big.bin": {{"size": 9, "version": 2, "md5": "25f9e794323b453885f5181f1b624d0b"}}}}}}}}brisova_json_end
+    brisova_lua_start:MobileTable = {{res_root = "{}", remote_version = 2}} brisova_lua_end)";
+
+/// Another process on the device, in the midst of a transaction on the records of `writable`.
+class HeldRecords {
+public:
+    explicit HeldRecords(const std::filesystem::path& writable) {
+        const std::filesystem::path records = writable / "pack/rawpack/update_res.bvdb";
+        std::filesystem::create_directories(records.parent_path());
+        EXPECT_EQ(sqlite3_open(records.c_str(), &mDb), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(mDb, "CREATE TABLE IF NOT EXISTS t(x); BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    HeldRecords(const HeldRecords&) = delete;
+    HeldRecords& operator=(const HeldRecords&) = delete;
+    ~HeldRecords() { Release(); }
+
+    void Release() { sqlite3_close(std::exchange(mDb, nullptr)); }
+
+private:
+    sqlite3* mDb = nullptr;
+};
 
 /// The sample's package with scripts that only note what is called.
 class BootTest : public testing::Test {
@@ -167,6 +194,33 @@ TEST_F(BootTest, ARestartOfTheUpdateReloadsTheScriptsButNotMain) {
         return std::ranges::any_of(mServer.Requests(),
                                    [](auto request) { return request.params["ac"] == "init_loading"; });
     }));
+}
+
+TEST_F(BootTest, AHostRestartAfterAStartThatCouldNotRecordFetchesOnceTheRecordsAreFree) {
+    // Another process holds the records all through the first start, which has nothing to fetch and goes on.
+    HeldRecords other(mWritable.Path());
+    mServer.Serve("/config", {R"(brisova_json_start:{"status": 0, "zip_mode": 0, "diff_file_list": {}}brisova_json_end
+        brisova_lua_start:MobileTable = {remote_version = 1} brisova_lua_end)"});
+    BootToStart("is_ios_shenhe = 0");
+    other.Release();
+
+    // Then the server has a newer file, and the game asks for the update again.
+    mServer.Serve("/res//big.bin", {"123456789"});
+    mServer.Serve("/config", {fmt::format(kWholeFileReply, mServer.Url("/res"))});
+    LuaScriptMgr::DoString("UILoadPanel.Instance:Destroy() PlatformSDK.GetInstance():ReStartResourceUpdate()");
+    ASSERT_TRUE(RunUntil([&] { return mLog.Count("Reload_end") == 2 || mLog.Has("Enter State: UpdateError"); },
+                         std::chrono::seconds(20)));
+    EXPECT_FALSE(mLog.Has("Enter State: UpdateError"));
+    EXPECT_EQ(AsText(ReadFile(std::filesystem::path(mWritable.Path()) / "big.bin").value_or(Bytes())), "123456789");
+}
+
+TEST_F(BootTest, TheSamplesUpdateScreenTellsInItsOwnWordsThatTheFilesCannotBeWritten) {
+    const HeldRecords other(mWritable.Path());
+    mServer.Serve("/config", {fmt::format(kWholeFileReply, mServer.Url("/res"))});
+    Boot("is_ios_shenhe = 0");
+    ASSERT_TRUE(RunUntilLogged("Enter State: UpdateError"));
+    EXPECT_TRUE(mLog.Has("Another process holds the game's records"));
+    EXPECT_EQ(mLog.Count("Read Config Error"), 0);
 }
 
 TEST_F(BootTest, AFrameRunsTheScriptsThenTheDownloadsThenTheSleepCheck) {

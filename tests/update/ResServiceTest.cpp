@@ -7,6 +7,7 @@
 
 #include "core/ClientInfo.h"
 #include "core/CommonConst.h"
+#include "core/Paths.h"
 #include "platform/engine/base/Application.h"
 #include "update/Installation.h"
 #include "update/store/SQLTools.h"
@@ -636,8 +637,9 @@ TEST_F(ResServiceTest, AReaderInAnotherProcessHoldsTheDropOfManyRecordsForOneTim
     EXPECT_THAT(RecordsConnection().Paths(), testing::IsEmpty());
 }
 
-TEST_F(ResServiceTest, AStartWhoseRecordsAnotherProcessHoldsChangesNoFileAndClaimsThePackagesLevel) {
-    Install({{"/a", {"package", 1}}}, 1, 40);
+TEST_F(ResServiceTest, AStartWhoseRecordsAnotherProcessHoldsChangesNoFileAndTakesThePackagesLevelAndScripts) {
+    const std::string scripts = "/scriptspak/android/game.pak";
+    Install({{"/a", {"package", 1}}, {scripts, {"scripts", 1}}}, 1, 40);
     service.SetGlobalVersion(9);
     service.SetLocalLevel(40);
     service.UpdateResData("/a", 6, "", AsBytes("downloaded"));
@@ -656,6 +658,10 @@ TEST_F(ResServiceTest, AStartWhoseRecordsAnotherProcessHoldsChangesNoFileAndClai
     EXPECT_FALSE(service.UpdateResData("/a", 7, "", AsBytes("unrecorded")));
     EXPECT_FALSE(service.UpdateRes("/a", 0, ""));
     EXPECT_EQ(folders.writable.Read("a"), "downloaded");
+    // Whether the copies that an earlier start exported are of this package is not known either.
+    EXPECT_EQ(service.GetFilePathWithVersion(scripts), folders.package / "scriptspak/android/game.pak");
+    EXPECT_EQ(service.GetFilePathWithVersionForLoadFromFile(scripts, READ_SHIPPEDASSETS),
+              Paths::GetReadOnlyPathForLoadFromFile(scripts));
 }
 
 TEST_F(ResServiceTest, ADataDatabaseThatAnotherProcessHoldsIsNotClaimedMissingAndServesAgainOnceFree) {
@@ -719,6 +725,12 @@ TEST_F(ResServiceTest, AFileWithAVersionFileBesideItIsNeverServedAsWholeAndIsLis
 
     EXPECT_EQ(Load("/big"), "package");
     EXPECT_EQ(service.GetLocalResVersion("/big"), 3);
+    // Nor where the writable area is read first.
+    service.BResReadOutSide = true;
+    EXPECT_EQ(service.GetLocalResourceStatus("/big"), READ_SHIPPEDASSETS);
+    EXPECT_EQ(Load("/big"), "package");
+    EXPECT_EQ(service.GetResLoadInfo("/big").GetPathForLoadfromfile(), Paths::GetReadOnlyPathForLoadFromFile("/big"));
+    service.BResReadOutSide = false;
     service.Reset();
     EXPECT_EQ(service.GetGlobalVersion(), 6);
     EXPECT_THAT(RecordsConnection().Paths(), testing::IsEmpty());

@@ -24,6 +24,7 @@ LoadingModule_en = {
     quit = "Quit",
 
     error_code = "Error code",
+    file_release_error = "The game's files cannot be written; another program may be using them",
     request_config_error = "The server does not answer",
     diff_file_error = "The server cannot tell what has changed",
     force_update = "This version of the game is too old",
