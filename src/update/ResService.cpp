@@ -149,7 +149,7 @@ void ResService::Reset() {
     mPatience.Renew();
     mInfoWatch.Clear();
     sqlite3* db = nullptr;
-    if (!SQLTools::OpenOrCreateDB(db, kInfoDatabase, true, &mInfoWatch)) {
+    if (!SQLTools::OpenOrCreateDB(db, kInfoDatabase, true, mInfoWatch)) {
         BLog::LogError("open info db error");
     } else if (BOpenDatabaseWithSyncOff) {
         BLog::Log("[key-path]:Open Info DataBase With Sync Off");
@@ -386,7 +386,7 @@ void ResService::OpenDataNetDB() {
     }
     sqlite3* db = nullptr;
     mDataWatch.Clear();
-    if (!SQLTools::OpenDB(db, Paths::GetWritablePath(GetDataDBPath()), &mDataWatch)) {
+    if (!SQLTools::OpenDB(db, Paths::GetWritablePath(GetDataDBPath()), mDataWatch)) {
         BLog::LogWarning("OpenDataNetDB open data db error");
     } else if (BOpenDatabaseWithSyncOff) {
         BLog::Log("[key-path]:Open Data DataBase With Sync Off");

@@ -17,6 +17,7 @@
 #include "support/Bundles.h"
 #include "support/ChildProcess.h"
 #include "support/Pixels.h"
+#include "support/RecordsDatabase.h"
 #include "support/Sounds.h"
 #include "support/TempFolder.h"
 #include "support/TestData.h"
@@ -119,7 +120,7 @@ TEST_F(ProgramTest, APlayedGameStillStartsWhenItsScriptPackagesAreGone) {
     Application::Options.writablePath = mFolder / "writable";
     WebGL_Confing::Init();
     sqlite3* db = nullptr;
-    ASSERT_TRUE(SQLTools::OpenOrCreateDB(db, "pack/rawpack/update_res.bvdb", false));
+    ASSERT_TRUE(OpenTestDatabase(db, "pack/rawpack/update_res.bvdb"));
     EXPECT_TRUE(SQLTools::ExecuteChange(db, "INSERT INTO update_file_info(path,version,md5) VALUES(?,?,'')",
                                         {"/scriptspak/android/game.pak", 99}));
     SQLTools::CloseDB(db);

@@ -21,6 +21,7 @@
 #include "support/HttpServer.h"
 #include "support/LogCapture.h"
 #include "support/Pixels.h"
+#include "support/RecordsDatabase.h"
 #include "update/ResService.h"
 #include "update/store/SQLTools.h"
 
@@ -245,7 +246,7 @@ TEST_F(BatchManagerTest, EncipheredBundlesLoadFromFilesAndFromTheDatabase) {
     const Bytes damaged = encipher(ToBytes("no bundle"));
 
     sqlite3* db = nullptr;
-    ASSERT_TRUE(SQLTools::OpenOrCreateDB(db, ResService::GetDataDBPath(), false));
+    ASSERT_TRUE(OpenTestDatabase(db, ResService::GetDataDBPath()));
     const auto insert = [&](const char* path, const Bytes& data) {
         const std::string row =
             fmt::format("INSERT INTO update_file_info(path,version,data) VALUES(?,1,x'{:02x}')", fmt::join(data, ""));

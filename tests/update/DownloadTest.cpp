@@ -5,6 +5,7 @@
 #include "core/CommonConst.h"
 #include "platform/engine/content/ZipArchive.h"
 #include "support/Frames.h"
+#include "support/RecordsDatabase.h"
 #include "support/TcpServer.h"
 #include "update/Installation.h"
 #include "update/download/DownloadManager.h"
@@ -245,7 +246,7 @@ TEST_F(DownloadTest, NothingIsFetchedOrReplacedWhileAnotherProcessHoldsItsDataba
     const std::string whole = Noise(kLarge, 2);
     service.UpdateResData("/big", 6, Md5Of(whole), AsBytes(whole));
     sqlite3* data = nullptr;
-    ASSERT_TRUE(SQLTools::OpenOrCreateDB(data, ResService::GetDataDBPath(), false));
+    ASSERT_TRUE(OpenTestDatabase(data, ResService::GetDataDBPath()));
     SQLTools::CloseDB(data);
     const std::string database = folders.writable.Read(ResService::GetDataDBPath());
     Offer("/big", {Noise(kLarge, 3)});

@@ -9,6 +9,7 @@
 #include "core/CommonConst.h"
 #include "core/Paths.h"
 #include "platform/engine/base/Application.h"
+#include "support/RecordsDatabase.h"
 #include "update/Installation.h"
 #include "update/store/SQLTools.h"
 
@@ -32,7 +33,7 @@ constexpr auto kMostTime = std::chrono::seconds(3);
 /// A connection of its own to the records, as another process, a full disk or a planted file reaches them.
 class RecordsConnection {
 public:
-    RecordsConnection() { SQLTools::OpenOrCreateDB(mDb, kInfoDatabase, false); }
+    RecordsConnection() { OpenTestDatabase(mDb, kInfoDatabase); }
     ~RecordsConnection() { Close(); }
     RecordsConnection(const RecordsConnection&) = delete;
     RecordsConnection& operator=(const RecordsConnection&) = delete;
@@ -80,7 +81,7 @@ protected:
     /// A data database, as a server would build it, in which each path holds "blob".
     void WriteDataDatabase(const std::map<std::string, int>& versions) {
         sqlite3* db = nullptr;
-        ASSERT_TRUE(SQLTools::OpenOrCreateDB(db, ResService::GetDataDBPath(), false));
+        ASSERT_TRUE(OpenTestDatabase(db, ResService::GetDataDBPath()));
         for (const auto& [path, version] : versions) {
             SQLTools::ExecuteChange(db,
                                     "INSERT INTO update_file_info(path,version,data) VALUES(?,?,CAST('blob' AS BLOB))",
@@ -760,7 +761,7 @@ TEST_F(ResServiceTest, ATableWithoutAColumnThatTheClientUsesIsDamaged) {
     // Without its blobs, the data database serves nothing.
     WriteDataDatabase({{"/blob", 6}});
     sqlite3* db = nullptr;
-    ASSERT_TRUE(SQLTools::OpenOrCreateDB(db, ResService::GetDataDBPath(), false));
+    ASSERT_TRUE(OpenTestDatabase(db, ResService::GetDataDBPath()));
     SQLTools::ExecuteQueryNoResult(db, "ALTER TABLE update_file_info DROP COLUMN data");
     SQLTools::CloseDB(db);
     Install();
@@ -770,7 +771,7 @@ TEST_F(ResServiceTest, ATableWithoutAColumnThatTheClientUsesIsDamaged) {
 TEST(SQLToolsTest, AQueryKeepsEachValuesType) {
     const ClientFolders folders;
     sqlite3* db = nullptr;
-    ASSERT_TRUE(SQLTools::OpenOrCreateDB(db, "a.bvdb", false));
+    ASSERT_TRUE(OpenTestDatabase(db, "a.bvdb"));
     auto table = SQLTools::ExecuteQuery(db, "SELECT 1 AS i, 2.5 AS d, ? AS t, x'00ff' AS b, NULL AS n", {"a'b"});
     EXPECT_FALSE(SQLTools::ExecuteQuery(db, "SELECT nonsense"));
     SQLTools::CloseDB(db);

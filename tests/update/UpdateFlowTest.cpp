@@ -11,6 +11,7 @@
 #include "platform/engine/base/Settings.h"
 #include "server/UpdateServer.h"
 #include "support/Frames.h"
+#include "support/RecordsDatabase.h"
 #include "update/UpdateRun.h"
 #include "update/download/DownloadManager.h"
 #include "update/screen/UILoadPanel.h"
@@ -116,7 +117,7 @@ TEST_F(UpdateFlowTest, AFileWhoseRecordHoldsAnImpossibleVersionIsFetchedAgain) {
     Announce({.files = files});
     ExpectUpdated(Start());
     sqlite3* db = nullptr;
-    ASSERT_TRUE(SQLTools::OpenOrCreateDB(db, "pack/rawpack/update_res.bvdb", false));
+    ASSERT_TRUE(OpenTestDatabase(db, "pack/rawpack/update_res.bvdb"));
     ASSERT_EQ(SQLTools::ExecuteQueryNoResult(db, "UPDATE update_file_info SET version=-2147483648 WHERE path='/b'"), 0);
     SQLTools::CloseDB(db);
     std::filesystem::remove(folders.writable / "b");
@@ -329,7 +330,7 @@ TEST_F(UpdateFlowTest, ACheckpointIsResumedUnlessItIsDamagedOrFromBeforeAReinsta
         InterruptBatch();
         // As though neither had been fetched.
         sqlite3* db = nullptr;
-        ASSERT_TRUE(SQLTools::OpenOrCreateDB(db, "pack/rawpack/update_res.bvdb", false));
+        ASSERT_TRUE(OpenTestDatabase(db, "pack/rawpack/update_res.bvdb"));
         ASSERT_EQ(SQLTools::ExecuteQueryNoResult(db, "DELETE FROM update_file_info WHERE path IN ('/a','/b')"), 0);
         SQLTools::CloseDB(db);
         folders.writable.Write(DownloadManager::kCheckpointPath, checkpoint);

@@ -63,13 +63,9 @@ int WaitWhileHeld(void* watch, int /*count*/) {
     return 0;
 }
 
-bool Connect(sqlite3*& db, const std::string& file, int access, HeldWatch* watch) {
+bool Connect(sqlite3*& db, const std::string& file, int access, HeldWatch& watch) {
     if (sqlite3_open_v2(file.c_str(), &db, access | kSharedByThreads, nullptr) != SQLITE_OK) return false;
-    if (watch) {
-        sqlite3_busy_handler(db, WaitWhileHeld, watch);
-    } else {
-        sqlite3_busy_timeout(db, SQLTools::kBusyTimeoutMs);
-    }
+    sqlite3_busy_handler(db, WaitWhileHeld, &watch);
     return true;
 }
 
@@ -111,13 +107,13 @@ int CheckTables(sqlite3* db, const std::vector<Table>& tables) {
     return SQLITE_OK;
 }
 
-Opening Validate(sqlite3* db, const std::string& file, const std::vector<Table>& tables, HeldWatch* watch) {
+Opening Validate(sqlite3* db, const std::string& file, const std::vector<Table>& tables, HeldWatch& watch) {
     int result = CheckIntegrity(db);
     if (result == SQLITE_OK) result = CheckTables(db, tables);
     if (result == SQLITE_OK) return Opening::Opened;
     if (IsBusy(result)) {
         // Only damage is a reason to set a database aside: a held one is sound, and holds what was downloaded.
-        if (watch) watch->MarkHeld();
+        watch.MarkHeld();
         BLog::LogWarning(
             "[KeyPath] The database {0} is in use by another process; it is left as it is, and this start "
             "changes nothing that it records",
@@ -128,7 +124,7 @@ Opening Validate(sqlite3* db, const std::string& file, const std::vector<Table>&
     return Opening::Broken;
 }
 
-Opening Create(sqlite3*& db, std::string_view fileName, const std::string& file, HeldWatch* watch) {
+Opening Create(sqlite3*& db, std::string_view fileName, const std::string& file, HeldWatch& watch) {
     std::error_code error;
     fs::create_directories(fs::path(file).parent_path(), error);
     if (error) {
@@ -147,7 +143,7 @@ Opening Create(sqlite3*& db, std::string_view fileName, const std::string& file,
     return Validate(db, file, kRecordTables, watch);
 }
 
-Opening OpenExisting(sqlite3*& db, const std::string& file, HeldWatch* watch) {
+Opening OpenExisting(sqlite3*& db, const std::string& file, HeldWatch& watch) {
     if (Connect(db, file, SQLITE_OPEN_READWRITE, watch)) return Validate(db, file, kRecordTables, watch);
     BLog::LogError("database open error.\tdbPath[{0}]", file);
     return Opening::Broken;
@@ -202,7 +198,7 @@ DataValue ColumnValue(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
-bool SQLTools::OpenOrCreateDB(sqlite3*& db, std::string_view fileName, bool allowDeleteDB, HeldWatch* watch) {
+bool SQLTools::OpenOrCreateDB(sqlite3*& db, std::string_view fileName, bool allowDeleteDB, HeldWatch& watch) {
     db = nullptr;
     const std::string file = Paths::GetWritablePath(fileName);
     std::error_code error;
@@ -213,7 +209,7 @@ bool SQLTools::OpenOrCreateDB(sqlite3*& db, std::string_view fileName, bool allo
     return opening == Opening::Broken && allowDeleteDB && SetAside(file) && OpenOrCreateDB(db, fileName, false, watch);
 }
 
-bool SQLTools::OpenDB(sqlite3*& db, const std::string& dbPath, HeldWatch* watch) {
+bool SQLTools::OpenDB(sqlite3*& db, const std::string& dbPath, HeldWatch& watch) {
     db = nullptr;
     std::error_code error;
     if (!fs::exists(dbPath, error)) {

@@ -21,16 +21,16 @@ public:
     /// The values for the "?" marks of a statement, in order.
     using Parameters = std::initializer_list<std::variant<int32_t, std::string_view>>;
 
-    /// How long a statement waits for a database that another process holds, where no watch is given.
+    /// How long the statements of one start may wait, all together, for a database that another process holds.
     static constexpr int kBusyTimeoutMs = 5000;
 
     /// Opens a database of the writable area, or creates it with its tables. A damaged one, which includes one whose
     /// tables lack a column that the records use, is, if that is allowed, renamed to "*.broken" and replaced by an
-    /// empty one. `db` is null after a failure. With a watch, the connection waits for another process that holds the
+    /// empty one. `db` is null after a failure. The connection waits for another process that holds the
     /// database only as long as the watch's patience lasts, and the watch tells when it gave up, at the opening too.
-    static bool OpenOrCreateDB(sqlite3*& db, std::string_view fileName, bool allowDeleteDB, HeldWatch* watch = nullptr);
+    static bool OpenOrCreateDB(sqlite3*& db, std::string_view fileName, bool allowDeleteDB, HeldWatch& watch);
     /// Opens an existing, undamaged data database for reading. `db` is null after a failure.
-    static bool OpenDB(sqlite3*& db, const std::string& dbPath, HeldWatch* watch = nullptr);
+    static bool OpenDB(sqlite3*& db, const std::string& dbPath, HeldWatch& watch);
     /// Leaves `db` null.
     static void CloseDB(sqlite3*& db);
 
