@@ -3,6 +3,7 @@
 #include "core/BLog.h"
 #include "core/DataEncrypt.h"
 #include "core/LuaStatic.h"
+#include "core/cookies/CookieManager.h"
 #include "platform/binding/Debugger.h"
 #include "platform/engine/base/Time.h"
 
@@ -13,6 +14,8 @@ LuaScriptMgr::LuaScriptMgr() {
     LuaStatic::OpenLibs(lua.GetMainThread());
     lua.GetGlobals().Set("_LuaScriptMgr", 0);
 }
+
+LuaScriptMgr::~LuaScriptMgr() = default;
 
 LuaScriptMgr& LuaScriptMgr::Create() {
     return *(mInstance = new LuaScriptMgr());

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <stdexcept>
 
 #include "platform/binding/LuaState.h"
 
 namespace ferro {
+
+class CookieManager;
 
 /// A script function that the runtime cannot do without is missing.
 class LuaScriptException : public std::runtime_error {
@@ -124,7 +127,10 @@ public:
     static bool PushLuaFunction(lua_State* L, std::string_view path);
 
 private:
+    friend class CookieManager;
+
     LuaScriptMgr();
+    ~LuaScriptMgr();
 
     static LuaScriptMgr& Create();
     static void WarnOfMissing(std::string_view path);
@@ -139,6 +145,8 @@ private:
     int _updateInterval = 1;
     int _updateIndex = 0;
     float _updateDeltaTime = 0;
+    /// Points into the state, so it goes first when the state ends.
+    std::unique_ptr<CookieManager> mCookies;
 };
 
 }  // namespace ferro

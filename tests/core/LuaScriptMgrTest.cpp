@@ -5,6 +5,7 @@
 #include "core/LuaScriptMgr.h"
 #include "core/LuaStatic.h"
 #include "core/Paths.h"
+#include "core/cookies/CookieManager.h"
 #include "platform/binding/Class.h"
 #include "platform/engine/base/Settings.h"
 #include "platform/engine/content/ZipArchive.h"
@@ -356,6 +357,19 @@ TEST(ScriptHostShutdown, TheNextUseStartsAFreshStateAndOldReferencesGoEmpty) {
     });
     LuaScriptMgr::Loader("main.lua");
     EXPECT_EQ(asked, "new/main.lua");
+    LuaScriptMgr::Shutdown();
+}
+
+// The saved tables belong to the state that the scripts run in; a manager of an ended state would write into it.
+TEST(ScriptHostShutdown, TheSavedTablesOfANewStateAreItsOwn) {
+    const ClientFolders folders;
+    EXPECT_TRUE(CookieManager::sharedCookieManager().CreateCookie("common", ""));
+    LuaScriptMgr::DoString("Cookies.common.volume = 0.5");
+
+    LuaScriptMgr::Shutdown();
+    EXPECT_EQ(Evaluate("type(Cookies)"), "nil");
+    EXPECT_TRUE(CookieManager::sharedCookieManager().CreateCookie("common", ""));
+    EXPECT_EQ(Evaluate("type(Cookies.common) .. ' ' .. tostring(Cookies.common.volume)"), "table nil");
     LuaScriptMgr::Shutdown();
 }
 
