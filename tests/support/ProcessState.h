@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace ferro::test {
 
@@ -16,6 +17,12 @@ public:
 
     /// Adds a step; `name` says in a failure which step threw.
     static void AfterEachTest(std::string name, Step restore);
+
+    /// Adds a step that puts a new `T`, as a new process makes it, in the place of the one that `instance` gives.
+    template <class T>
+    static void Renew(std::string name, T& (*instance)()) {
+        AfterEachTest(std::move(name), [instance] { instance() = T(); });
+    }
 
     /// Hands the steps to the test runner; main calls it once, before the tests run.
     static void Install();

@@ -2,6 +2,7 @@
 
 #include "shell/bridge/PlatformSDK.h"
 #include "shell/device/PlayerPrefsAdapter.h"
+#include "shell/device/TDevice.h"
 #include "shell/device/WXHelper.h"
 #include "shell/diagnostics/ProfileRecordToFile.h"
 #include "shell/diagnostics/StatHelper.h"
@@ -38,6 +39,8 @@ void AddShellSteps() {
     static const bool added = [] {
         AddCoreSteps();
         KeepShellValues();
+        // A test may start the client as another kind of device than the one before it.
+        ProcessState::Renew("the device's cached facts", &TDevice::GetInstance);
         ProcessState::AfterEachTest("the profiling recorder", StopRecorder);
         ProcessState::AfterEachTest("the errors kept for the error window", ForgetShownErrors);
         return true;
