@@ -15,16 +15,10 @@ namespace {
 
 // Hooks of the pipeline, and the host's folder of built-in files, that tests of it set.
 void KeepSettings() {
-#define FERRO_KEEP(variable) KeptValues::Keep(#variable, variable);
-    FERRO_KEEP(PackagedFiles::builtInFolder)
-    FERRO_KEEP(BatchManager::isLoadingScene)
-    FERRO_KEEP(AllShaderLoadManagerEx::getEffectShaderBundles)
-    FERRO_KEEP(ShaderManager::StartLoadShaderTime)
-    FERRO_KEEP(ShaderManager::updateSDFShader)
-    FERRO_KEEP(WebResLoader::showProgress)
-    FERRO_KEEP(WebResLoader::showError)
-    FERRO_KEEP(WebTexTool::GetHooks())
-#undef FERRO_KEEP
+    KeptValues::Keep("the pipeline's settings", PackagedFiles::builtInFolder, BatchManager::isLoadingScene,
+                     AllShaderLoadManagerEx::getEffectShaderBundles, ShaderManager::StartLoadShaderTime,
+                     ShaderManager::updateSDFShader, WebResLoader::showProgress, WebResLoader::showError,
+                     WebTexTool::GetHooks());
 }
 
 void PutBackPipeline() {
