@@ -42,6 +42,7 @@ void PutBackEnvironment(const Environment& original) {
 
 void AddAppSteps() {
     static const bool added = [] {
+        const ProcessState::InLayer layer(ProcessState::Layer::App);
         AddScriptApiSteps();
         // The clock of every test starts at 0 again.
         KeptValues::Keep("tClientProxy::mLastLowMemoryTime", tClientProxy::mLastLowMemoryTime);

@@ -31,6 +31,7 @@ void PutBackPipeline() {
 
 void AddAssetsSteps() {
     static const bool added = [] {
+        const ProcessState::InLayer layer(ProcessState::Layer::Assets);
         AddUpdateSteps();
         KeepSettings();
         ProcessState::AfterEachTest("the asset pipeline", PutBackPipeline);

@@ -97,10 +97,14 @@ void ForgetLogHooks() {
 
 void AddCoreSteps() {
     static const bool added = [] {
-        // Registered before the engine's steps, so that it runs after them, as the scripts outlive what they hold.
-        // Each test meets a script host that has run nothing, as a new start of the client does.
-        ProcessState::AfterEachTest("the script state", [] { LuaScriptMgr::Shutdown(); });
+        const ProcessState::InLayer layer(ProcessState::Layer::Core);
         AddEngineSteps();
+        {
+            // Each test meets a script host that has run nothing, as a new start of the client does. It ends once the
+            // scene has gone, since scripts outlive what they hold, and the state's saved tables end with it.
+            const ProcessState::InLayer last(ProcessState::Layer::Last);
+            ProcessState::AfterEachTest("the script state", [] { LuaScriptMgr::Shutdown(); });
+        }
         KeepCoreValues();
         ProcessState::AfterEachTest("the log's hooks", ForgetLogHooks);
         return true;

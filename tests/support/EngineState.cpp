@@ -125,8 +125,8 @@ void PrepareEngine() {
 
 void AddEngineSteps() {
     static const bool added = [] {
-        // Registered before the layers' steps, so these run after theirs, which may still need the scene; among these
-        // too the last registered runs first.
+        const ProcessState::InLayer layer(ProcessState::Layer::Engine);
+        // The last added runs first.
         ProcessState::AfterEachTest("the preferences", Preferences::Reload);
         KeepSettings();
         ProcessState::AfterEachTest("the application", PutBackApplication);

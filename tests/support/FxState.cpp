@@ -48,6 +48,7 @@ void WriteRecords(const Records& records) {
 
 void AddFxSteps() {
     static const bool added = [] {
+        const ProcessState::InLayer layer(ProcessState::Layer::Fx);
         AddUiSteps();
         KeptValues::Keep("the effects' settings", FxManager::m_EffectShader, FxManager::isFirstScreenUp,
                          BReflection::openReflection, Morvane::keepMorvaneInstance);

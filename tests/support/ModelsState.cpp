@@ -12,6 +12,7 @@ namespace ferro::test {
 
 void AddModelsSteps() {
     static const bool added = [] {
+        const ProcessState::InLayer layer(ProcessState::Layer::Models);
         AddUpdateSteps();
         AddFxSteps();
         KeptValues::Keep("the models' counters", ModelDataManager::mIdCount, AnimManager::AnimEventId);

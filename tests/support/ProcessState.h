@@ -8,12 +8,30 @@ namespace ferro::test {
 
 /// What a test changes of the process and must leave as it found it, so that a program runs whole and shuffled.
 ///
-/// Steps run after every test, once its fixture is gone, the last registered first: a program's own folder registers
-/// the steps of its layer (a file there with a static `ProcessState::AfterEachTest(...)`), and lower layers' steps are
-/// registered by the support library before that. A step must be harmless where the test changed nothing.
+/// Steps run after every test, once its fixture is gone. A layer's steps live in `tests/support/<Layer>State.cpp`, in
+/// a library that only the programs of that layer and above link (tests/CMakeLists.txt); each program's folder has a
+/// `ProcessSteps.cpp` whose static initialiser adds its layer's steps, which add those of the layers below. The order
+/// in which they run is that of `Layer`, whatever the order of adding; within a layer the last added runs first.
+/// A step must be harmless where the test changed nothing.
 class ProcessState {
 public:
     using Step = std::function<void()>;
+
+    /// In the order in which their steps run: the program's own first, then the layers from the top down, while the
+    /// scene is still whole; then the engine's, which end the scene; and last what must outlive it, as the script
+    /// state outlives the objects that scripts hold when the client quits.
+    enum class Layer { Program, App, ScriptApi, Models, Fx, Ui, World, Assets, Update, Shell, Net, Core, Engine, Last };
+
+    /// Steps added while this lives belong to `layer`; outside of one, to the program.
+    class InLayer {
+    public:
+        explicit InLayer(Layer layer);
+        InLayer(const InLayer&) = delete;
+        ~InLayer();
+
+    private:
+        Layer mOuter;
+    };
 
     /// Adds a step; `name` says in a failure which step threw.
     static void AfterEachTest(std::string name, Step restore);

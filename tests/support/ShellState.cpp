@@ -37,6 +37,7 @@ void StopRecorder() {
 
 void AddShellSteps() {
     static const bool added = [] {
+        const ProcessState::InLayer layer(ProcessState::Layer::Shell);
         AddCoreSteps();
         KeepShellValues();
         // A test may start the client as another kind of device than the one before it.

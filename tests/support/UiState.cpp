@@ -72,6 +72,7 @@ void KeepToolkit() {
 
 void AddUiSteps() {
     static const bool added = [] {
+        const ProcessState::InLayer layer(ProcessState::Layer::Ui);
         AddCoreSteps();
         AddShellSteps();
         KeepLocator();

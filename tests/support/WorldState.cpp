@@ -8,6 +8,7 @@ namespace ferro::test {
 
 void AddWorldSteps() {
     static const bool added = [] {
+        const ProcessState::InLayer layer(ProcessState::Layer::World);
         AddAssetsSteps();
         ProcessState::AfterEachTest("the navigation map", [] { MapInstance::GetInstance().StartAfresh(); });
         return true;
