@@ -28,7 +28,7 @@ void PutBackUpdate() {
     DownloadManager::GetInstance() = DownloadManager();
     ResService::GetInstance().StartAfresh();
     UILoadPanel::StartAfresh();
-    UpdateControllerEx::GetInstance().StartAfresh();
+    UpdateControllerEx::GetInstance() = UpdateControllerEx();
     UpdateRes::UnloadRes();
     UpdateRes::confirmCallback = nullptr;
     // The update lists the script packages and copies them out of the package, which a later test no longer has.
