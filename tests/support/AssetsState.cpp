@@ -21,8 +21,9 @@ void KeepSettings() {
                      WebTexTool::GetHooks());
 }
 
+// The engine's steps, which run later, close the library's bundle and stop its routine.
 void PutBackPipeline() {
-    ShaderManager::GetInstance().StartAfresh();
+    ShaderManager::GetInstance() = ShaderManager();
     AllShaderLoadManagerEx::GetInstance() = AllShaderLoadManagerEx();
     WebResLoader::StartAfresh();
 }
