@@ -105,7 +105,7 @@ void CloseBundles() {
 
 void PutBackApplication() {
     Application::CancelQuit();
-    Settings::Reset();
+    Settings::Replace(Json());
     Application::SetPaused(false);
     Application::SetFocused(true);
     EngineLog::SetVerbose(true);
