@@ -18,11 +18,7 @@ LuaScriptMgr::LuaScriptMgr() {
 LuaScriptMgr::~LuaScriptMgr() = default;
 
 LuaScriptMgr& LuaScriptMgr::Create() {
-    return *(mInstance = new LuaScriptMgr());
-}
-
-void LuaScriptMgr::Shutdown() {
-    delete std::exchange(mInstance, nullptr);
+    return *(Slot() = std::unique_ptr<LuaScriptMgr>(new LuaScriptMgr()));
 }
 
 void LuaScriptMgr::SetLuaPath(LuaPathDelegate mapper) {
@@ -131,8 +127,8 @@ void LuaScriptMgr::Update() {
 }
 
 void LuaScriptMgr::CollectGarbage() {
-    if (!mInstance) return;
-    mInstance->lua.Collect();
+    if (!Slot()) return;
+    Slot()->lua.Collect();
     lua_State* const L = GetState();
     ReserveStack(L);
     // A script's finaliser may fail.

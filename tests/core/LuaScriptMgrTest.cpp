@@ -11,6 +11,7 @@
 #include "platform/engine/content/ZipArchive.h"
 #include "platform/host/PackagedFiles.h"
 #include "support/ClientFolders.h"
+#include "support/CoreState.h"
 #include "support/Frames.h"
 #include "support/LogCapture.h"
 
@@ -342,8 +343,8 @@ TEST(ScriptHostShutdown, TheNextUseStartsAFreshStateAndOldReferencesGoEmpty) {
     LuaScriptMgr::SetLuaPath([](std::string_view name) { return "old/" + std::string(name); });
     const LuaFunction held = LuaScriptMgr::GetLuaFunction("update");
 
-    LuaScriptMgr::Shutdown();
-    LuaScriptMgr::Shutdown();
+    test::RenewScriptState();
+    test::RenewScriptState();
     EXPECT_EQ(Evaluate("left"), "nil");
     EXPECT_FALSE(held.Invoke<bool>());
     LuaScriptMgr::Update();
@@ -357,7 +358,7 @@ TEST(ScriptHostShutdown, TheNextUseStartsAFreshStateAndOldReferencesGoEmpty) {
     });
     LuaScriptMgr::Loader("main.lua");
     EXPECT_EQ(asked, "new/main.lua");
-    LuaScriptMgr::Shutdown();
+    test::RenewScriptState();
 }
 
 // The saved tables belong to the state that the scripts run in; a manager of an ended state would write into it.
@@ -366,11 +367,11 @@ TEST(ScriptHostShutdown, TheSavedTablesOfANewStateAreItsOwn) {
     EXPECT_TRUE(CookieManager::sharedCookieManager().CreateCookie("common", ""));
     LuaScriptMgr::DoString("Cookies.common.volume = 0.5");
 
-    LuaScriptMgr::Shutdown();
+    test::RenewScriptState();
     EXPECT_EQ(Evaluate("type(Cookies)"), "nil");
     EXPECT_TRUE(CookieManager::sharedCookieManager().CreateCookie("common", ""));
     EXPECT_EQ(Evaluate("type(Cookies.common) .. ' ' .. tostring(Cookies.common.volume)"), "table nil");
-    LuaScriptMgr::Shutdown();
+    test::RenewScriptState();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/Paths.h"
 #include "core/TextEncrypt.h"
 #include "core/WebGL_Confing.h"
+#include "platform/engine/base/Immortal.h"
 #include "support/EngineState.h"
 #include "support/KeptValues.h"
 #include "support/ProcessState.h"
@@ -95,6 +96,10 @@ void ForgetLogHooks() {
 
 }  // namespace
 
+void RenewScriptState() {
+    Immortal<std::unique_ptr<LuaScriptMgr>>().reset();
+}
+
 void AddCoreSteps() {
     static const bool added = [] {
         const ProcessState::InLayer layer(ProcessState::Layer::Core);
@@ -103,7 +108,7 @@ void AddCoreSteps() {
             // Each test meets a script host that has run nothing, as a new start of the client does. It ends once the
             // scene has gone, since scripts outlive what they hold, and the state's saved tables end with it.
             const ProcessState::InLayer last(ProcessState::Layer::Last);
-            ProcessState::AfterEachTest("the script state", [] { LuaScriptMgr::Shutdown(); });
+            ProcessState::RenewSlot<std::unique_ptr<LuaScriptMgr>>("the script state");
         }
         KeepCoreValues();
         ProcessState::AfterEachTest("the log's hooks", ForgetLogHooks);

@@ -8,4 +8,8 @@ namespace ferro::test {
 /// twice.
 void AddCoreSteps();
 
+/// Ends the script state, with what lived as long as it; the next use of the script host makes a new one, as at the
+/// start of the program.
+void RenewScriptState();
+
 }  // namespace ferro::test

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/engine/base/Immortal.h"
+
 namespace ferro::test {
 
 /// What a test changes of the process and must leave as it found it, so that a program runs whole and shuffled.
@@ -40,6 +42,13 @@ public:
     template <class T>
     static void Renew(std::string name, T& (*instance)()) {
         AfterEachTest(std::move(name), [instance] { instance() = T(); });
+    }
+
+    /// Adds a step that empties the slot in which the runtime keeps a shared object, `Immortal<Holder>()`, so that the
+    /// next use makes a new one.
+    template <class Holder>
+    static void RenewSlot(std::string name) {
+        AfterEachTest(std::move(name), [] { Immortal<Holder>() = Holder(); });
     }
 
     /// Hands the steps to the test runner; main calls it once, before the tests run.
