@@ -97,7 +97,7 @@ void ForgetLogHooks() {
 }  // namespace
 
 void RenewScriptState() {
-    Immortal<std::unique_ptr<LuaScriptMgr>>().reset();
+    ProcessState::Renew<std::unique_ptr<LuaScriptMgr>>();
 }
 
 void AddCoreSteps() {
@@ -108,7 +108,7 @@ void AddCoreSteps() {
             // Each test meets a script host that has run nothing, as a new start of the client does. It ends once the
             // scene has gone, since scripts outlive what they hold, and the state's saved tables end with it.
             const ProcessState::InLayer last(ProcessState::Layer::Last);
-            ProcessState::RenewSlot<std::unique_ptr<LuaScriptMgr>>("the script state");
+            ProcessState::RenewAfterEachTest<std::unique_ptr<LuaScriptMgr>>("the script state");
         }
         KeepCoreValues();
         ProcessState::AfterEachTest("the log's hooks", ForgetLogHooks);

@@ -127,11 +127,11 @@ void AddEngineSteps() {
     static const bool added = [] {
         const ProcessState::InLayer layer(ProcessState::Layer::Engine);
         // The last added runs first.
-        ProcessState::AfterEachTest("the preferences", Preferences::Reload);
+        ProcessState::RenewAfterEachTest<std::shared_ptr<Preferences::Kept>>("the preferences");
         KeepSettings();
         ProcessState::AfterEachTest("the application", PutBackApplication);
         ProcessState::AfterEachTest("the clock", StartClock);
-        ProcessState::AfterEachTest("the input", Input::Reset);
+        ProcessState::RenewAfterEachTest<std::shared_ptr<Input::Kept>>("the input");
         ProcessState::AfterEachTest("the open bundles", CloseBundles);
         ProcessState::AfterEachTest("the scene", ClearScene);
         return true;

@@ -58,8 +58,8 @@ void AddFxSteps() {
         KeptValues::KeepThrough("the quality records", ReadRecords, WriteRecords);
         KeptValues::Keep("the player's quality level", QualityLevel::Current());
         // Its templates, pools and counts belong to the test's own package.
-        ProcessState::RenewSlot<std::shared_ptr<FxManager>>("effect manager");
-        ProcessState::RenewSlot<std::unique_ptr<soundManager>>("sound manager");
+        ProcessState::RenewAfterEachTest<std::shared_ptr<FxManager>>("effect manager");
+        ProcessState::RenewAfterEachTest<std::unique_ptr<soundManager>>("sound manager");
         // A test's damaged clips are its own package's: the next test's files of the same name are read.
         ProcessState::AfterEachTest("sounds found broken", ForgetBrokenSounds);
         return true;

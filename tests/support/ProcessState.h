@@ -40,15 +40,21 @@ public:
 
     /// Adds a step that puts a new `T`, as a new process makes it, in the place of the one that `instance` gives.
     template <class T>
-    static void Renew(std::string name, T& (*instance)()) {
+    static void RenewAfterEachTest(std::string name, T& (*instance)()) {
         AfterEachTest(std::move(name), [instance] { instance() = T(); });
     }
 
-    /// Adds a step that empties the slot in which the runtime keeps a shared object, `Immortal<Holder>()`, so that the
-    /// next use makes a new one.
+    /// Empties the slot in which the runtime keeps a shared object, `Immortal<Holder>()`, so that its next use makes a
+    /// new one, as at the start of the program.
     template <class Holder>
-    static void RenewSlot(std::string name) {
-        AfterEachTest(std::move(name), [] { Immortal<Holder>() = Holder(); });
+    static void Renew() {
+        Immortal<Holder>() = Holder();
+    }
+
+    /// Adds a step that does so.
+    template <class Holder>
+    static void RenewAfterEachTest(std::string name) {
+        AfterEachTest(std::move(name), Renew<Holder>);
     }
 
     /// Hands the steps to the test runner; main calls it once, before the tests run.

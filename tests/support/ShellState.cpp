@@ -41,7 +41,7 @@ void AddShellSteps() {
         AddCoreSteps();
         KeepShellValues();
         // A test may start the client as another kind of device than the one before it.
-        ProcessState::Renew("the device's cached facts", &TDevice::GetInstance);
+        ProcessState::RenewAfterEachTest("the device's cached facts", &TDevice::GetInstance);
         ProcessState::AfterEachTest("the profiling recorder", StopRecorder);
         ProcessState::AfterEachTest("the errors kept for the error window", ForgetShownErrors);
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <utility>
 
 namespace ferro {
@@ -28,5 +29,12 @@ public:
     /// Takes the current one out, empty where none was made; the caller winds it down.
     static Holder Release() { return std::exchange(Immortal<Holder>(), Holder()); }
 };
+
+/// The `T` of the process, made on first use, in the slot `Immortal<std::shared_ptr<T>>()`. Where that is emptied, the
+/// next use makes a new one. `T` need only be declared where the slot is named.
+template <class T>
+T& Renewed() {
+    return Renewable<T, std::shared_ptr<T>>::Get([] { return std::make_shared<T>(); });
+}
 
 }  // namespace ferro
