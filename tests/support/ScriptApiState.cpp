@@ -44,7 +44,7 @@ void AddScriptApiSteps() {
         AddWorldSteps();
         ProcessState::AfterEachTest("the world that the scripts steer", PutBackWorld);
         ProcessState::AfterEachTest("the models that the scripts left", DestroyModels);
-        ProcessState::AfterEachTest("the skeletons' loader", SpineLoader::StartAfresh);
+        ProcessState::RenewAfterEachTest<std::shared_ptr<SpineLoader::Kept>>("the skeletons' loader");
         // Scripts know connections by their numbers, which count from 1 in a new process.
         ProcessState::AfterEachTest("the scripts' connections", [] { NetManager::GetInstance().StartAfresh(); });
         return true;

@@ -61,7 +61,8 @@ void KeepToolkit() {
         WexoText::outlineUseShader, WexoText::standardChar, WexoText::standardString, UIDrawCall::useConstBounds,
         UIDrawCall::addSceneHudRender, UIPanel::EnableStaticBatch, UIPanel::selfLateUpdate, UIPanel::processResRequest,
         UIPanel::profilerUpdate, UIRect::autoClearAnchor, UIWidget::sizeofThreeDElement,
-        UISprite::ReduceAtlasCountHandler, UITexture::reduceResRefDelegate, UIScrollViewSystem::ScreenSizeDirty);
+        UISprite::ReduceAtlasCountHandler, UITexture::reduceResRefDelegate, UIScrollViewSystem::ScreenSizeDirty,
+        UICamera::currentTouch);
     KeptValues::Keep(kName, UIResourceManager::mRealSynchronization, UIResourceManager::MinResCacheTime,
                      UIResourceManager::MaxResCacheTime, UIResourceManager::IconCacheTime,
                      UIResourceManager::DynamicCacheTime, UIResourceManager::AtlasRemoveRepeatrate);
@@ -81,13 +82,17 @@ void AddUiSteps() {
         // The built-in fonts grow their textures with what a test writes, so the store lets them go with the UI's own,
         // and the next test reads them anew once the scene is gone.
         ProcessState::AfterEachTest("fonts", [] {
-            UILabel::ForgetFonts();
+            ProcessState::Renew<std::shared_ptr<UILabel::Kept>>();
             Resources::UnloadUnusedAssets();
         });
         // The clock starts again at frame 0 after each test, so a pass that a frame has had must not hold back the
         // next test's frame of the same number; and no finger of the last test is held.
-        ProcessState::AfterEachTest("tween pass", UITweener::ForgetLastPass);
-        ProcessState::AfterEachTest("pointers", UICamera::ForgetPointers);
+        ProcessState::RenewAfterEachTest<std::shared_ptr<UICamera::Kept>>("pointers");
+        {
+            // Once the scene has gone, so that no tween is left out of the list.
+            const ProcessState::InLayer last(ProcessState::Layer::Last);
+            ProcessState::RenewAfterEachTest<std::shared_ptr<UITweener::Kept>>("tween pass");
+        }
         // The managers live on objects kept across scenes, and are made again on next use, as after a script destroyed
         // them.
         ProcessState::AfterEachTest("UI managers", [] {
