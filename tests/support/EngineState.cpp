@@ -65,7 +65,7 @@ void KeepSettings() {
         // The screen follows the options of each test, as it does in a new process, until a test sizes it.
         Screen::StartAfresh();
         RenderSettings::Lightmaps().clear();
-        Shader::ClearGlobals();
+        ProcessState::Renew<std::shared_ptr<Shader::Kept>>();
     });
     KeptValues::Keep("the engine's settings", Application::Options, Application::TargetFrameRate,
                      Bundle::reportDamagedFile, RenderSettings::AmbientLight, RenderSettings::Fog,
