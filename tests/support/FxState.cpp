@@ -61,7 +61,7 @@ void AddFxSteps() {
         ProcessState::RenewAfterEachTest<std::shared_ptr<FxManager>>("effect manager");
         ProcessState::RenewAfterEachTest<std::unique_ptr<soundManager>>("sound manager");
         // A test's damaged clips are its own package's: the next test's files of the same name are read.
-        ProcessState::AfterEachTest("sounds found broken", ForgetBrokenSounds);
+        ProcessState::RenewAfterEachTest<std::shared_ptr<BrokenSoundBundles>>("sounds found broken");
         return true;
     }();
     (void)added;

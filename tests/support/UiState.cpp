@@ -44,7 +44,9 @@ template <class... Elements>
 void KeepBufferPools() {
     (KeptValues::Keep("BetterList::UsePool", BetterList<Elements>::UsePool), ...);
     (KeptValues::Keep("BetterList::timeOut", BetterList<Elements>::timeOut), ...);
-    ProcessState::AfterEachTest("idle list buffers", [] { (BetterList<Elements>::ClearPool(), ...); });
+    ProcessState::AfterEachTest("idle list buffers", [] {
+        (ProcessState::Renew<std::shared_ptr<typename BetterList<Elements>::Idle>>(), ...);
+    });
 }
 
 void KeepToolkit() {
