@@ -25,7 +25,7 @@ void KeepSettings() {
 void PutBackPipeline() {
     ShaderManager::GetInstance() = ShaderManager();
     AllShaderLoadManagerEx::GetInstance() = AllShaderLoadManagerEx();
-    WebResLoader::StartAfresh();
+    ProcessState::Renew<std::shared_ptr<WebResLoader::Kept>>();
 }
 
 }  // namespace
