@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/tClientProxy.h"
-#include "support/KeptValues.h"
 #include "support/ProcessState.h"
 #include "support/ScriptApiState.h"
 
@@ -45,7 +44,7 @@ void AddAppSteps() {
         const ProcessState::InLayer layer(ProcessState::Layer::App);
         AddScriptApiSteps();
         // The clock of every test starts at 0 again.
-        KeptValues::Keep("tClientProxy::mLastLowMemoryTime", tClientProxy::mLastLowMemoryTime);
+        ProcessState::RenewAfterEachTest<std::shared_ptr<tClientProxy::Kept>>("when low memory was last handled");
         ProcessState::AfterEachTest("the environment",
                                     [original = ReadEnvironment()] { PutBackEnvironment(original); });
         return true;
