@@ -10,11 +10,13 @@ namespace ferro::test {
 
 /// What a test changes of the process and must leave as it found it, so that a program runs whole and shuffled.
 ///
-/// Steps run after every test, once its fixture is gone. A layer's steps live in `tests/support/<Layer>State.cpp`, in
-/// a library that only the programs of that layer and above link (tests/CMakeLists.txt); each program's folder has a
-/// `ProcessSteps.cpp` whose static initialiser adds its layer's steps, which add those of the layers below. The order
-/// in which they run is that of `Layer`, whatever the order of adding; within a layer the last added runs first.
-/// A step must be harmless where the test changed nothing.
+/// Steps run after every test, once its fixture is gone. The engine's live in `tests/support/EngineState.cpp`, which
+/// every program links. Each layer above it that keeps anything for the process has its steps in
+/// `tests/support/<Layer>State.cpp`, in a library that only the programs of that layer and above link
+/// (tests/CMakeLists.txt), and the folder of its program has a `ProcessSteps.cpp` whose static initialiser adds them,
+/// with those of the layers below and any of the program's own (the engine's program has one for its own). They run in
+/// the order of `Layer`, whatever the order of adding; within a layer the last added runs first. A step must be
+/// harmless where the test changed nothing.
 class ProcessState {
 public:
     using Step = std::function<void()>;
