@@ -13,6 +13,7 @@
 #include "models/PoolManager.h"
 #include "models/spawn/TemplateFactoryManager.h"
 #include "net/HttpAccessor.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/base/Time.h"
 #include "platform/engine/scene/Describe.h"
 #include "shell/device/CSSleepManager.h"
@@ -97,6 +98,10 @@ void tClientProxy::OnLateFrame() {
     if (const Handle<GameUIManager> windows = GameUIManager::instance()) windows->OnLateUpdate();
 }
 
+struct tClientProxy::Kept {
+    float mLastLowMemoryTime = 0;
+};
+
 void tClientProxy::OnLowMemory() {
     if (!CommonConst::HandleLowMemoryWarning) {
         return BLog::Log(
@@ -104,6 +109,7 @@ void tClientProxy::OnLowMemory() {
             "Current Memory : {0}",
             TDevice::GetInstance().GetUsedMemory());
     }
+    float& mLastLowMemoryTime = Renewed<Kept>().mLastLowMemoryTime;
     const bool handle = GlobalNowTime - mLastLowMemoryTime >= CommonConst::HandleLowMemoryWarningInterval;
     WarnOfLowMemory(handle);
     ImmediateClearCache();

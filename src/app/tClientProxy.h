@@ -26,8 +26,10 @@ public:
 
     static bool GetIsLocalTest() { return false; }
 
-    /// When low memory was last handled in full; the process's first signals come before any such time.
-    static inline float mLastLowMemoryTime = 0;
+    /// When low memory was last handled in full, `mLastLowMemoryTime`, in
+    /// `Immortal<std::shared_ptr<tClientProxy::Kept>>()`; the process's first signals come before any such time. Where
+    /// that slot is emptied, none has been handled.
+    struct Kept;
     static FirstScreenCtrl* GetFirstScreenInstance() { return nullptr; }
 
 private:

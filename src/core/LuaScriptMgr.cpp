@@ -3,6 +3,7 @@
 #include "core/BLog.h"
 #include "core/DataEncrypt.h"
 #include "core/LuaStatic.h"
+#include "core/cookies/CookieManager.h"
 #include "platform/binding/Debugger.h"
 #include "platform/engine/base/Time.h"
 
@@ -14,12 +15,10 @@ LuaScriptMgr::LuaScriptMgr() {
     lua.GetGlobals().Set("_LuaScriptMgr", 0);
 }
 
-LuaScriptMgr& LuaScriptMgr::Create() {
-    return *(mInstance = new LuaScriptMgr());
-}
+LuaScriptMgr::~LuaScriptMgr() = default;
 
-void LuaScriptMgr::Shutdown() {
-    delete std::exchange(mInstance, nullptr);
+LuaScriptMgr& LuaScriptMgr::Create() {
+    return *(Slot() = std::unique_ptr<LuaScriptMgr>(new LuaScriptMgr()));
 }
 
 void LuaScriptMgr::SetLuaPath(LuaPathDelegate mapper) {
@@ -128,8 +127,8 @@ void LuaScriptMgr::Update() {
 }
 
 void LuaScriptMgr::CollectGarbage() {
-    if (!mInstance) return;
-    mInstance->lua.Collect();
+    if (!Slot()) return;
+    Slot()->lua.Collect();
     lua_State* const L = GetState();
     ReserveStack(L);
     // A script's finaliser may fail.

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <stdexcept>
 
 #include "platform/binding/LuaState.h"
+#include "platform/engine/base/Immortal.h"
 
 namespace ferro {
+
+class CookieManager;
 
 /// A script function that the runtime cannot do without is missing.
 class LuaScriptException : public std::runtime_error {
@@ -15,6 +19,9 @@ public:
 };
 
 /// Owns the one script state, which is made on first use and lasts as long as the program. Main thread only.
+///
+/// It is kept in `Immortal<std::unique_ptr<LuaScriptMgr>>()`. Where that is emptied, the next use makes a new state,
+/// and references into the old one go empty, as do the objects that lived with it.
 ///
 /// Errors of the scripts are logged and reach no caller. A dotted path names what it holds at the moment of the call.
 class LuaScriptMgr {
@@ -26,10 +33,8 @@ public:
 
     LuaState lua;
 
-    static LuaScriptMgr& GetInstance() { return mInstance ? *mInstance : Create(); }
-    /// Ends the state and forgets the delegates, so that the next use starts a fresh one, as a new process would.
-    /// References into the old state go empty.
-    static void Shutdown();
+    static LuaScriptMgr& GetInstance() { return Slot() ? *Slot() : Create(); }
+    ~LuaScriptMgr();
 
     /// Both keep the first they are given.
     static void SetLuaPath(LuaPathDelegate mapper);
@@ -90,7 +95,7 @@ public:
     /// Cuts the scripts' handle of an object, so that it can be reused.
     template <class T>
     static void ReleaseLuaObj(T* object) {
-        if (mInstance) ObjectTranslator::Release(GetState(), object);
+        if (Slot()) ObjectTranslator::Release(GetState(), object);
     }
     /// Lets go of every object and asset that only the scripts' garbage holds.
     static void CollectGarbage();
@@ -124,12 +129,13 @@ public:
     static bool PushLuaFunction(lua_State* L, std::string_view path);
 
 private:
+    friend class CookieManager;
+
     LuaScriptMgr();
 
+    static std::unique_ptr<LuaScriptMgr>& Slot() { return Immortal<std::unique_ptr<LuaScriptMgr>>(); }
     static LuaScriptMgr& Create();
     static void WarnOfMissing(std::string_view path);
-
-    static inline LuaScriptMgr* mInstance = nullptr;
 
     LuaPathDelegate mLuaPath;
     LuaGetBuffDelegate mLuaGetBuf;
@@ -139,6 +145,8 @@ private:
     int _updateInterval = 1;
     int _updateIndex = 0;
     float _updateDeltaTime = 0;
+    /// Points into the state, so it goes first when the state ends.
+    std::unique_ptr<CookieManager> mCookies;
 };
 
 }  // namespace ferro

@@ -5,11 +5,13 @@
 #include "core/LuaScriptMgr.h"
 #include "core/LuaStatic.h"
 #include "core/Paths.h"
+#include "core/cookies/CookieManager.h"
 #include "platform/binding/Class.h"
 #include "platform/engine/base/Settings.h"
 #include "platform/engine/content/ZipArchive.h"
 #include "platform/host/PackagedFiles.h"
 #include "support/ClientFolders.h"
+#include "support/CoreState.h"
 #include "support/Frames.h"
 #include "support/LogCapture.h"
 
@@ -341,8 +343,8 @@ TEST(ScriptHostShutdown, TheNextUseStartsAFreshStateAndOldReferencesGoEmpty) {
     LuaScriptMgr::SetLuaPath([](std::string_view name) { return "old/" + std::string(name); });
     const LuaFunction held = LuaScriptMgr::GetLuaFunction("update");
 
-    LuaScriptMgr::Shutdown();
-    LuaScriptMgr::Shutdown();
+    test::RenewScriptState();
+    test::RenewScriptState();
     EXPECT_EQ(Evaluate("left"), "nil");
     EXPECT_FALSE(held.Invoke<bool>());
     LuaScriptMgr::Update();
@@ -356,7 +358,20 @@ TEST(ScriptHostShutdown, TheNextUseStartsAFreshStateAndOldReferencesGoEmpty) {
     });
     LuaScriptMgr::Loader("main.lua");
     EXPECT_EQ(asked, "new/main.lua");
-    LuaScriptMgr::Shutdown();
+    test::RenewScriptState();
+}
+
+// The saved tables belong to the state that the scripts run in; a manager of an ended state would write into it.
+TEST(ScriptHostShutdown, TheSavedTablesOfANewStateAreItsOwn) {
+    const ClientFolders folders;
+    EXPECT_TRUE(CookieManager::sharedCookieManager().CreateCookie("common", ""));
+    LuaScriptMgr::DoString("Cookies.common.volume = 0.5");
+
+    test::RenewScriptState();
+    EXPECT_EQ(Evaluate("type(Cookies)"), "nil");
+    EXPECT_TRUE(CookieManager::sharedCookieManager().CreateCookie("common", ""));
+    EXPECT_EQ(Evaluate("type(Cookies.common) .. ' ' .. tostring(Cookies.common.volume)"), "table nil");
+    test::RenewScriptState();
 }
 
 }  // namespace

@@ -59,7 +59,9 @@ TEST(Paths, AListOfMarksOfAnotherKindIsRefusedByName) {
     }
     EXPECT_THAT(Settings::GetComplaint(),
                 testing::Optional(testing::StartsWith("marks.json: mini_game_version_marks: ")));
+    // The complaint was about content that is gone.
     Settings::Replace(Json::Parse("{}"));
+    EXPECT_FALSE(Settings::GetComplaint());
 }
 
 TEST(FileHelperEx, PrefersTheWritableCopy) {

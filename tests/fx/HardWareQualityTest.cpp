@@ -35,5 +35,13 @@ TEST(HardWareQuality, APlayerLevelSelectsItsRecordAndReachesTheMainCamera) {
     EXPECT_EQ(std::ranges::count(camera->layerCullDistances, 0.f), Layers::kCount - 1);
 }
 
+// Runs after the test above in a program run whole: the records and the level that it gave are not this test's.
+TEST(HardWareQuality, EachTestStartsWithTheRecordsAndTheLevelOfANewProcess) {
+    EXPECT_EQ(HardWareQuality::GetQualityInfo()->mCameraClipFar, 120);
+    HardWareQuality::SetPlayerQualityLevel(3);
+    EXPECT_EQ(HardWareQuality::GetQualityInfo()->mCameraClipFar, 120);
+    EXPECT_EQ(HardWareQuality::GetQualityInfo()->mMonsterLayerCullDistance, 35);
+}
+
 }  // namespace
 }  // namespace ferro

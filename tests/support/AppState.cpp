@@ -5,8 +5,6 @@
 #include <string>
 
 #include "app/tClientProxy.h"
-#include "shell/device/TDevice.h"
-#include "support/KeptValues.h"
 #include "support/ProcessState.h"
 #include "support/ScriptApiState.h"
 
@@ -43,11 +41,10 @@ void PutBackEnvironment(const Environment& original) {
 
 void AddAppSteps() {
     static const bool added = [] {
+        const ProcessState::InLayer layer(ProcessState::Layer::App);
         AddScriptApiSteps();
         // The clock of every test starts at 0 again.
-        KeptValues::Keep("tClientProxy::mLastLowMemoryTime", tClientProxy::mLastLowMemoryTime);
-        // A test may start the client as another kind of device than the one before it.
-        ProcessState::AfterEachTest("the device's cached facts", TDevice::StartAfresh);
+        ProcessState::RenewAfterEachTest<std::shared_ptr<tClientProxy::Kept>>("when low memory was last handled");
         ProcessState::AfterEachTest("the environment",
                                     [original = ReadEnvironment()] { PutBackEnvironment(original); });
         return true;

@@ -15,28 +15,24 @@ namespace {
 
 // Hooks of the pipeline, and the host's folder of built-in files, that tests of it set.
 void KeepSettings() {
-#define FERRO_KEEP(variable) KeptValues::Keep(#variable, variable);
-    FERRO_KEEP(PackagedFiles::builtInFolder)
-    FERRO_KEEP(BatchManager::isLoadingScene)
-    FERRO_KEEP(AllShaderLoadManagerEx::getEffectShaderBundles)
-    FERRO_KEEP(ShaderManager::StartLoadShaderTime)
-    FERRO_KEEP(ShaderManager::updateSDFShader)
-    FERRO_KEEP(WebResLoader::showProgress)
-    FERRO_KEEP(WebResLoader::showError)
-    FERRO_KEEP(WebTexTool::GetHooks())
-#undef FERRO_KEEP
+    KeptValues::Keep("the pipeline's settings", PackagedFiles::builtInFolder, BatchManager::isLoadingScene,
+                     AllShaderLoadManagerEx::getEffectShaderBundles, ShaderManager::StartLoadShaderTime,
+                     ShaderManager::updateSDFShader, WebResLoader::showProgress, WebResLoader::showError,
+                     WebTexTool::GetHooks());
 }
 
+// The engine's steps, which run later, close the library's bundle and stop its routine.
 void PutBackPipeline() {
-    ShaderManager::GetInstance().StartAfresh();
+    ShaderManager::GetInstance() = ShaderManager();
     AllShaderLoadManagerEx::GetInstance() = AllShaderLoadManagerEx();
-    WebResLoader::StartAfresh();
+    ProcessState::Renew<std::shared_ptr<WebResLoader::Kept>>();
 }
 
 }  // namespace
 
 void AddAssetsSteps() {
     static const bool added = [] {
+        const ProcessState::InLayer layer(ProcessState::Layer::Assets);
         AddUpdateSteps();
         KeepSettings();
         ProcessState::AfterEachTest("the asset pipeline", PutBackPipeline);

@@ -10,6 +10,7 @@
 #include "core/Paths.h"
 #include "core/TextEncrypt.h"
 #include "core/WebGL_Confing.h"
+#include "platform/engine/base/Immortal.h"
 #include "support/EngineState.h"
 #include "support/KeptValues.h"
 #include "support/ProcessState.h"
@@ -95,12 +96,20 @@ void ForgetLogHooks() {
 
 }  // namespace
 
+void RenewScriptState() {
+    ProcessState::Renew<std::unique_ptr<LuaScriptMgr>>();
+}
+
 void AddCoreSteps() {
     static const bool added = [] {
-        // Registered before the engine's steps, so that it runs after them, as the scripts outlive what they hold.
-        // Each test meets a script host that has run nothing, as a new start of the client does.
-        ProcessState::AfterEachTest("the script state", [] { LuaScriptMgr::Shutdown(); });
+        const ProcessState::InLayer layer(ProcessState::Layer::Core);
         AddEngineSteps();
+        {
+            // Each test meets a script host that has run nothing, as a new start of the client does. It ends once the
+            // scene has gone, since scripts outlive what they hold, and the state's saved tables end with it.
+            const ProcessState::InLayer last(ProcessState::Layer::Last);
+            ProcessState::RenewAfterEachTest<std::unique_ptr<LuaScriptMgr>>("the script state");
+        }
         KeepCoreValues();
         ProcessState::AfterEachTest("the log's hooks", ForgetLogHooks);
         return true;

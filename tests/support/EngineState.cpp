@@ -65,7 +65,7 @@ void KeepSettings() {
         // The screen follows the options of each test, as it does in a new process, until a test sizes it.
         Screen::StartAfresh();
         RenderSettings::Lightmaps().clear();
-        Shader::ClearGlobals();
+        ProcessState::Renew<std::shared_ptr<Shader::Kept>>();
     });
     KeptValues::Keep("the engine's settings", Application::Options, Application::TargetFrameRate,
                      Bundle::reportDamagedFile, RenderSettings::AmbientLight, RenderSettings::Fog,
@@ -105,7 +105,7 @@ void CloseBundles() {
 
 void PutBackApplication() {
     Application::CancelQuit();
-    Settings::Reset();
+    Settings::Replace(Json());
     Application::SetPaused(false);
     Application::SetFocused(true);
     EngineLog::SetVerbose(true);
@@ -125,13 +125,13 @@ void PrepareEngine() {
 
 void AddEngineSteps() {
     static const bool added = [] {
-        // Registered before the layers' steps, so these run after theirs, which may still need the scene; among these
-        // too the last registered runs first.
-        ProcessState::AfterEachTest("the preferences", Preferences::Reload);
+        const ProcessState::InLayer layer(ProcessState::Layer::Engine);
+        // The last added runs first.
+        ProcessState::RenewAfterEachTest<std::shared_ptr<Preferences::Kept>>("the preferences");
         KeepSettings();
         ProcessState::AfterEachTest("the application", PutBackApplication);
         ProcessState::AfterEachTest("the clock", StartClock);
-        ProcessState::AfterEachTest("the input", Input::Reset);
+        ProcessState::RenewAfterEachTest<std::shared_ptr<Input::Kept>>("the input");
         ProcessState::AfterEachTest("the open bundles", CloseBundles);
         ProcessState::AfterEachTest("the scene", ClearScene);
         return true;

@@ -7,8 +7,8 @@ namespace ferro::test {
 void PrepareEngine();
 
 /// Registers the steps that leave the engine as PrepareEngine did after each test: no scene objects, routines or open
-/// bundles, the clock and input at their start, and the settings as they were. Harmless to call twice. A layer's own
-/// Add function calls this first, so that its steps run before the engine's, while the scene is still whole.
+/// bundles, the clock and input at their start, and the settings as they were. They run after the layers' steps, which
+/// may still need the scene. Harmless to call twice.
 void AddEngineSteps();
 
 }  // namespace ferro::test

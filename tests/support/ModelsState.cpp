@@ -1,6 +1,5 @@
 #include "support/ModelsState.h"
 
-#include "core/CommonConst.h"
 #include "models/AnimManager.h"
 #include "models/ModelDataManager.h"
 #include "models/preview/AvatarManager.h"
@@ -13,12 +12,10 @@ namespace ferro::test {
 
 void AddModelsSteps() {
     static const bool added = [] {
+        const ProcessState::InLayer layer(ProcessState::Layer::Models);
         AddUpdateSteps();
         AddFxSteps();
-        KeptValues::Keep("CommonConst::ModelUseEmptyDummyGameObject", CommonConst::ModelUseEmptyDummyGameObject);
-        KeptValues::Keep("CommonConst::OpenAnimationInstance", CommonConst::OpenAnimationInstance);
-        KeptValues::Keep("ModelDataManager::mIdCount", ModelDataManager::mIdCount);
-        KeptValues::Keep("AnimManager::AnimEventId", AnimManager::AnimEventId);
+        KeptValues::Keep("the models' counters", ModelDataManager::mIdCount, AnimManager::AnimEventId);
         // Before the scene goes, so that the models end as the runtime ends them.
         ProcessState::AfterEachTest("model registry", ModelDataManager::DropInstance);
         // The previews film models, so they end first.

@@ -37,6 +37,7 @@ void CloseConnections() {
 
 void AddNetSteps() {
     static const bool added = [] {
+        const ProcessState::InLayer layer(ProcessState::Layer::Net);
         AddCoreSteps();
         ProcessState::AfterEachTest("the game-server connections", CloseConnections);
         KeepNetValues();

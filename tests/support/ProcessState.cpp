@@ -10,9 +10,12 @@ namespace ferro::test {
 namespace {
 
 struct NamedStep {
+    ProcessState::Layer layer;
     std::string name;
     ProcessState::Step restore;
 };
+
+ProcessState::Layer gAdding = ProcessState::Layer::Program;
 
 // Steps are registered from static initialisers of other files, so the list must exist before any of them runs.
 std::vector<NamedStep>& Steps() {
@@ -27,8 +30,14 @@ class Restorer : public testing::EmptyTestEventListener {
 
 }  // namespace
 
+ProcessState::InLayer::InLayer(Layer layer) : mOuter(std::exchange(gAdding, layer)) {}
+
+ProcessState::InLayer::~InLayer() {
+    gAdding = mOuter;
+}
+
 void ProcessState::AfterEachTest(std::string name, Step restore) {
-    Steps().push_back({std::move(name), std::move(restore)});
+    Steps().push_back({gAdding, std::move(name), std::move(restore)});
 }
 
 void ProcessState::Install() {
@@ -37,11 +46,14 @@ void ProcessState::Install() {
 
 void ProcessState::Restore() {
     const std::vector<NamedStep>& steps = Steps();
-    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
-        try {
-            step->restore();
-        } catch (const std::exception& error) {
-            ADD_FAILURE() << "putting back " << step->name << " after the test failed: " << error.what();
+    for (int layer = 0; layer <= static_cast<int>(Layer::Last); ++layer) {
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+            if (static_cast<int>(step->layer) != layer) continue;
+            try {
+                step->restore();
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << "putting back " << step->name << " after the test failed: " << error.what();
+            }
         }
     }
 }

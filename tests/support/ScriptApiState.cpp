@@ -1,17 +1,10 @@
 #include "support/ScriptApiState.h"
 
 #include "assets/loaders/SpineLoader.h"
-#include "core/LuaScriptMgr.h"
 #include "models/ModelDataManager.h"
 #include "net/NetManager.h"
-#include "support/AssetsState.h"
-#include "support/CoreState.h"
-#include "support/EngineState.h"
 #include "support/ModelsState.h"
-#include "support/NetState.h"
 #include "support/ProcessState.h"
-#include "support/ShellState.h"
-#include "support/UpdateState.h"
 #include "support/WorldState.h"
 #include "world/aoi/Aoi.h"
 #include "world/map2d/Scene2DEffectManager.h"
@@ -44,24 +37,14 @@ void DestroyModels() {
 
 void AddScriptApiSteps() {
     static const bool added = [] {
-        // Registered before the lower layers' steps, so that it runs after them: the scripts outlive the objects they
-        // hold, as they do when the client quits. A second bind into the same state is refused, and scripts of one
-        // test must not see the globals of another.
-        ProcessState::AfterEachTest("the script state", [] { LuaScriptMgr::Shutdown(); });
-        AddEngineSteps();
-        // The update's steps bring the network's and the core's before their own, so that the resource service starts
-        // afresh before the core puts back the hooks that it noted, which are those that the service gave at its
-        // making.
-        AddUpdateSteps();
-        AddAssetsSteps();
-        AddCoreSteps();
-        AddNetSteps();
-        AddShellSteps();
+        const ProcessState::InLayer layer(ProcessState::Layer::ScriptApi);
+        // Those of every layer below. Among them, the core's end the script state, into which a second bind is refused,
+        // so that scripts of one test do not see the globals of another.
         AddModelsSteps();
         AddWorldSteps();
         ProcessState::AfterEachTest("the world that the scripts steer", PutBackWorld);
         ProcessState::AfterEachTest("the models that the scripts left", DestroyModels);
-        ProcessState::AfterEachTest("the skeletons' loader", SpineLoader::StartAfresh);
+        ProcessState::RenewAfterEachTest<std::shared_ptr<SpineLoader::Kept>>("the skeletons' loader");
         // Scripts know connections by their numbers, which count from 1 in a new process.
         ProcessState::AfterEachTest("the scripts' connections", [] { NetManager::GetInstance().StartAfresh(); });
         return true;

@@ -2,6 +2,7 @@
 
 #include "shell/bridge/PlatformSDK.h"
 #include "shell/device/PlayerPrefsAdapter.h"
+#include "shell/device/TDevice.h"
 #include "shell/device/WXHelper.h"
 #include "shell/diagnostics/ProfileRecordToFile.h"
 #include "shell/diagnostics/StatHelper.h"
@@ -36,8 +37,11 @@ void StopRecorder() {
 
 void AddShellSteps() {
     static const bool added = [] {
+        const ProcessState::InLayer layer(ProcessState::Layer::Shell);
         AddCoreSteps();
         KeepShellValues();
+        // A test may start the client as another kind of device than the one before it.
+        ProcessState::RenewAfterEachTest("the device's cached facts", &TDevice::GetInstance);
         ProcessState::AfterEachTest("the profiling recorder", StopRecorder);
         ProcessState::AfterEachTest("the errors kept for the error window", ForgetShownErrors);
         return true;

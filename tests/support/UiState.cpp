@@ -27,110 +27,55 @@ namespace ferro::test {
 namespace {
 
 // The locator cannot be assigned as a whole (it refers to settings kept elsewhere), so its hooks go back one by one.
-// clang-format off
-#define FERRO_LOCATOR_HOOKS(X)          \
-    X(getbundleInShippedAsset)          \
-    X(getFilePathWithVersion)           \
-    X(delayToUnload)                    \
-    X(findShader)                       \
-    X(loadTextureFromBytes)             \
-    X(loadTextureFromBundle)            \
-    X(asyncLoadTextureFromBytes)        \
-    X(pushSpriteIntoCreateContentList)  \
-    X(pushTextureIntoCreateContentList) \
-    X(pushLabelIntoCreateContentList)   \
-    X(getAtlas)                         \
-    X(getAtlases)                       \
-    X(getsprite)                        \
-    X(getIcon)                          \
-    X(getDynamic)                       \
-    X(checkDecodingAtlas)               \
-    X(checkWindowOpen)                  \
-    X(getSpriteFromPool)                \
-    X(getButtonFromPool)                \
-    X(getLabelFromPool)                 \
-    X(getUITexturePool)                 \
-    X(callPlatformFunc)                 \
-    X(getResPlatform)                   \
-    X(isWx)                             \
-    X(showKeyboard)                     \
-    X(hideKeyboard)                     \
-    X(isDouYin)                         \
-    X(showDouYinKeyboard)               \
-    X(hideDouYinKeyboard)
-// clang-format on
-
 void KeepLocator() {
     ResCommon& locator = ResCommon::instance();
-#define FERRO_KEEP_HOOK(hook) KeptValues::Keep("locator hook " #hook, locator.hook);
-    FERRO_LOCATOR_HOOKS(FERRO_KEEP_HOOK)
-#undef FERRO_KEEP_HOOK
+    KeptValues::Keep(
+        "the locator's hooks", locator.getbundleInShippedAsset, locator.getFilePathWithVersion, locator.delayToUnload,
+        locator.findShader, locator.loadTextureFromBytes, locator.loadTextureFromBundle,
+        locator.asyncLoadTextureFromBytes, locator.pushSpriteIntoCreateContentList,
+        locator.pushTextureIntoCreateContentList, locator.pushLabelIntoCreateContentList, locator.getAtlas,
+        locator.getAtlases, locator.getsprite, locator.getIcon, locator.getDynamic, locator.checkDecodingAtlas,
+        locator.checkWindowOpen, locator.getSpriteFromPool, locator.getButtonFromPool, locator.getLabelFromPool,
+        locator.getUITexturePool, locator.callPlatformFunc, locator.getResPlatform, locator.isWx, locator.showKeyboard,
+        locator.hideKeyboard, locator.isDouYin, locator.showDouYinKeyboard, locator.hideDouYinKeyboard);
 }
 
 template <class... Elements>
 void KeepBufferPools() {
     (KeptValues::Keep("BetterList::UsePool", BetterList<Elements>::UsePool), ...);
     (KeptValues::Keep("BetterList::timeOut", BetterList<Elements>::timeOut), ...);
-    ProcessState::AfterEachTest("idle list buffers", [] { (BetterList<Elements>::ClearPool(), ...); });
+    ProcessState::AfterEachTest("idle list buffers", [] {
+        (ProcessState::Renew<std::shared_ptr<typename BetterList<Elements>::Idle>>(), ...);
+    });
 }
 
 void KeepToolkit() {
-    KeptValues::Keep("UIHelper::openWindowSyn", UIHelper::openWindowSyn);
-    KeptValues::Keep("UIHelper::UIUseAsynDecode", UIHelper::UIUseAsynDecode);
-    KeptValues::Keep("UIHelper::OpenDynamicIcon", UIHelper::OpenDynamicIcon);
-    KeptValues::Keep("UIHelper::OnlyUseDynamicFont", UIHelper::OnlyUseDynamicFont);
-    KeptValues::Keep("UIHelper::openInterceptChar", UIHelper::openInterceptChar);
-    KeptValues::Keep("UIHelper::betterListTrimNeverDown", UIHelper::betterListTrimNeverDown);
-    KeptValues::Keep("UIHelper::IsWebglRuntime", UIHelper::IsWebglRuntime);
-    KeptValues::Keep("UIHelper::GameRunning", UIHelper::GameRunning);
-    KeptValues::Keep("UIHelper::IsHorizontal", UIHelper::IsHorizontal);
-    KeptValues::Keep("UIHelper::is_open_hook", UIHelper::is_open_hook);
-    KeptValues::Keep("UIHelper::openReportStatics", UIHelper::openReportStatics);
-    KeptValues::Keep("UIHelper::openUIProfiler", UIHelper::openUIProfiler);
-    KeptValues::Keep("UIHelper::openDetailProfiler", UIHelper::openDetailProfiler);
-    KeptValues::Keep("UIHelper::uiCamera", UIHelper::uiCamera);
-    KeptValues::Keep("UIHelper::doLuaString", UIHelper::doLuaString);
-    KeptValues::Keep("UIHelper::callLuaFunction", UIHelper::callLuaFunction);
-    KeptValues::Keep("UIHelper::getTransparentVersion", UIHelper::getTransparentVersion);
-    KeptValues::Keep("UIHelper::findShader", UIHelper::findShader);
-    KeptValues::Keep("UIHelper::getDefaultIconTexture", UIHelper::getDefaultIconTexture);
-    KeptValues::Keep("UIHelper::getDefaultAtlasTexture", UIHelper::getDefaultAtlasTexture);
-
-    KeptValues::Keep("UILabel::autoUseBitmapMaxFontSize", UILabel::autoUseBitmapMaxFontSize);
-    KeptValues::Keep("UILabel::MinEffectOutlineDilate", UILabel::MinEffectOutlineDilate);
-    KeptValues::Keep("UILabelSDFExt::baselineCorrection", UILabelSDFExt::baselineCorrection);
-    KeptValues::Keep("UILabelSDFExt::advanceCorrection", UILabelSDFExt::advanceCorrection);
-    KeptValues::Keep("UILabelSDFExt::sdfSpaceMultiplier", UILabelSDFExt::sdfSpaceMultiplier);
-    KeptValues::Keep("UILabelSDFExt::effect_advance", UILabelSDFExt::effect_advance);
-    KeptValues::Keep("WexoText::boldUseShader", WexoText::boldUseShader);
-    KeptValues::Keep("WexoText::outlineUseShader", WexoText::outlineUseShader);
-    KeptValues::Keep("WexoText::standardChar", WexoText::standardChar);
-    KeptValues::Keep("WexoText::standardString", WexoText::standardString);
-    KeptValues::Keep("UIDrawCall::useConstBounds", UIDrawCall::useConstBounds);
-    KeptValues::Keep("UIDrawCall::addSceneHudRender", UIDrawCall::addSceneHudRender);
-    KeptValues::Keep("UIPanel::EnableStaticBatch", UIPanel::EnableStaticBatch);
-    KeptValues::Keep("UIPanel::selfLateUpdate", UIPanel::selfLateUpdate);
-    KeptValues::Keep("UIPanel::processResRequest", UIPanel::processResRequest);
-    KeptValues::Keep("UIPanel::profilerUpdate", UIPanel::profilerUpdate);
-    KeptValues::Keep("UIRect::autoClearAnchor", UIRect::autoClearAnchor);
-    KeptValues::Keep("UIWidget::sizeofThreeDElement", UIWidget::sizeofThreeDElement);
-    KeptValues::Keep("UISprite::ReduceAtlasCountHandler", UISprite::ReduceAtlasCountHandler);
-    KeptValues::Keep("UITexture::reduceResRefDelegate", UITexture::reduceResRefDelegate);
-    KeptValues::Keep("UIScrollViewSystem::ScreenSizeDirty", UIScrollViewSystem::ScreenSizeDirty);
+    constexpr const char* kName = "the toolkit's settings";
+    KeptValues::Keep(
+        kName, UIHelper::openWindowSyn, UIHelper::UIUseAsynDecode, UIHelper::OpenDynamicIcon,
+        UIHelper::OnlyUseDynamicFont, UIHelper::openInterceptChar, UIHelper::betterListTrimNeverDown,
+        UIHelper::IsWebglRuntime, UIHelper::GameRunning, UIHelper::IsHorizontal, UIHelper::is_open_hook,
+        UIHelper::openReportStatics, UIHelper::openUIProfiler, UIHelper::openDetailProfiler, UIHelper::uiCamera,
+        UIHelper::doLuaString, UIHelper::callLuaFunction, UIHelper::getTransparentVersion, UIHelper::findShader,
+        UIHelper::getDefaultIconTexture, UIHelper::getDefaultAtlasTexture, UILabel::autoUseBitmapMaxFontSize,
+        UILabel::MinEffectOutlineDilate, UILabelSDFExt::baselineCorrection, UILabelSDFExt::advanceCorrection,
+        UILabelSDFExt::sdfSpaceMultiplier, UILabelSDFExt::effect_advance, WexoText::boldUseShader,
+        WexoText::outlineUseShader, WexoText::standardChar, WexoText::standardString, UIDrawCall::useConstBounds,
+        UIDrawCall::addSceneHudRender, UIPanel::EnableStaticBatch, UIPanel::selfLateUpdate, UIPanel::processResRequest,
+        UIPanel::profilerUpdate, UIRect::autoClearAnchor, UIWidget::sizeofThreeDElement,
+        UISprite::ReduceAtlasCountHandler, UITexture::reduceResRefDelegate, UIScrollViewSystem::ScreenSizeDirty,
+        UICamera::currentTouch);
+    KeptValues::Keep(kName, UIResourceManager::mRealSynchronization, UIResourceManager::MinResCacheTime,
+                     UIResourceManager::MaxResCacheTime, UIResourceManager::IconCacheTime,
+                     UIResourceManager::DynamicCacheTime, UIResourceManager::AtlasRemoveRepeatrate);
     KeepBufferPools<Vector3, Vector2, Color32, int>();
-
-    KeptValues::Keep("UIResourceManager::mRealSynchronization", UIResourceManager::mRealSynchronization);
-    KeptValues::Keep("UIResourceManager::MinResCacheTime", UIResourceManager::MinResCacheTime);
-    KeptValues::Keep("UIResourceManager::MaxResCacheTime", UIResourceManager::MaxResCacheTime);
-    KeptValues::Keep("UIResourceManager::IconCacheTime", UIResourceManager::IconCacheTime);
-    KeptValues::Keep("UIResourceManager::DynamicCacheTime", UIResourceManager::DynamicCacheTime);
-    KeptValues::Keep("UIResourceManager::AtlasRemoveRepeatrate", UIResourceManager::AtlasRemoveRepeatrate);
 }
 
 }  // namespace
 
 void AddUiSteps() {
     static const bool added = [] {
+        const ProcessState::InLayer layer(ProcessState::Layer::Ui);
         AddCoreSteps();
         AddShellSteps();
         KeepLocator();
@@ -139,13 +84,17 @@ void AddUiSteps() {
         // The built-in fonts grow their textures with what a test writes, so the store lets them go with the UI's own,
         // and the next test reads them anew once the scene is gone.
         ProcessState::AfterEachTest("fonts", [] {
-            UILabel::ForgetFonts();
+            ProcessState::Renew<std::shared_ptr<UILabel::Kept>>();
             Resources::UnloadUnusedAssets();
         });
         // The clock starts again at frame 0 after each test, so a pass that a frame has had must not hold back the
         // next test's frame of the same number; and no finger of the last test is held.
-        ProcessState::AfterEachTest("tween pass", UITweener::ForgetLastPass);
-        ProcessState::AfterEachTest("pointers", UICamera::ForgetPointers);
+        ProcessState::RenewAfterEachTest<std::shared_ptr<UICamera::Kept>>("pointers");
+        {
+            // Once the scene has gone, so that no tween is left out of the list.
+            const ProcessState::InLayer last(ProcessState::Layer::Last);
+            ProcessState::RenewAfterEachTest<std::shared_ptr<UITweener::Kept>>("tween pass");
+        }
         // The managers live on objects kept across scenes, and are made again on next use, as after a script destroyed
         // them.
         ProcessState::AfterEachTest("UI managers", [] {

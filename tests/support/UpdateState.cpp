@@ -28,7 +28,7 @@ void PutBackUpdate() {
     DownloadManager::GetInstance() = DownloadManager();
     ResService::GetInstance().StartAfresh();
     UILoadPanel::StartAfresh();
-    UpdateControllerEx::GetInstance().StartAfresh();
+    UpdateControllerEx::GetInstance() = UpdateControllerEx();
     UpdateRes::UnloadRes();
     UpdateRes::confirmCallback = nullptr;
     // The update lists the script packages and copies them out of the package, which a later test no longer has.
@@ -39,6 +39,7 @@ void PutBackUpdate() {
 
 void AddUpdateSteps() {
     static const bool added = [] {
+        const ProcessState::InLayer layer(ProcessState::Layer::Update);
         AddNetSteps();
         // Made before the tests begin, as the game makes it at boot, so that the script loader's hook that it fills is
         // among what the core's steps note and put back.

@@ -4,6 +4,7 @@
 
 #include "core/LuaScriptMgr.h"
 #include "platform/engine/base/Json.h"
+#include "support/CoreState.h"
 #include "update/flow/ReplyScript.h"
 
 namespace ferro {
@@ -31,7 +32,7 @@ TEST(ReplyScriptTest, OnlyNewPlainDataReachesTheGame) {
     EXPECT_EQ(Eval("return Notice"), "again");
 
     // What replies brought to one script state is no licence in the next, whose own globals those names may be.
-    LuaScriptMgr::Shutdown();
+    test::RenewScriptState();
     LuaScriptMgr::DoString("Notice = 'ours'");
     ReplyScript("MobileTable = {}; Notice = 'theirs'").Publish();
     EXPECT_EQ(Eval("return Notice"), "ours");

@@ -40,8 +40,14 @@ struct Skeletons {
     TextMap<Ref<Bundle>> shaderBundles;
 };
 
+}  // namespace
+
+struct SpineLoader::Kept : Skeletons {};
+
+namespace {
+
 Skeletons& State() {
-    return Immortal<Skeletons>();
+    return Renewed<SpineLoader::Kept>();
 }
 
 SpineResInfo* FindCached(const std::string& spineName) {
@@ -184,10 +190,6 @@ void EvictOneIdle() {
 }
 
 }  // namespace
-
-void SpineLoader::StartAfresh() {
-    State() = Skeletons();
-}
 
 void SpineLoader::LoadManifest() {
     State().spineShaderLoadered = false;

@@ -20,9 +20,9 @@ public:
     /// Lets go of one idle template a frame, for ever.
     static Routine Update();
 
-    /// Forgets the manifest, the kept templates and the shader bundles, as a new process has them. For a process that
-    /// starts the client more than once, as a test program does.
-    static void StartAfresh();
+    /// What it keeps for the process, in `Immortal<std::shared_ptr<SpineLoader::Kept>>()`. Where that is emptied, the
+    /// next use starts without the manifest, templates or shader bundles.
+    struct Kept;
 
     /// Folds the first "/.." with the folder before it.
     static std::string NormalizePath(std::string url);

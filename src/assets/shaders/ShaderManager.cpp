@@ -60,17 +60,6 @@ void ShaderManager::Init() {
     ResCommon::instance().findShader = [](std::string_view name) { return GetInstance().FindShader(name); };
 }
 
-void ShaderManager::StartAfresh() {
-    UnloadShaderBundle();
-    ClientRoot::StopCoroutineFunc(std::exchange(loadRestShaderCoroutine, {}));
-    mShaderDic.clear();
-    shaderNamePath.clear();
-    mAllShaderLoadComplete = false;
-    OnAllShaderLoadComplete = nullptr;
-    OnAllShaderLoadCompleteForUpdate = nullptr;
-    UIShader = nullptr;
-}
-
 void ShaderManager::LoadShaderBundle(Completion onComplete, Completion onCompleteForUpdate, bool isClear) {
     BLog::Log("ShaderManager LoadShaderBundle, isclear = {0}, frame = {1},cur time={2}", isClear, Time::GetFrameCount(),
               Time::GetRealTime());

@@ -40,14 +40,12 @@ public:
 
     ShaderManager() = default;
     ShaderManager(const ShaderManager&) = delete;
+    ShaderManager& operator=(ShaderManager&&) = default;
 
     static ShaderManager& GetInstance();
 
     /// Makes FindShader the resource locator's look-up.
     void Init();
-    /// Forgets the library, as before the first load. For a process that starts the game more than once, as a test
-    /// program does; the game loads it once and then only anew.
-    void StartAfresh();
 
     /// Loads the library, or loads it again. When it is ready, `onCompleteForUpdate` is called if it is set, and else
     /// `onComplete`. Neither is called when its bundle cannot be loaded. `isClear` forgets the registered shaders

@@ -78,12 +78,10 @@ void CallOnce(WebResLoader::Action& action) {
 
 }  // namespace
 
-WebResLoader::State& WebResLoader::GetState() {
-    return Immortal<State>();
-}
+struct WebResLoader::Kept : State {};
 
-void WebResLoader::StartAfresh() {
-    GetState() = State();
+WebResLoader::State& WebResLoader::GetState() {
+    return Renewed<Kept>();
 }
 
 std::string WebResLoader::GetBootFontPath(std::string_view platform) {

@@ -30,9 +30,10 @@ public:
     static constexpr int WebRequestDownLoadTimeout = 2;
 
     static void Init();
-    /// Forgets the versions, the fetched files and bundles and the boot's progress, as before the first boot. For a
-    /// process that boots more than once, as a test program does; requests under way are the caller's to stop.
-    static void StartAfresh();
+    /// The versions, the fetched files and bundles and the boot's progress, in
+    /// `Immortal<std::shared_ptr<WebResLoader::Kept>>()`. Where that is emptied, the next use starts as before the
+    /// first boot; requests under way are the emptier's to stop.
+    struct Kept;
 
     // The boot. An item that cannot be fetched counts as finished, and its readers find nothing.
 

@@ -6,9 +6,12 @@ namespace ferro {
 
 CookieManager::CookieManager() : mHandler(LuaScriptMgr::GetState()) {}
 
+// The handler works on the state that it was made for, so each script state has a manager of its own, which ends
+// with it.
 CookieManager& CookieManager::sharedCookieManager() {
-    static CookieManager& manager = *new CookieManager();
-    return manager;
+    std::unique_ptr<CookieManager>& manager = LuaScriptMgr::GetInstance().mCookies;
+    if (!manager) manager.reset(new CookieManager());
+    return *manager;
 }
 
 bool CookieManager::CreateCookie(std::string_view name, std::string_view folder) {

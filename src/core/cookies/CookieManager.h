@@ -7,7 +7,8 @@ namespace ferro {
 /// The scripts' access to their saved tables. An empty `folder` means the cookie path. Main thread only.
 class CookieManager {
 public:
-    /// The first call installs the global table `Cookies`.
+    /// The one of the script state; the first call installs the state's global table `Cookies`. It lasts as long as
+    /// the state, which owns it.
     static CookieManager& sharedCookieManager();
 
     /// Loads the file of that name into `Cookies`; without a sound one, `Cookies[name]` starts empty. Always true.

@@ -41,10 +41,6 @@ FxManager& FxManager::GetInstance() {
     return Shared::Get([] { return std::make_shared<FxManager>(); });
 }
 
-void FxManager::DropInstance() {
-    Shared::Release();
-}
-
 FxManager::FxManager()
     : mFxPoolTransform(CreateRoot("FxInstancePool", kOutOfSight)),
       mSceneFxRootTransform(CreateRoot("SceneFxInstaceRoot")),

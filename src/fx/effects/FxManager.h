@@ -30,10 +30,9 @@ public:
     /// Hook: whether the boot progress screen exists. Loads are held back while it does.
     static inline std::function<bool()> isFirstScreenUp;
 
+    /// The shared manager, kept in `Immortal<std::shared_ptr<FxManager>>()`. Loads under way hold it too, so one that
+    /// is let go of lasts until they end.
     static FxManager& GetInstance();
-    /// Lets the shared manager go with its templates, pools and roots; the next GetInstance makes a new one. Loads
-    /// still under way keep the old one until they end.
-    static void DropInstance();
     /// Sends out the loads that were held back; without a client root it drops them.
     static void OnFirstScreenClose();
 

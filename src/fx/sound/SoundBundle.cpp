@@ -4,16 +4,19 @@
 
 #include "assets/batch/SingleBundle.h"
 #include "core/Paths.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/base/Text.h"
 
 namespace ferro {
-namespace {
 
 /// The paths of bundles whose clip is missing or could not be decoded. Such a bundle is not opened again: it would
 /// fail the same way, and the sound library keeps some memory each time it refuses a damaged file.
-std::unordered_set<std::string, TextHash, std::equal_to<>>& BrokenSounds() {
-    static std::unordered_set<std::string, TextHash, std::equal_to<>> paths;
-    return paths;
+struct BrokenSoundBundles : std::unordered_set<std::string, TextHash, std::equal_to<>> {};
+
+namespace {
+
+BrokenSoundBundles& BrokenSounds() {
+    return Renewed<BrokenSoundBundles>();
 }
 
 std::string GetResName(std::string_view folder, std::string_view name) {
@@ -45,10 +48,6 @@ Ref<AudioClip> LoadSoundClip(const WWWLoaderBatch& batch, std::string_view name)
 
 void MarkSoundBroken(std::string_view folder, std::string_view name) {
     BrokenSounds().insert(Paths::GetAssetPath(GetResName(folder, name)));
-}
-
-void ForgetBrokenSounds() {
-    BrokenSounds().clear();
 }
 
 }  // namespace ferro

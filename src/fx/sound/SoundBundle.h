@@ -17,7 +17,8 @@ Ref<AudioClip> LoadSoundClip(const WWWLoaderBatch& batch, std::string_view name)
 
 /// For a clip whose decoding failed after it was handed out.
 void MarkSoundBroken(std::string_view folder, std::string_view name);
-/// Lets every bundle found missing or damaged be tried again, as at the start of a run.
-void ForgetBrokenSounds();
+/// The bundles found missing or damaged, in `Immortal<std::shared_ptr<BrokenSoundBundles>>()`. Where that is emptied,
+/// each is tried again, as at the start of a run.
+struct BrokenSoundBundles;
 
 }  // namespace ferro

@@ -33,11 +33,6 @@ soundManager& soundManager::GetInstance() {
     return Shared::Get([] { return std::make_unique<soundManager>(); });
 }
 
-void soundManager::DropInstance() {
-    const std::unique_ptr<soundManager> old = Shared::Release();
-    if (old && old->mRoot) DestroyImmediate(*old->mRoot);
-}
-
 soundManager::soundManager() : mRoot(GameObject::Create("Sound")) {
     mRoot->AddComponent<AudioListener>();
     mRoot->KeepAcrossScenes();
@@ -45,6 +40,10 @@ soundManager::soundManager() : mRoot(GameObject::Create("Sound")) {
     const Handle<GameObject> effects = GameObject::Create("NormalSound", mRoot->GetTransform());
     for (Handle<AudioSource>& source : mNormalSourceList) source = effects->AddComponent<AudioSource>();
     while (mTempBGMusicList.size() < mTempBGMusicCount) CreateTempAudioSource();
+}
+
+soundManager::~soundManager() {
+    if (mRoot) DestroyImmediate(*mRoot);
 }
 
 float soundManager::GetVolume(float volume, SoundType type) const {

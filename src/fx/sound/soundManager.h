@@ -21,12 +21,14 @@ public:
         float mLastTime = 0;
     };
 
+    /// The shared manager, kept in `Immortal<std::unique_ptr<soundManager>>()`.
     static soundManager& GetInstance();
-    /// Stops and forgets everything with the object "Sound"; the next GetInstance makes a new manager.
-    static void DropInstance();
 
     /// Makes the object "Sound" with the listener and the sources.
     soundManager();
+    soundManager(const soundManager&) = delete;
+    /// Stops everything, with the object "Sound".
+    ~soundManager();
 
     /// A `sourceIndex` from 0 to 9 replaces what that source plays; any other takes the first idle source.
     void PlaySound(std::string name, bool loop, float volume, int sourceIndex, std::optional<float> speed = {});

@@ -47,13 +47,6 @@ TDevice& TDevice::GetInstance() {
     return Immortal<TDevice>();
 }
 
-void TDevice::StartAfresh() {
-    deviceModel.clear();
-    m_WebGLScreenSize = {};
-    m_WebGLScreenAvailSize = {};
-    firstGet = false;
-}
-
 std::string TDevice::getChannelId() const {
     return CallHost("GetChanelId");
 }

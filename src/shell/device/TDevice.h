@@ -18,9 +18,6 @@ enum class Platform { WINDOWS = 0, ANDROID = 3, IPHONE = 4, IPAD = 5, WEBGL = 6,
 class TDevice {
 public:
     static TDevice& GetInstance();
-    /// Forgets what the first answers of the host left cached, as a new process would have it. For a process that
-    /// starts the client more than once, on other devices, as a test program does.
-    static void StartAfresh();
 
     // Answers that are the same on every device.
     static Platform getTargetPlatform() { return Platform::ANDROID; }
@@ -97,11 +94,12 @@ public:
     void PostNetProfilerData() const;
 
 private:
-    static inline std::string deviceModel;
-    static inline Vector2 m_WebGLScreenSize;
-    static inline Vector2 m_WebGLScreenAvailSize;
-    static inline bool firstGet = false;
-    static inline bool readConfig = false;
+    // What the first answers left; the answers of this device do not change.
+    mutable std::string deviceModel;
+    mutable Vector2 m_WebGLScreenSize;
+    mutable Vector2 m_WebGLScreenAvailSize;
+    mutable bool firstGet = false;
+    mutable bool readConfig = false;
 };
 
 }  // namespace ferro

@@ -89,8 +89,9 @@ public:
         return found == Pool().end() ? 0 : static_cast<int>(found->second.size());
     }
 
-    /// Frees every idle buffer at once.
-    static void ClearPool() { Pool().clear(); }
+    /// The idle buffers by capacity, in `Immortal<std::shared_ptr<BetterList<T>::Idle>>()`; the last one to come back
+    /// is the first to go out. Where that slot is emptied, the next use has none.
+    struct Idle;
     /// Frees buffers that have been idle for longer than `timeOut`, a few at each call.
     static void Update() {
         constexpr size_t kCrowded = 30;
@@ -112,8 +113,7 @@ private:
         float tm = 0;  ///< When it came back to the pool.
     };
 
-    /// By capacity; the last one to come back is the first to go out.
-    static auto& Pool() { return Immortal<std::map<int, std::vector<BufferInfo>>>(); }
+    static auto& Pool() { return Renewed<Idle>(); }
 
     static void Push(BufferInfo buffer) {
         if (!buffer.buff || !CanUsePool(buffer.size)) return;
@@ -151,6 +151,9 @@ private:
     BufferInfo mBuffer;
     int mSize = 0;
 };
+
+template <class T>
+struct BetterList<T>::Idle : std::map<int, std::vector<BufferInfo>> {};
 
 class BetterListVector2 : public BetterList<Vector2> {
 public:

@@ -56,9 +56,10 @@ public:
     /// Of the last hit.
     static inline Vector3 lastWorldPosition;
 
-    /// Forgets every finger and button, the selection and where the mouse was, without telling anyone, as a new start
-    /// of the UI finds them. The frame's pass may run again after it.
-    static void ForgetPointers();
+    /// What it keeps for the process, in `Immortal<std::shared_ptr<UICamera::Kept>>()`. Where that is emptied, the next
+    /// use starts with no finger or button, selection or mouse position, and without telling anyone; the frame's pass
+    /// may run again. `currentTouch` must be null then.
+    struct Kept;
 
     /// The enabled event camera whose camera is drawn last.
     static Handle<UICamera> GetFirst();

@@ -28,8 +28,14 @@ struct Pointers {
     int frame = -1;
 };
 
+}  // namespace
+
+struct UICamera::Kept : Pointers {};
+
+namespace {
+
 Pointers& State() {
-    return Immortal<Pointers>();
+    return Renewed<UICamera::Kept>();
 }
 
 template <class... Args>
@@ -180,11 +186,6 @@ void UICamera::OnFrame() {
     ProcessButton(MouseButton::Right, mouse);
     ProcessButton(MouseButton::Middle, mouse);
     ProcessHoverAndWheel(mouse);
-}
-
-void UICamera::ForgetPointers() {
-    State() = Pointers();
-    currentTouch = nullptr;
 }
 
 int UICamera::GetTouchCount() {

@@ -47,8 +47,9 @@ public:
     static void ChangeFontParent();
     /// Forgets the loaded fonts. Labels keep those they have.
     static void ClearFont();
-    /// Forgets also the forced name, the default font and the pooled materials, as before the first label was made.
-    static void ForgetFonts();
+    /// What it keeps for the process, in `Immortal<std::shared_ptr<UILabel::Kept>>()`. Where that is emptied, the next
+    /// use starts with no fonts, forced name, default font or pooled materials, as before the first label.
+    struct Kept;
     /// These two ignore an empty shader.
     static void UpdateSDFShader(Ref<Shader> shader);
     static void UpdateDynamicShader(Ref<Shader> shader);

@@ -45,8 +45,14 @@ struct Fonts {
     int checkFrameCount = 0;
 };
 
+}  // namespace
+
+struct UILabel::Kept : Fonts {};
+
+namespace {
+
 Fonts& Loaded() {
-    return Immortal<Fonts>();
+    return Renewed<UILabel::Kept>();
 }
 
 std::string GetFontBundlePath(std::string_view name) {
@@ -211,10 +217,6 @@ void UILabel::ClearFont() {
     BLog::LogDebug("Clear Font Cache ------------->");
     Loaded().fontPair.clear();
     Loaded().sdfFontPair.clear();
-}
-
-void UILabel::ForgetFonts() {
-    Loaded() = Fonts();
 }
 
 void UILabel::UpdateSDFShader(Ref<Shader> shader) {

@@ -21,8 +21,14 @@ struct RunningTweens {
     int currentFrame = -1;
 };
 
+}  // namespace
+
+struct UITweener::Kept : RunningTweens {};
+
+namespace {
+
 RunningTweens& Running() {
-    return Immortal<RunningTweens>();
+    return Renewed<UITweener::Kept>();
 }
 
 std::string HierarchyOf(const Transform& transform) {
@@ -66,10 +72,6 @@ void UITweener::UpdateTweener() {
         // A removal shifts the list. Those that have had their step skip the second visit.
         i = std::exchange(tweenerRemoved, false) ? 0 : i + 1;
     }
-}
-
-void UITweener::ForgetLastPass() {
-    Running().currentFrame = -1;
 }
 
 std::shared_ptr<AnimationCurve> UITweener::MakeStraightCurve() {

@@ -23,8 +23,9 @@ public:
 
     /// Steps every enabled tween. Only the first call in a frame does anything.
     static void UpdateTweener();
-    /// Lets the next call step the tweens whatever the frame, for a clock that has been started again at frame 0.
-    static void ForgetLastPass();
+    /// What it keeps for the process, in `Immortal<std::shared_ptr<UITweener::Kept>>()`. Where that is emptied, the
+    /// next use starts with no tween and no frame stepped.
+    struct Kept;
 
     /// Starts the object's first `T` of group 0, or a new one, from its beginning: once, forwards, with the straight
     /// curve. Its method, delay and callbacks stay. None for a missing object.

@@ -21,6 +21,10 @@ struct UpdateControllerEx::Flow {
 
 UpdateControllerEx::UpdateControllerEx() : mFlow(std::make_unique<Flow>()) {}
 
+UpdateControllerEx& UpdateControllerEx::operator=(UpdateControllerEx&&) noexcept = default;
+
+UpdateControllerEx::~UpdateControllerEx() = default;
+
 UpdateControllerEx& UpdateControllerEx::GetInstance() {
     static UpdateControllerEx& instance = *new UpdateControllerEx();
     return instance;
@@ -38,14 +42,6 @@ void UpdateControllerEx::Init() {
         state.SetCallbackAsCListner(listener);
         state.SetStateCanReEnter(listener == &flow.m_update_error);
     }
-}
-
-void UpdateControllerEx::StartAfresh() {
-    mFlow = std::make_unique<Flow>();
-    m_is_inited = false;
-    isUpdateFinish = false;
-    bHasUpdate = false;
-    reloadClient = nullptr;
 }
 
 void UpdateControllerEx::Update(float deltaTime) {

@@ -26,13 +26,15 @@ public:
     /// The last run had files to look at. Whoever acts on that clears it.
     bool bHasUpdate = false;
 
+    /// Nothing built and nothing run. There is one, which GetInstance gives.
+    UpdateControllerEx();
+    UpdateControllerEx& operator=(UpdateControllerEx&&) noexcept;
+    ~UpdateControllerEx();
+
     static UpdateControllerEx& GetInstance();
 
     /// Builds the state machine; until then nothing else has an effect.
     void Init();
-    /// Back to how the controller was made: no state machine, no hook, nothing run. For a process that starts the
-    /// update more than once, as a test program does. What a state still has under way must have been stopped.
-    void StartAfresh();
     /// Once a frame.
     void Update(float deltaTime);
 
@@ -59,8 +61,6 @@ private:
     friend class UpdateFinishState;
 
     struct Flow;
-
-    UpdateControllerEx();
 
     void SwitchTo(std::string_view stateName);
 

@@ -18,8 +18,14 @@ struct SharedMap {
     int m_mask_map_height = 100;
 };
 
+}  // namespace
+
+struct MapInstance::Kept : SharedMap {};
+
+namespace {
+
 SharedMap& Map() {
-    return Immortal<SharedMap>();
+    return Renewed<MapInstance::Kept>();
 }
 
 AStarPoint CellOf(Vector2 position) {
@@ -114,13 +120,6 @@ void MapInstance::SetMaxMapSize(int maxWidth, int maxHeight) {
 void MapInstance::OnDestroy() {
     BLog::Log("DijFindPathAsync thread stop.");
     Map().mDij.reset();
-}
-
-void MapInstance::StartAfresh() {
-    OnDestroy();
-    Map() = SharedMap();
-    resultPathList.clear();
-    m_area_no_info.reset();
 }
 
 bool MapInstance::IsBlock(Vector2 position, bool) const {

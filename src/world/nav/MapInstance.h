@@ -27,9 +27,9 @@ public:
     void Update() {}
     /// At quit.
     void OnDestroy();
-    /// As OnDestroy, and then as before the first map: no grids, no path, the array of area numbers at its first size.
-    /// For a process that loads maps for more than one game, as a test program does.
-    void StartAfresh();
+    /// The map that every object shares, in `Immortal<std::shared_ptr<MapInstance::Kept>>()`. Where that is emptied,
+    /// the next use finds none, and the array of area numbers at its first size.
+    struct Kept;
 
     /// The `use_original` arguments change no answer.
     bool IsBlock(Vector2 position, bool use_original) const;

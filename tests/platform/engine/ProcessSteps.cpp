@@ -5,12 +5,13 @@
 namespace ferro {
 namespace {
 
-// Steps run the last registered first. A test's handler may hold its locals, so it goes before the scene is cleared;
-// the journal is emptied after, since the objects of the scene write to it as they go.
+// A test's handler may hold its locals, so it goes before the scene is cleared; the journal is emptied after, since the
+// objects of the scene write to it as they go.
 const bool registered = [] {
-    test::ProcessState::AfterEachTest("the probes' journal", [] { Probe::Journal.clear(); });
     test::AddEngineSteps();
     test::ProcessState::AfterEachTest("the probes' handler", [] { Probe::OnEvent = nullptr; });
+    const test::ProcessState::InLayer last(test::ProcessState::Layer::Last);
+    test::ProcessState::AfterEachTest("the probes' journal", [] { Probe::Journal.clear(); });
     return true;
 }();
 

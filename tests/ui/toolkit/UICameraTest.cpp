@@ -2,6 +2,7 @@
 
 #include "platform/engine/physics/Collider.h"
 #include "support/LogCapture.h"
+#include "support/ProcessState.h"
 #include "support/UiInput.h"
 #include "support/UiScene.h"
 #include "ui/toolkit/UICamera.h"
@@ -73,10 +74,11 @@ TEST_F(UICameraTest, ForgottenPointersHoldNothingAndTellNoOne) {
     HoverAt({});
     PressAt({});
     EXPECT_EQ(Take(), "a.enter a.press a.select");
-    UICamera::ForgetPointers();
+    test::ProcessState::Renew<std::shared_ptr<UICamera::Kept>>();
+    UICamera::currentTouch = nullptr;
     EXPECT_EQ(UICamera::GetTouchCount(), 0);
     EXPECT_FALSE(UICamera::GetSelectedObject());
-    Input::Reset();
+    test::ProcessState::Renew<std::shared_ptr<Input::Kept>>();
     RunFrames(2);
     EXPECT_EQ(Take(), "");
 }

@@ -5,6 +5,7 @@
 #include "platform/engine/base/Time.h"
 #include "support/Frames.h"
 #include "support/LogCapture.h"
+#include "support/ProcessState.h"
 #include "support/UiScene.h"
 #include "ui/tween/CameraTweens.h"
 #include "ui/tween/TransformTweens.h"
@@ -121,7 +122,7 @@ TEST_F(TweenerTest, AForgottenPassRunsAgainInAFrameOfTheSameNumber) {
     RunFrameOf(0.25);
     UITweener::UpdateTweener();
     EXPECT_EQ(X(tween), 25);
-    UITweener::ForgetLastPass();
+    test::ProcessState::Renew<std::shared_ptr<UITweener::Kept>>();
     const auto next = Slide(1);
     UITweener::UpdateTweener();
     EXPECT_EQ(X(tween), 25);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <utility>
 
 namespace ferro {
@@ -12,27 +13,28 @@ T& Immortal() {
     return instance;
 }
 
-/// The shared `T` of the process, which a fresh start may let go of: the next Get makes another. `Holder` is what owns
-/// it, a smart pointer or a plain pointer to an object kept elsewhere; the slot itself is never destroyed.
+/// The shared `T` of the process, made on first use. `Holder` is what owns it, a smart pointer or a plain pointer to an
+/// object kept elsewhere, and its slot is `Immortal<Holder>()`: where that is emptied, the next Get makes another.
 template <class T, class Holder>
 class Renewable {
 public:
     /// The current one, made by `make` (which gives a Holder) where there is none.
     template <class Make>
     static T& Get(Make make) {
-        Holder& current = Slot();
+        Holder& current = Immortal<Holder>();
         if (!current) current = make();
         return *current;
     }
 
     /// Takes the current one out, empty where none was made; the caller winds it down.
-    static Holder Release() { return std::exchange(Slot(), Holder()); }
-
-private:
-    static Holder& Slot() {
-        static Holder& slot = *new Holder();
-        return slot;
-    }
+    static Holder Release() { return std::exchange(Immortal<Holder>(), Holder()); }
 };
+
+/// The `T` of the process, made on first use, in the slot `Immortal<std::shared_ptr<T>>()`. Where that is emptied, the
+/// next use makes a new one. `T` need only be declared where the slot is named.
+template <class T>
+T& Renewed() {
+    return Renewable<T, std::shared_ptr<T>>::Get([] { return std::make_shared<T>(); });
+}
 
 }  // namespace ferro

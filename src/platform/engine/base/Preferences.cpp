@@ -45,11 +45,15 @@ private:
     Json mValues;
 };
 
+}  // namespace
+
+struct Preferences::Kept : Store {};
+
+namespace {
+
 // Read at its first use, once the writable area is known.
 Store& TheStore() {
-    std::optional<Store>& store = Immortal<std::optional<Store>>();
-    if (!store) store.emplace();
-    return *store;
+    return Renewed<Preferences::Kept>();
 }
 
 }  // namespace
@@ -87,10 +91,6 @@ void Preferences::SetFloat(std::string_view key, float value) {
 
 void Preferences::Remove(std::string_view key) {
     TheStore().Remove(key);
-}
-
-void Preferences::Reload() {
-    Immortal<std::optional<Store>>().reset();
 }
 
 }  // namespace ferro

@@ -20,9 +20,9 @@ public:
     static void SetFloat(std::string_view key, float value);
     static void Remove(std::string_view key);
 
-    /// They are read at their first use. This makes the next use read them anew, from the writable area that
-    /// Application::Options names then.
-    static void Reload();
+    /// They are read at their first use, from the writable area that Application::Options names then, and kept in
+    /// `Immortal<std::shared_ptr<Preferences::Kept>>()`. Where that is emptied, the next use reads them anew.
+    struct Kept;
 };
 
 }  // namespace ferro

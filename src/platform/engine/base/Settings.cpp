@@ -128,19 +128,15 @@ void Settings::Replace(Json content, std::string source) {
     SettingsState& state = Immortal<SettingsState>();
     state.content = std::move(content);
     state.source = std::move(source);
+    // A complaint names a setting of the content that it was about.
+    const std::scoped_lock lock(state.mutex);
+    state.complaint.reset();
 }
 
 Settings::Value Settings::Get(std::string_view path) {
     Value value(Immortal<SettingsState>().content, "");
     for (const std::string_view name : Split(path, '.')) value = value[name];
     return value;
-}
-
-void Settings::Reset() {
-    Replace(Json(), "the settings");
-    SettingsState& state = Immortal<SettingsState>();
-    const std::scoped_lock lock(state.mutex);
-    state.complaint.reset();
 }
 
 std::optional<std::string> Settings::GetComplaint() {

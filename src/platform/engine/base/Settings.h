@@ -57,7 +57,7 @@ public:
 
     /// Throws DataError, naming the file, when it cannot be read or holds no JSON object.
     static void Load(const std::filesystem::path& file);
-    /// `source` names the content in complaints.
+    /// `source` names the content in complaints. The complaint about the content before, if any, is forgotten.
     static void Replace(Json content, std::string source = "the settings");
 
     /// The value at a dotted path such as "host.channel"; null when it is absent.
@@ -65,10 +65,6 @@ public:
 
     /// The first setting that was read as another kind, as one line that names the file and the setting.
     static std::optional<std::string> GetComplaint();
-
-    /// No settings and no complaint, as at the start of the program: for a process that starts the game more than
-    /// once.
-    static void Reset();
 };
 
 }  // namespace ferro

@@ -132,8 +132,14 @@ struct InputState {
     }
 };
 
+}  // namespace
+
+struct Input::Kept : InputState {};
+
+namespace {
+
 InputState& State() {
-    return Immortal<InputState>();
+    return Renewed<Input::Kept>();
 }
 
 }  // namespace
@@ -180,10 +186,6 @@ const std::string& Input::GetTypedText() {
 
 void Input::Inject(InputEvent event) {
     State().queue.push_back(std::move(event));
-}
-
-void Input::Reset() {
-    State() = InputState();
 }
 
 void Input::BeginFrame() {

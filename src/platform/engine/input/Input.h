@@ -87,8 +87,9 @@ public:
     static void Inject(InputEvent event);
     /// Makes the queued events the state of a new frame. The event pump calls this.
     static void BeginFrame();
-    /// Forgets the queue and everything held, touched or typed, as at the start of the program.
-    static void Reset();
+    /// What it keeps for the process, in `Immortal<std::shared_ptr<Input::Kept>>()`. Where that is emptied, the next
+    /// use starts with no queue and nothing held, touched or typed, as the program does.
+    struct Kept;
 };
 
 }  // namespace ferro

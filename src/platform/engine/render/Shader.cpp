@@ -11,13 +11,16 @@ namespace ferro {
 namespace {
 
 struct ShaderState {
-    PropertyBlock globals;
-    NameSet keywords;
     std::vector<Shader*> loaded;  ///< Oldest first.
     std::vector<Ref<Shader>> builtIn;
 };
 
 }  // namespace
+
+struct Shader::Kept {
+    PropertyBlock globals;
+    NameSet keywords;
+};
 
 FERRO_DESCRIBE(Shader) {}
 
@@ -49,21 +52,15 @@ Ref<Shader> Shader::Find(std::string_view name) {
 }
 
 PropertyBlock& Shader::Globals() {
-    return Immortal<ShaderState>().globals;
+    return Renewed<Kept>().globals;
 }
 
 void Shader::SetGlobalKeyword(PropertyId keyword, bool enabled) {
-    Immortal<ShaderState>().keywords.Set(keyword, enabled);
+    Renewed<Kept>().keywords.Set(keyword, enabled);
 }
 
 bool Shader::IsGlobalKeywordEnabled(PropertyId keyword) {
-    return Immortal<ShaderState>().keywords.Contains(keyword);
-}
-
-void Shader::ClearGlobals() {
-    ShaderState& state = Immortal<ShaderState>();
-    state.globals.Clear();
-    state.keywords = NameSet();
+    return Renewed<Kept>().keywords.Contains(keyword);
 }
 
 const ShaderSource::Level& Shader::GetActiveLevel() const {

@@ -38,8 +38,9 @@ public:
     /// A global keyword is on for every material.
     static void SetGlobalKeyword(PropertyId keyword, bool enabled);
     static bool IsGlobalKeywordEnabled(PropertyId keyword);
-    /// Drops every global value and switches every global keyword off, as they are when the program starts.
-    static void ClearGlobals();
+    /// The global values and keywords, in `Immortal<std::shared_ptr<Shader::Kept>>()`. Where that is emptied, there are
+    /// none, as when the program starts.
+    struct Kept;
     /// Each shader draws with the first of its levels that does not exceed this, or else with its last.
     static inline int GlobalMaximumDetail = INT_MAX;
 

@@ -18,6 +18,7 @@
 #include "platform/engine/scene/GameObject.h"
 #include "support/Frames.h"
 #include "support/LogCapture.h"
+#include "support/ProcessState.h"
 #include "support/TempFolder.h"
 
 namespace ferro {
@@ -190,7 +191,7 @@ TEST(Preferences, AreReadFromDiskAndWrittenBack) {
     another.Write("preferences.json", R"({"visits": 3})");
     Application::Options.writablePath = another.Path();
     EXPECT_EQ(Preferences::GetInt("visits"), 2) << "they are read once";
-    Preferences::Reload();
+    test::ProcessState::Renew<std::shared_ptr<Preferences::Kept>>();
     EXPECT_EQ(Preferences::GetInt("visits"), 3);
     EXPECT_FALSE(Preferences::Has("language"));
 }
