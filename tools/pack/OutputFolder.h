@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -82,6 +83,12 @@ private:
     /// Removes the folders of the way, from the bottom up, while they are empty.
     void RemoveEmptied(const std::string& path, const Way& way) const;
     void WriteAt(const std::string& path, ByteView content) const;
+    /// Calls `act` for every kind's entry of each of these files.
+    void ForEachEntryOf(const std::map<std::string, Content>& contents,
+                        const std::function<void(const std::string&, Written&, const Content&)>& act);
+    /// Where a run that was cut short had written the file before it stopped, what it was about to write is what the
+    /// file was written with, so that it stays known once the entry says what this run is about to write.
+    void TakeWhatWasWritten(const std::string& path, Written& entry) const;
 
     std::filesystem::path mFolder;
     std::string mKind;

@@ -709,6 +709,25 @@ TEST_F(PackerTest, AFileThatFerroPackWroteStaysItsOwn) {
     folder.Write("source/b.txt", "back");
     run(cut);
     EXPECT_EQ(folder.Read("cut/b.txt"), "back");
+
+    // Two runs cut short in a row: the first after it wrote b.txt, at c.bin; the second before, at a.bin.
+    const std::vector<std::string> twice = {folder / "source", folder / "twice"};
+    run(twice);
+    folder.Write("source/b.txt", "first");
+    folder.Write("source/c.bin", std::string(size_t{2} << 20, 'c'));
+    EXPECT_NE(RunWritingAtMost(twice, 1 << 20).first, 0);
+    EXPECT_EQ(folder.Read("twice/b.txt"), "first");
+    fs::remove(folder / "source/c.bin");
+    folder.Write("source/a.bin", std::string(size_t{2} << 20, 'a'));
+    folder.Write("source/b.txt", "second");
+    EXPECT_NE(RunWritingAtMost(twice, 1 << 20).first, 0);
+    fs::remove(folder / "source/a.bin");
+    fs::remove(folder / "source/b.txt");
+    run(twice);
+    EXPECT_FALSE(folder.Has("twice/b.txt"));
+    folder.Write("source/b.txt", "back");
+    run(twice);
+    EXPECT_EQ(folder.Read("twice/b.txt"), "back");
 }
 
 TEST_F(PackerTest, SideFilesOfARunCutShortAreTakenAway) {
