@@ -738,8 +738,14 @@ TEST_F(PackerTest, SideFilesOfARunCutShortAreTakenAway) {
     folder.Write("source/gone/x.txt", "x");
     ASSERT_EQ(Run(arguments).first, 0);
 
-    // Ctrl-C while a large file is written; tried again where the run got past it before it stopped.
+    // Ctrl-C while a large file is written; tried again where the run got past it before it stopped. A program that
+    // starts with SIGINT ignored keeps it so, as one started in the background by a script does; these start as
+    // from a terminal, however this one was started.
     folder.Write("source/misc/movie.mp4", std::string(size_t{64} << 20, 'm'));
+    struct sigaction given {};
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigaction(SIGINT, &byDefault, &given);
     bool whileWriting = false;
     for (int attempt = 0; attempt < 5 && !whileWriting; ++attempt) {
         const auto [status, output] =
@@ -753,6 +759,7 @@ TEST_F(PackerTest, SideFilesOfARunCutShortAreTakenAway) {
         }
         EXPECT_THAT(SideFiles("out"), testing::IsEmpty());
     }
+    sigaction(SIGINT, &given, nullptr);
     EXPECT_TRUE(whileWriting);
 
     // What runs that were killed left beside the files that the record names or the run writes goes, with the folders
