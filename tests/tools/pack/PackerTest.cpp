@@ -1,8 +1,12 @@
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -85,6 +89,43 @@ protected:
         if (seen) act(pack, id);
         const int status = pack.AwaitExit();
         return {status, pack.Output()};
+    }
+
+    /// Runs the program as Run does, with the folder `bound` mounted at `at` as well, for it alone. None where this
+    /// process may not mount folders.
+    static std::optional<std::pair<int, std::string>> RunWithBindMount(const std::string& bound, const std::string& at,
+                                                                       std::vector<std::string> arguments) {
+        constexpr int kCannotMount = 99;
+        std::string program = BuildPath("bin/ferro-pack");
+        std::vector<char*> words = {program.data()};
+        for (std::string& argument : arguments) words.push_back(argument.data());
+        words.push_back(nullptr);
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) return std::nullopt;
+        const pid_t id = fork();
+        if (id == 0) {
+            // The mount goes with the process's own view of the mounts, whatever becomes of it.
+            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount(bound.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+                _exit(kCannotMount);
+            }
+            dup2(ends[1], STDOUT_FILENO);
+            dup2(ends[1], STDERR_FILENO);
+            execv(program.c_str(), words.data());
+            _exit(127);
+        }
+        close(ends[1]);
+        std::string output;
+        char piece[4096];
+        for (ssize_t count; (count = read(ends[0], piece, sizeof piece)) != 0;) {
+            if (count > 0) output.append(piece, count);
+            if (count < 0 && errno != EINTR) break;
+        }
+        close(ends[0]);
+        int status = 0;
+        waitpid(id, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) == kCannotMount) return std::nullopt;
+        return std::pair{WEXITSTATUS(status), output};
     }
 
     /// Runs the program as Run does, where no file that it writes may grow beyond `limit` bytes.
@@ -633,6 +674,34 @@ TEST_F(PackerTest, OutIsTheFolderThatTheSystemFindsByItsName) {
     for (int run = 0; run < 2; ++run) EXPECT_EQ(Run({folder / "s", folder / "lnk/../s/out"}).first, 0);
     EXPECT_EQ(std::distance(fs::recursive_directory_iterator(folder / "s"), {}), 1);
     EXPECT_EQ(folder.Read("elsewhere/s/out/a.txt"), "a");
+}
+
+TEST_F(PackerTest, FoldersAreToldApartThroughBindMounts) {
+    namespace fs = std::filesystem;
+    folder.Write("game/a/x.txt", "x");
+    folder.Write("shaders/Copy.shader", "");
+    ASSERT_EQ(Run({folder / "game", folder / "out"}).first, 0);
+    for (const char* made : {"game/m", "game/a/b", "seen"}) fs::create_directories(folder / made);
+    struct Case {
+        std::string bound, at;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        // A folder of SOURCE that is the folder which holds OUT.
+        {folder.Path(), folder / "game/m", {folder / "game", folder / "out"}},
+        // One that is a folder inside OUT, which each run would pack into OUT once more.
+        {folder / "out/a", folder / "game/a/b", {folder / "game", folder / "out"}},
+        // OUT inside the --shaders folder, by another way to it.
+        {folder / "shaders", folder / "seen", {folder / "game", folder / "seen/out", "--shaders", folder / "shaders"}},
+    };
+    const auto before = Snapshot();
+    for (const Case& given : cases) {
+        const auto run = RunWithBindMount(given.bound, given.at, given.arguments);
+        if (!run) GTEST_SKIP() << "this process may not mount folders";
+        EXPECT_EQ(run->first, 2) << given.at << ": " << run->second;
+        EXPECT_EQ(std::ranges::count(run->second, '\n'), 1) << run->second;
+        EXPECT_EQ(Snapshot(), before) << given.at;
+    }
 }
 
 TEST_F(PackerTest, ALinkMadeDuringARunIsNotFollowed) {
