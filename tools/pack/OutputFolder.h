@@ -21,8 +21,8 @@ using Outputs = std::map<std::string, Bytes>;
 /// the run makes) the files that it wrote, with their sizes and digests. A run writes nothing through a link, and
 /// replaces only files that are its own: named by the record, or holding what it writes. It takes away only the files
 /// of its own kind that it does not write now, and of those only the ones that still hold what was written, and the
-/// side files that runs cut short left beside the files of the record. Another such object, in this process or
-/// another, waits until this one is gone.
+/// side files that runs cut short left beside the files of the record or of this run. Another such object, in this
+/// process or another, waits until this one is gone.
 class OutputFolder {
 public:
     /// The folder is found once, as the system reads its path; later calls go by the handle that this opens.

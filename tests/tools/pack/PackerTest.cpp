@@ -115,6 +115,10 @@ protected:
             _exit(127);
         }
         close(ends[1]);
+        if (id < 0) {
+            close(ends[0]);
+            return std::nullopt;
+        }
         std::string output;
         char piece[4096];
         for (ssize_t count; (count = read(ends[0], piece, sizeof piece)) != 0;) {
