@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -130,6 +131,34 @@ protected:
         waitpid(id, &status, 0);
         if (!WIFEXITED(status) || WEXITSTATUS(status) == kCannotMount) return std::nullopt;
         return std::pair{WEXITSTATUS(status), output};
+    }
+
+    /// Runs the program, and calls `act` while it waits to open the file `held`, which it opens once `act` returns.
+    /// Returns as Run does, with whether `act` was called.
+    static std::tuple<int, std::string, bool> RunActingAtOpen(std::vector<std::string> arguments,
+                                                              const std::string& held,
+                                                              const std::function<void()>& act) {
+        // The holder of a lease on the file hears by this signal that another process opens it, which the kernel
+        // holds until the lease is given up. It stays blocked, so that it is only ever waited for.
+        const int told = SIGRTMIN + 1;
+        sigset_t wanted;
+        sigset_t before;
+        sigemptyset(&wanted);
+        sigaddset(&wanted, told);
+        pthread_sigmask(SIG_BLOCK, &wanted, &before);
+        const int file = open(held.c_str(), O_RDWR | O_CLOEXEC);
+        const bool leased = file >= 0 && fcntl(file, F_SETSIG, told) == 0 && fcntl(file, F_SETLEASE, F_WRLCK) == 0;
+        EXPECT_TRUE(leased) << held << ": " << std::strerror(errno);
+        ChildProcess pack("ferro-pack", std::move(arguments));
+        const timespec wait{.tv_sec = 30};
+        const bool opening = leased && sigtimedwait(&wanted, nullptr, &wait) == told;
+        if (opening) act();
+        if (file >= 0) close(file);
+        const timespec none{};
+        while (sigtimedwait(&wanted, nullptr, &none) == told) continue;
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        const int status = pack.AwaitExit();
+        return {status, pack.Output(), opening};
     }
 
     /// Runs the program as Run does, where no file that it writes may grow beyond `limit` bytes.
@@ -714,20 +743,17 @@ TEST_F(PackerTest, ALinkMadeDuringARunIsNotFollowed) {
     folder.Write("user/a.txt", "MINE");
     folder.Write("first/misc/a.txt", "OLD");
     folder.Write("first/old.bin", big);
-    const auto swap = [&](std::string_view out) {
-        // Where the run has ended before, nothing is left to show.
-        return [&, out = std::string(out)](ChildProcess& pack, pid_t id) {
-            Stop(pack, id);
-            fs::rename(folder / (out + "/misc"), folder / (out + "-misc"));
-            fs::create_directory_symlink(folder / "user", folder / (out + "/misc"));
-            pack.Signal(SIGCONT);
-        };
-    };
 
-    // Taking misc/a.txt away: it has been looked at when the run reads old.bin, which goes too.
+    // Taking misc/a.txt away: it has been looked at when the run opens old.bin, which goes too.
     ASSERT_EQ(Run({folder / "first", folder / "out"}).first, 0);
     folder.Write("second/c.txt", "c");
-    RunActingAt({folder / "second", folder / "out"}, folder / "out", IN_OPEN, "old.bin", swap("out"));
+    const auto [status, output, swapped] =
+        RunActingAtOpen({folder / "second", folder / "out"}, folder / "out/old.bin", [&] {
+            fs::rename(folder / "out/misc", folder / "out-misc");
+            fs::create_directory_symlink(folder / "user", folder / "out/misc");
+        });
+    EXPECT_TRUE(swapped);
+    EXPECT_EQ(status, 0) << output;
     EXPECT_EQ(folder.Read("user/a.txt"), "MINE");
 
     // Writing misc/a.txt, after big.bin.
@@ -735,7 +761,15 @@ TEST_F(PackerTest, ALinkMadeDuringARunIsNotFollowed) {
     ASSERT_EQ(Run({folder / "first", folder / "again"}).first, 0);
     folder.Write("third/big.bin", big);
     folder.Write("third/misc/a.txt", "NEW");
-    RunActingAt({folder / "third", folder / "again"}, folder / "again", IN_CREATE, "big.bin.", swap("again"));
+    // The run does not open a file of the user's after its checks, so it is stopped as it writes big.bin; where it
+    // has ended before, nothing is left to show.
+    RunActingAt({folder / "third", folder / "again"}, folder / "again", IN_CREATE, "big.bin.",
+                [&](ChildProcess& pack, pid_t id) {
+                    Stop(pack, id);
+                    fs::rename(folder / "again/misc", folder / "again-misc");
+                    fs::create_directory_symlink(folder / "user", folder / "again/misc");
+                    pack.Signal(SIGCONT);
+                });
     EXPECT_EQ(folder.Read("user/a.txt"), "MINE");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder / "user"), {}), 1);
 }
