@@ -368,6 +368,26 @@ void OutputFolder::WriteAt(const std::string& path, ByteView content) const {
     (folder ? *folder : *mHandle).Replace(parts.back(), content, mReplaced.contains(path));
 }
 
+void OutputFolder::ForEachEntryOf(const std::map<std::string, Content>& contents,
+                                  const std::function<void(const std::string&, Written&, const Content&)>& act) {
+    for (auto& [kind, entries] : mRecord) {
+        for (const auto& [path, content] : contents) {
+            if (const auto entry = entries.find(path); entry != entries.end()) act(path, entry->second, content);
+        }
+    }
+}
+
+void OutputFolder::TakeWhatWasWritten(const std::string& path, Written& entry) const {
+    if (!entry.writing || entry.writing == entry.written) return;
+    std::optional<Bytes> content;
+    try {
+        content = ReadAt(path);
+    } catch (const std::system_error&) {
+        return;
+    }
+    if (content && Content::Of(*content) == *entry.writing) entry.written = entry.writing;
+}
+
 void OutputFolder::Write(const Outputs& outputs) {
     Check(outputs);
     if (!mHandle) {
@@ -382,25 +402,20 @@ void OutputFolder::Write(const Outputs& outputs) {
     Files& files = mRecord[mKind];
     Files next = mKeepsEarlier ? files : Files();
     for (const std::string& path : mRemoved) next[path] = files.at(path);
-    for (const auto& [path, content] : contents) {
-        next[path].written = files.contains(path) ? files.at(path).written : std::nullopt;
-    }
+    for (const auto& [path, content] : contents) next[path] = files.contains(path) ? files.at(path) : Written();
     files = std::move(next);
     // Until the files are written, the record names what they hold and what they will hold, for every kind of run
     // that counts on them, so that a run cut short leaves nothing behind that the next one does not know as its own.
-    for (auto& [kind, entries] : mRecord) {
-        for (const auto& [path, content] : contents) {
-            if (const auto entry = entries.find(path); entry != entries.end()) entry->second.writing = content;
-        }
-    }
+    ForEachEntryOf(contents, [&](const std::string& path, Written& entry, const Content& content) {
+        TakeWhatWasWritten(path, entry);
+        entry.writing = content;
+    });
     WriteRecord();
     RemoveEarlier();
     for (const auto& [path, content] : outputs) WriteAt(path, content);
-    for (auto& [kind, entries] : mRecord) {
-        for (const auto& [path, content] : contents) {
-            if (const auto entry = entries.find(path); entry != entries.end()) entry->second = {content, std::nullopt};
-        }
-    }
+    ForEachEntryOf(contents, [](const std::string&, Written& entry, const Content& content) {
+        entry = {content, std::nullopt};
+    });
     WriteRecord();
 
     if (!mLeft.empty()) {

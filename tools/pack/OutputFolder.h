@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -20,8 +21,8 @@ using Outputs = std::map<std::string, Bytes>;
 /// the run makes) the files that it wrote, with their sizes and digests. A run writes nothing through a link, and
 /// replaces only files that are its own: named by the record, or holding what it writes. It takes away only the files
 /// of its own kind that it does not write now, and of those only the ones that still hold what was written, and the
-/// side files that runs cut short left beside the files of the record. Another such object, in this process or
-/// another, waits until this one is gone.
+/// side files that runs cut short left beside the files of the record or of this run. Another such object, in this
+/// process or another, waits until this one is gone.
 class OutputFolder {
 public:
     /// The folder is found once, as the system reads its path; later calls go by the handle that this opens.
@@ -82,6 +83,12 @@ private:
     /// Removes the folders of the way, from the bottom up, while they are empty.
     void RemoveEmptied(const std::string& path, const Way& way) const;
     void WriteAt(const std::string& path, ByteView content) const;
+    /// Calls `act` for every kind's entry of each of these files.
+    void ForEachEntryOf(const std::map<std::string, Content>& contents,
+                        const std::function<void(const std::string&, Written&, const Content&)>& act);
+    /// Where a run that was cut short had written the file before it stopped, what it was about to write is what the
+    /// file was written with, so that it stays known once the entry says what this run is about to write.
+    void TakeWhatWasWritten(const std::string& path, Written& entry) const;
 
     std::filesystem::path mFolder;
     std::string mKind;

@@ -73,24 +73,19 @@ bool Contains(const std::vector<FolderId>& ids, const std::optional<FolderId>& i
 
 /// `way` holds the folders from the top down to `folder`.
 std::optional<Reaching> FindBelow(const fs::path& folder, std::vector<FolderId>& way,
-                                  const std::vector<FolderId>& around, const std::optional<FolderId>& output) {
+                                  const std::vector<FolderId>& around, const std::set<FolderId>& inside) {
     for (const fs::path& child : ListFolder(folder)) {
         const std::optional<FolderId> id = IdOf(child);
         if (!id) continue;
         std::error_code failure;
         const bool isLink = fs::is_symlink(child, failure);
-        if (Contains(around, id)) return Reaching{child, isLink};
-        if (isLink) {
-            const fs::path real = fs::canonical(child, failure);
-            if (failure) Reject(child, failure.message());
-            if (Contains(IdsAround(real), output)) return Reaching{child, isLink};
-        }
+        if (Contains(around, id) || inside.contains(*id)) return Reaching{child, isLink};
         if (Contains(way, id)) {
             Reject(child, fmt::format("this {} leads back to {}, which holds it", isLink ? "link" : "folder",
                                       fs::canonical(child, failure).string()));
         }
         way.push_back(*id);
-        const std::optional<Reaching> found = FindBelow(child, way, around, output);
+        const std::optional<Reaching> found = FindBelow(child, way, around, inside);
         way.pop_back();
         if (found) return found;
     }
@@ -217,12 +212,25 @@ std::vector<FolderId> IdsAround(const fs::path& path) {
     }
 }
 
+std::set<FolderId> IdsInside(const fs::path& path) {
+    std::set<FolderId> ids;
+    std::error_code failure;
+    // Links are not followed, but mounts are: a folder that is mounted inside is inside.
+    for (fs::recursive_directory_iterator entry(path, fs::directory_options::skip_permission_denied, failure), end;
+         !failure && entry != end; entry.increment(failure)) {
+        if (!entry->is_symlink(failure) && entry->is_directory(failure)) {
+            if (const std::optional<FolderId> id = IdOf(entry->path())) ids.insert(*id);
+        }
+    }
+    return ids;
+}
+
 std::optional<Reaching> FindFolderReaching(const fs::path& folder, const std::vector<FolderId>& around,
-                                           const std::optional<FolderId>& output) {
+                                           const std::set<FolderId>& inside) {
     const std::optional<FolderId> top = IdOf(folder);
     if (!top) Reject(folder, "it is no folder");
     std::vector<FolderId> way = {*top};
-    return FindBelow(folder, way, around, output);
+    return FindBelow(folder, way, around, inside);
 }
 
 std::vector<ZipFile> ReadTree(const fs::path& folder) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "platform/engine/content/ZipArchive.h"
@@ -34,11 +35,14 @@ struct Reaching {
     bool isLink = false;
 };
 
+/// Every folder below the path, reached through no link.
+std::set<FolderId> IdsInside(const std::filesystem::path& path);
+
 /// The first folder below `folder`, walked as packing walks it, that is the output or holds it (`around`, as IdsAround
-/// gives it), or that, reached through a link, lies inside the output. Refuses a link that leads back to a folder that
-/// holds it.
+/// gives it), or that lies inside the output (`inside`, as IdsInside gives it), whether it is reached through a link
+/// or a mount. Refuses a link that leads back to a folder that holds it.
 std::optional<Reaching> FindFolderReaching(const std::filesystem::path& folder, const std::vector<FolderId>& around,
-                                           const std::optional<FolderId>& output);
+                                           const std::set<FolderId>& inside);
 
 /// Every file below the folder, named relative to it and sorted.
 std::vector<ZipFile> ReadTree(const std::filesystem::path& folder);

@@ -81,7 +81,7 @@ void CheckApart(const char* outName, const fs::path& shownOutput, const fs::path
         throw CLI::ValidationError(
             outName, fmt::format("{} {} lies inside {}", name, shownFolder.string(), shownOutput.string()));
     }
-    if (const auto found = ferro::FindFolderReaching(folder, aroundOutput, outputId)) {
+    if (const auto found = ferro::FindFolderReaching(folder, aroundOutput, ferro::IdsInside(output))) {
         throw CLI::ValidationError(outName,
                                    fmt::format("{} in {} is a {} that reaches {}", found->path.string(), name,
                                                found->isLink ? "link" : "mounted folder", shownOutput.string()));

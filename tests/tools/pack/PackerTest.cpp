@@ -1,11 +1,16 @@
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -85,6 +90,75 @@ protected:
         if (seen) act(pack, id);
         const int status = pack.AwaitExit();
         return {status, pack.Output()};
+    }
+
+    /// Runs the program as Run does, with the folder `bound` mounted at `at` as well, for it alone. None where this
+    /// process may not mount folders.
+    static std::optional<std::pair<int, std::string>> RunWithBindMount(const std::string& bound, const std::string& at,
+                                                                       std::vector<std::string> arguments) {
+        constexpr int kCannotMount = 99;
+        std::string program = BuildPath("bin/ferro-pack");
+        std::vector<char*> words = {program.data()};
+        for (std::string& argument : arguments) words.push_back(argument.data());
+        words.push_back(nullptr);
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) return std::nullopt;
+        const pid_t id = fork();
+        if (id == 0) {
+            // The mount goes with the process's own view of the mounts, whatever becomes of it.
+            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount(bound.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+                _exit(kCannotMount);
+            }
+            dup2(ends[1], STDOUT_FILENO);
+            dup2(ends[1], STDERR_FILENO);
+            execv(program.c_str(), words.data());
+            _exit(127);
+        }
+        close(ends[1]);
+        if (id < 0) {
+            close(ends[0]);
+            return std::nullopt;
+        }
+        std::string output;
+        char piece[4096];
+        for (ssize_t count; (count = read(ends[0], piece, sizeof piece)) != 0;) {
+            if (count > 0) output.append(piece, count);
+            if (count < 0 && errno != EINTR) break;
+        }
+        close(ends[0]);
+        int status = 0;
+        waitpid(id, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) == kCannotMount) return std::nullopt;
+        return std::pair{WEXITSTATUS(status), output};
+    }
+
+    /// Runs the program, and calls `act` while it waits to open the file `held`, which it opens once `act` returns.
+    /// Returns as Run does, with whether `act` was called.
+    static std::tuple<int, std::string, bool> RunActingAtOpen(std::vector<std::string> arguments,
+                                                              const std::string& held,
+                                                              const std::function<void()>& act) {
+        // The holder of a lease on the file hears by this signal that another process opens it, which the kernel
+        // holds until the lease is given up. It stays blocked, so that it is only ever waited for.
+        const int told = SIGRTMIN + 1;
+        sigset_t wanted;
+        sigset_t before;
+        sigemptyset(&wanted);
+        sigaddset(&wanted, told);
+        pthread_sigmask(SIG_BLOCK, &wanted, &before);
+        const int file = open(held.c_str(), O_RDWR | O_CLOEXEC);
+        const bool leased = file >= 0 && fcntl(file, F_SETSIG, told) == 0 && fcntl(file, F_SETLEASE, F_WRLCK) == 0;
+        EXPECT_TRUE(leased) << held << ": " << std::strerror(errno);
+        ChildProcess pack("ferro-pack", std::move(arguments));
+        const timespec wait{.tv_sec = 30};
+        const bool opening = leased && sigtimedwait(&wanted, nullptr, &wait) == told;
+        if (opening) act();
+        if (file >= 0) close(file);
+        const timespec none{};
+        while (sigtimedwait(&wanted, nullptr, &none) == told) continue;
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        const int status = pack.AwaitExit();
+        return {status, pack.Output(), opening};
     }
 
     /// Runs the program as Run does, where no file that it writes may grow beyond `limit` bytes.
@@ -635,26 +709,51 @@ TEST_F(PackerTest, OutIsTheFolderThatTheSystemFindsByItsName) {
     EXPECT_EQ(folder.Read("elsewhere/s/out/a.txt"), "a");
 }
 
+TEST_F(PackerTest, FoldersAreToldApartThroughBindMounts) {
+    namespace fs = std::filesystem;
+    folder.Write("game/a/x.txt", "x");
+    folder.Write("shaders/Copy.shader", "");
+    ASSERT_EQ(Run({folder / "game", folder / "out"}).first, 0);
+    for (const char* made : {"game/m", "game/a/b", "seen"}) fs::create_directories(folder / made);
+    struct Case {
+        std::string bound, at;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        // A folder of SOURCE that is the folder which holds OUT.
+        {folder.Path(), folder / "game/m", {folder / "game", folder / "out"}},
+        // One that is a folder inside OUT, which each run would pack into OUT once more.
+        {folder / "out/a", folder / "game/a/b", {folder / "game", folder / "out"}},
+        // OUT inside the --shaders folder, by another way to it.
+        {folder / "shaders", folder / "seen", {folder / "game", folder / "seen/out", "--shaders", folder / "shaders"}},
+    };
+    const auto before = Snapshot();
+    for (const Case& given : cases) {
+        const auto run = RunWithBindMount(given.bound, given.at, given.arguments);
+        if (!run) GTEST_SKIP() << "this process may not mount folders";
+        EXPECT_EQ(run->first, 2) << given.at << ": " << run->second;
+        EXPECT_EQ(std::ranges::count(run->second, '\n'), 1) << run->second;
+        EXPECT_EQ(Snapshot(), before) << given.at;
+    }
+}
+
 TEST_F(PackerTest, ALinkMadeDuringARunIsNotFollowed) {
     namespace fs = std::filesystem;
     const std::string big(size_t{32} << 20, 'b');
     folder.Write("user/a.txt", "MINE");
     folder.Write("first/misc/a.txt", "OLD");
     folder.Write("first/old.bin", big);
-    const auto swap = [&](std::string_view out) {
-        // Where the run has ended before, nothing is left to show.
-        return [&, out = std::string(out)](ChildProcess& pack, pid_t id) {
-            Stop(pack, id);
-            fs::rename(folder / (out + "/misc"), folder / (out + "-misc"));
-            fs::create_directory_symlink(folder / "user", folder / (out + "/misc"));
-            pack.Signal(SIGCONT);
-        };
-    };
 
-    // Taking misc/a.txt away: it has been looked at when the run reads old.bin, which goes too.
+    // Taking misc/a.txt away: it has been looked at when the run opens old.bin, which goes too.
     ASSERT_EQ(Run({folder / "first", folder / "out"}).first, 0);
     folder.Write("second/c.txt", "c");
-    RunActingAt({folder / "second", folder / "out"}, folder / "out", IN_OPEN, "old.bin", swap("out"));
+    const auto [status, output, swapped] =
+        RunActingAtOpen({folder / "second", folder / "out"}, folder / "out/old.bin", [&] {
+            fs::rename(folder / "out/misc", folder / "out-misc");
+            fs::create_directory_symlink(folder / "user", folder / "out/misc");
+        });
+    EXPECT_TRUE(swapped);
+    EXPECT_EQ(status, 0) << output;
     EXPECT_EQ(folder.Read("user/a.txt"), "MINE");
 
     // Writing misc/a.txt, after big.bin.
@@ -662,7 +761,15 @@ TEST_F(PackerTest, ALinkMadeDuringARunIsNotFollowed) {
     ASSERT_EQ(Run({folder / "first", folder / "again"}).first, 0);
     folder.Write("third/big.bin", big);
     folder.Write("third/misc/a.txt", "NEW");
-    RunActingAt({folder / "third", folder / "again"}, folder / "again", IN_CREATE, "big.bin.", swap("again"));
+    // The run does not open a file of the user's after its checks, so it is stopped as it writes big.bin; where it
+    // has ended before, nothing is left to show.
+    RunActingAt({folder / "third", folder / "again"}, folder / "again", IN_CREATE, "big.bin.",
+                [&](ChildProcess& pack, pid_t id) {
+                    Stop(pack, id);
+                    fs::rename(folder / "again/misc", folder / "again-misc");
+                    fs::create_directory_symlink(folder / "user", folder / "again/misc");
+                    pack.Signal(SIGCONT);
+                });
     EXPECT_EQ(folder.Read("user/a.txt"), "MINE");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder / "user"), {}), 1);
 }
@@ -709,6 +816,25 @@ TEST_F(PackerTest, AFileThatFerroPackWroteStaysItsOwn) {
     folder.Write("source/b.txt", "back");
     run(cut);
     EXPECT_EQ(folder.Read("cut/b.txt"), "back");
+
+    // Two runs cut short in a row: the first after it wrote b.txt, at c.bin; the second before, at a.bin.
+    const std::vector<std::string> twice = {folder / "source", folder / "twice"};
+    run(twice);
+    folder.Write("source/b.txt", "first");
+    folder.Write("source/c.bin", std::string(size_t{2} << 20, 'c'));
+    EXPECT_NE(RunWritingAtMost(twice, 1 << 20).first, 0);
+    EXPECT_EQ(folder.Read("twice/b.txt"), "first");
+    fs::remove(folder / "source/c.bin");
+    folder.Write("source/a.bin", std::string(size_t{2} << 20, 'a'));
+    folder.Write("source/b.txt", "second");
+    EXPECT_NE(RunWritingAtMost(twice, 1 << 20).first, 0);
+    fs::remove(folder / "source/a.bin");
+    fs::remove(folder / "source/b.txt");
+    run(twice);
+    EXPECT_FALSE(folder.Has("twice/b.txt"));
+    folder.Write("source/b.txt", "back");
+    run(twice);
+    EXPECT_EQ(folder.Read("twice/b.txt"), "back");
 }
 
 TEST_F(PackerTest, SideFilesOfARunCutShortAreTakenAway) {
@@ -719,8 +845,14 @@ TEST_F(PackerTest, SideFilesOfARunCutShortAreTakenAway) {
     folder.Write("source/gone/x.txt", "x");
     ASSERT_EQ(Run(arguments).first, 0);
 
-    // Ctrl-C while a large file is written; tried again where the run got past it before it stopped.
+    // Ctrl-C while a large file is written; tried again where the run got past it before it stopped. A program that
+    // starts with SIGINT ignored keeps it so, as one started in the background by a script does; these start as
+    // from a terminal, however this one was started.
     folder.Write("source/misc/movie.mp4", std::string(size_t{64} << 20, 'm'));
+    struct sigaction given {};
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigaction(SIGINT, &byDefault, &given);
     bool whileWriting = false;
     for (int attempt = 0; attempt < 5 && !whileWriting; ++attempt) {
         const auto [status, output] =
@@ -734,6 +866,7 @@ TEST_F(PackerTest, SideFilesOfARunCutShortAreTakenAway) {
         }
         EXPECT_THAT(SideFiles("out"), testing::IsEmpty());
     }
+    sigaction(SIGINT, &given, nullptr);
     EXPECT_TRUE(whileWriting);
 
     // What runs that were killed left beside the files that the record names or the run writes goes, with the folders
