@@ -4,6 +4,7 @@
 
 #include "core/BLog.h"
 #include "core/LuaScriptMgr.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/base/Time.h"
 #include "platform/engine/content/Resources.h"
 #include "platform/engine/scene/FrameLoop.h"
@@ -19,7 +20,12 @@ namespace {
 
 }  // namespace
 
+struct ClientRoot::Kept {
+    int64_t mNeedUnloadUnusedAssetsWeight = 0;
+};
+
 void ClientRoot::UnloadUnusedAssets(int weight) {
+    int64_t& mNeedUnloadUnusedAssetsWeight = Renewed<Kept>().mNeedUnloadUnusedAssetsWeight;
     mNeedUnloadUnusedAssetsWeight += weight;
     if (mNeedUnloadUnusedAssetsWeight < mNeedUnloadUnusedAssetsThreshold) return;
     mNeedUnloadUnusedAssetsWeight = 0;
@@ -50,7 +56,7 @@ Routine ClientRoot::Purge() {
     } catch (const std::exception& failure) {
         BLog::Log(" GC.Collect() has error : {0}", failure.what());
     }
-    mNeedUnloadUnusedAssetsWeight = 0;
+    Renewed<Kept>().mNeedUnloadUnusedAssetsWeight = 0;
 }
 
 }  // namespace ferro

@@ -32,10 +32,12 @@ public:
     /// Frees the script values that nothing holds any more, and hands freed memory back to the system.
     static void DoGCCollect();
 
+    /// The weight added since the last purge, in `Immortal<std::shared_ptr<ClientRoot::Kept>>()`. Where that is
+    /// emptied, none has been added.
+    struct Kept;
+
 private:
     static Routine Purge();
-
-    static inline int64_t mNeedUnloadUnusedAssetsWeight = 0;
 };
 
 }  // namespace ferro

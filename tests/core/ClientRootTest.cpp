@@ -26,6 +26,13 @@ TEST(ClientRoot, PurgesWhenTheWeightReachesTheThreshold) {
     EXPECT_TRUE(log.Has("do gc.collect !"));
 }
 
+// Runs after the test above in a program run whole: the weight that it left is not this test's.
+TEST(ClientRoot, EachTestStartsWithoutWeight) {
+    const LogCapture log;
+    ClientRoot::UnloadUnusedAssets(599);
+    EXPECT_FALSE(log.Has("Do UnloadUnusedAssets!"));
+}
+
 TEST(ClientRoot, ACollectionFreesTheScriptValuesThatTheRuntimeHasDropped) {
     auto held = LuaScriptMgr::DoString("watched = setmetatable({{}}, {__mode = 'v'}) return watched[1]");
     const auto isAlive = [] { return LuaScriptMgr::DoString("return watched[1] ~= nil")->front().ToBoolean(); };

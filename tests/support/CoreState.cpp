@@ -111,6 +111,7 @@ void AddCoreSteps() {
             ProcessState::RenewAfterEachTest<std::unique_ptr<LuaScriptMgr>>("the script state");
         }
         KeepCoreValues();
+        ProcessState::RenewAfterEachTest<std::shared_ptr<ClientRoot::Kept>>("the weight towards a purge");
         ProcessState::AfterEachTest("the log's hooks", ForgetLogHooks);
         return true;
     }();

@@ -24,7 +24,7 @@ public:
     /// In the order in which their steps run: the program's own first, then the layers from the top down, while the
     /// scene is still whole; then the engine's, which end the scene; and last what must outlive it, as the script
     /// state outlives the objects that scripts hold when the client quits.
-    enum class Layer { Program, App, ScriptApi, Models, Fx, Ui, World, Assets, Update, Shell, Net, Core, Engine, Last };
+    enum class Layer { Program, App, ScriptApi, World, Models, Fx, Ui, Assets, Update, Shell, Net, Core, Engine, Last };
 
     /// Steps added while this lives belong to `layer`; outside of one, to the program.
     class InLayer {
