@@ -26,7 +26,7 @@ void PutBackUpdate() {
     // the controller, whose states its callbacks may reach.
     DownloadManager::GetInstance().Reset();
     DownloadManager::GetInstance() = DownloadManager();
-    ResService::GetInstance().StartAfresh();
+    ProcessState::Renew<std::unique_ptr<ResService>>();
     UILoadPanel::StartAfresh();
     UpdateControllerEx::GetInstance() = UpdateControllerEx();
     UpdateRes::UnloadRes();
