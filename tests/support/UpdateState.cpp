@@ -27,7 +27,8 @@ void PutBackUpdate() {
     DownloadManager::GetInstance().Reset();
     DownloadManager::GetInstance() = DownloadManager();
     ProcessState::Renew<std::unique_ptr<ResService>>();
-    UILoadPanel::StartAfresh();
+    // The view and the bridge's object go with the scene and the script state, which later steps end.
+    ProcessState::Renew<std::shared_ptr<UILoadPanel::Kept>>();
     UpdateControllerEx::GetInstance() = UpdateControllerEx();
     UpdateRes::UnloadRes();
     UpdateRes::confirmCallback = nullptr;
