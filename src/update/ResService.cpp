@@ -148,12 +148,7 @@ void ResService::InstallHooks() {
 
 ResService& ResService::GetInstance() {
     using Shared = Renewable<ResService, std::unique_ptr<ResService>>;
-    const auto make = [] { return std::unique_ptr<ResService>(new ResService()); };
-    // The first is made under the guard of a static's initialisation, as any thread may be the first to ask; every
-    // thread that passes it sees the slot filled.
-    static const bool first = (Shared::Get(make), true);
-    (void)first;
-    return Shared::Get(make);
+    return Shared::GetOnAnyThread([] { return std::unique_ptr<ResService>(new ResService()); });
 }
 
 void ResService::Reset() {
