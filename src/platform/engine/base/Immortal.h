@@ -35,9 +35,6 @@ public:
         (void)first;
         return Get(make);
     }
-
-    /// Takes the current one out, empty where none was made; the caller winds it down.
-    static Holder Release() { return std::exchange(Immortal<Holder>(), Holder()); }
 };
 
 /// The `T` of the process, made on first use, in the slot `Immortal<std::shared_ptr<T>>()`. Where that is emptied, the
