@@ -67,8 +67,7 @@ public:
     /// What a small package still has to fetch in the background.
     std::vector<std::string> remainFileList;
 
-    /// The one of the process, in `Immortal<std::unique_ptr<ResService>>()`. The first is made on any thread that asks;
-    /// where the slot is emptied, on the main thread while no other uses it, the next use makes a new one.
+    /// The one of the process, in `Immortal<std::unique_ptr<ResService>>()`; see Renewable::GetOnAnyThread.
     static ResService& GetInstance();
     /// As OnDestroy.
     ~ResService();
