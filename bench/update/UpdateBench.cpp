@@ -11,6 +11,7 @@
 #include "server/UpdateServer.h"
 #include "support/ClientFolders.h"
 #include "support/Measure.h"
+#include "support/RecordsDatabase.h"
 #include "update/ResService.h"
 #include "update/store/SQLTools.h"
 
@@ -97,7 +98,7 @@ std::string PathOf(int record) {
 /// Gives the service an installation with that many records, in the package's list and in the database alike.
 void Install(const ClientFolders& folders, int records) {
     sqlite3* db = nullptr;
-    SQLTools::OpenOrCreateDB(db, "pack/rawpack/update_res.bvdb", true);
+    OpenTestDatabase(db, "pack/rawpack/update_res.bvdb");
     SQLTools::ExecuteQueryNoResult(db, "BEGIN");
     Json::Members list;
     for (int i = 0; i < records; ++i) {
