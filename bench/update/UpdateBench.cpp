@@ -95,7 +95,7 @@ std::string PathOf(int record) {
     return fmt::format("/assetbundle/android/models/{}.ferro3d", record);
 }
 
-/// Gives the service an installation with that many records, in the package's list and in the database alike.
+/// Gives the service an installation with that many files, recorded in the package's list and in the database alike.
 void Install(const ClientFolders& folders, int records) {
     sqlite3* db = nullptr;
     OpenTestDatabase(db, "pack/rawpack/update_res.bvdb");
@@ -106,6 +106,8 @@ void Install(const ClientFolders& folders, int records) {
         SQLTools::ExecuteChange(db, "INSERT INTO update_file_info(path,version,md5) VALUES(?,7,hex(randomblob(16)))",
                                 {path});
         list.emplace_back(path, Json::Members{{"version", 5}});
+        // A record of a file that is gone is dropped when the service starts.
+        folders.writable.Write(path.substr(1), "");
     }
     SQLTools::ExecuteQueryNoResult(db, "COMMIT");
     SQLTools::CloseDB(db);
