@@ -27,7 +27,7 @@ int ToSkinQuality(const LuaValue& value) {
     return quality;
 }
 
-using Shared = Renewable<ModelDataManager, ModelDataManager*>;
+using Shared = Renewable<ModelDataManager, std::unique_ptr<ModelDataManager>>;
 
 }  // namespace
 
@@ -36,21 +36,20 @@ ModelDataManager::ModelDataManager() {
 }
 
 ModelDataManager& ModelDataManager::GetInstance() {
-    return Shared::Get([] { return &Create(); });
+    return Shared::Get([] { return std::unique_ptr<ModelDataManager>(new ModelDataManager); });
 }
 
-void ModelDataManager::DropInstance() {
-    ModelDataManager* const registry = Shared::Release();
-    if (!registry) return;
+ModelDataManager::~ModelDataManager() {
     // Destroying one model may destroy those it carries, so each is looked up again.
     std::vector<int> ids;
-    for (const auto& entry : registry->mModelMap) ids.push_back(entry.first);
+    for (const auto& entry : mModelMap) ids.push_back(entry.first);
     for (const int id : ids) {
-        if (const Handle<ModelData> model = registry->GetModelData(id)) model->Destroy(false);
+        if (const Handle<ModelData> model = GetModelData(id)) model->Destroy(false);
     }
-    for (const auto& entry : std::exchange(registry->mDelayAddModelDataIDList, {})) {
+    for (const auto& entry : std::exchange(mDelayAddModelDataIDList, {})) {
         if (entry.second) entry.second->Destroy(false);
     }
+    mModelDataPool.Dispose();
 }
 
 ModelDataManager& ModelDataManager::Create() {

@@ -17,12 +17,13 @@ public:
 
     ModelDataManager(const ModelDataManager&) = delete;
 
+    /// The shared registry, in `Immortal<std::unique_ptr<ModelDataManager>>()`. Where that is emptied, the next use
+    /// makes an empty one.
     static ModelDataManager& GetInstance();
-    /// Another, empty registry, which nothing ticks. No registry is ever destroyed.
+    /// Another, empty registry, which nothing ticks and which is never destroyed.
     static ModelDataManager& Create();
-    /// Takes apart every model of the shared registry, without pooling their objects, and lets it go: the next
-    /// GetInstance answers an empty one, as a new run finds it. The old one stays reachable by those that hold it.
-    static void DropInstance();
+    /// Takes apart every model, without pooling their objects, and destroys its pooled objects.
+    ~ModelDataManager();
 
     /// Starts to build a model; none without a description. `sucCallBack` comes in a late tick, never inside this call.
     /// With `useDummyRes` the model shows a dummy until ModelData::UseBackNormalRes. `dummyResSucCallBack` tells that a

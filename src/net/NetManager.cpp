@@ -20,7 +20,13 @@ std::chrono::milliseconds ToDuration(uint64_t milliseconds) {
 }  // namespace
 
 NetManager& NetManager::GetInstance() {
-    return Immortal<NetManager>();
+    // The heartbeat sends from a thread of its own.
+    return Renewable<NetManager, std::unique_ptr<NetManager>>::GetOnAnyThread(
+        [] { return std::make_unique<NetManager>(); });
+}
+
+NetManager::~NetManager() {
+    OnDestroy();
 }
 
 void NetManager::OnInit() {
@@ -60,16 +66,6 @@ void NetManager::OnDestroy() {
     BLog::Log("NetManager ondestroy");
     Disconnect(m_net_id);
     Stop();
-}
-
-void NetManager::StartAfresh() {
-    OnDestroy();
-    mStopAtQuit = {};
-    const std::scoped_lock lock(mSendMutex);
-    m_net_manager.reset();
-    mWebSocketConnections.clear();
-    m_net_id = 0;
-    login_async_handle = -1;
 }
 
 int NetManager::Listen(uint16_t port, int backlog, const std::string& bindAddress) {

@@ -20,16 +20,16 @@ class NetManager {
 public:
     static constexpr int kNoConnection = -1;
 
+    /// The one of the process, in `Immortal<std::unique_ptr<NetManager>>()`; see Renewable::GetOnAnyThread.
     static NetManager& GetInstance();
+    /// As OnDestroy; its connections go with it.
+    ~NetManager();
 
     void OnInit();
     void Start();
     void Update();
     void Stop();
     void OnDestroy();
-    /// As OnDestroy, and then back to how it was made: no connections, and numbers counted from 1 again. For a process
-    /// that starts the client more than once, as a test program does.
-    void StartAfresh();
 
     /// An empty `bindAddress` stands for every address of this machine.
     int Listen(uint16_t port, int backlog, const std::string& bindAddress);

@@ -17,6 +17,7 @@
 #include "core/TextEncrypt.h"
 #include "core/WebGL_Confing.h"
 #include "platform/engine/base/Application.h"
+#include "platform/engine/base/Immortal.h"
 #include "update/download/WWWDownloader2.h"
 #include "update/store/OutputFile.h"
 #include "update/store/SQLTools.h"
@@ -123,24 +124,31 @@ ResService::ResService()
       mInfoWatch(mPatience, std::string(kInfoDatabase)),
       mDataWatch(mPatience, "the data database"),
       m_downloader2(std::make_unique<WWWDownloader2>(*this)) {
-    Application::Stopped().SubscribeForever([this] { OnDestroy(); });
+    mStopped = Application::Stopped().Subscribe([this] { OnDestroy(); });
     InstallHooks();
 }
 
+ResService::~ResService() {
+    OnDestroy();
+}
+
 void ResService::InstallHooks() {
+    // They ask for the service of the moment, which outlives any one object in the slot.
     ClientInfo::GetResourceHooks() = {
-        .getGlobalVersion = [this] { return GetGlobalVersion(); },
-        .setGlobalVersion = [this](int version) { SetGlobalVersion(version); },
-        .getLocalLevel = [this] { return GetLocalLevel(); },
-        .setLocalLevel = [this](int level) { SetLocalLevel(level); },
-        .needsDataDatabase = [this] { return LacksDataDatabase(); },
+        .getGlobalVersion = [] { return GetInstance().GetGlobalVersion(); },
+        .setGlobalVersion = [](int version) { GetInstance().SetGlobalVersion(version); },
+        .getLocalLevel = [] { return GetInstance().GetLocalLevel(); },
+        .setLocalLevel = [](int level) { GetInstance().SetLocalLevel(level); },
+        .needsDataDatabase = [] { return GetInstance().LacksDataDatabase(); },
     };
-    LuaLoader::GetHooks().getFilePathWithVersion = [this](const auto& path) { return GetFilePathWithVersion(path); };
+    LuaLoader::GetHooks().getFilePathWithVersion = [](const auto& path) {
+        return GetInstance().GetFilePathWithVersion(path);
+    };
 }
 
 ResService& ResService::GetInstance() {
-    static ResService& instance = *new ResService();
-    return instance;
+    using Shared = Renewable<ResService, std::unique_ptr<ResService>>;
+    return Shared::GetOnAnyThread([] { return std::unique_ptr<ResService>(new ResService()); });
 }
 
 void ResService::Reset() {
@@ -338,36 +346,6 @@ void ResService::OnDestroy() {
     m_downloader2->OnDestroy();
     if (m_back_downloader2) m_back_downloader2->OnDestroy();
     CloseAllDB();
-}
-
-void ResService::StartAfresh() {
-    OnDestroy();
-    BResReadOutSide = false;
-    BOpenDatabaseWithSyncOff = false;
-    ignoreRemainJson = false;
-    BCheckMd5 = false;
-    ResDownloadTimeoutSecond = kDefaultDownloadTimeoutSecond;
-    remainFileList.clear();
-    {
-        const std::unique_lock lock(mStoreLock);
-        local_res_list.clear();
-        remote_res_list.clear();
-    }
-    m_temp_version = std::numeric_limits<int>::min();
-    {
-        const std::scoped_lock lock(mKeptRecordsLock);
-        mKeptRecords.clear();
-        mImpossibleRecords.clear();
-    }
-    bDownloadFile = false;
-    m_res_request_handle_count = 0;
-    mInterrupted.clear();
-    m_downloader2 = std::make_unique<WWWDownloader2>(*this);
-    m_back_downloader2.reset();
-    m_bvdb_res_name.clear();
-    silencedownloadList.clear();
-    doNotUpToFullPkg = false;
-    InstallHooks();
 }
 
 std::string ResService::GetDataDBPath() {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/base/Signal.h"
 #include "platform/engine/base/Text.h"
 #include "platform/engine/scene/Routine.h"
 #include "update/download/DownResInfo.h"
@@ -66,16 +67,15 @@ public:
     /// What a small package still has to fetch in the background.
     std::vector<std::string> remainFileList;
 
+    /// The one of the process, in `Immortal<std::unique_ptr<ResService>>()`; see Renewable::GetOnAnyThread.
     static ResService& GetInstance();
+    /// As OnDestroy.
+    ~ResService();
 
     /// Opens the databases afresh and reads the package's list.
     void Reset();
     /// Ends every download and extraction, joins their threads and closes the databases.
     void OnDestroy();
-    /// As OnDestroy, and then back to how the service was made: no lists, no requests, the settings at their start
-    /// values. For a process that installs and updates more than once, as a test program does; the game itself reads
-    /// its package once.
-    void StartAfresh();
 
     // Where a resource lives.
 
@@ -287,6 +287,7 @@ private:
     void EachResDownload(const DownResInfo& result);
     void AllResDownLoad();
 
+    Subscription mStopped;
     /// Shared while the databases and the two lists are used, exclusive while they are replaced.
     mutable std::shared_mutex mStoreLock;
     /// Renewed at each start.

@@ -11,6 +11,7 @@
 #include "support/LogCapture.h"
 #include "support/ModelScene.h"
 #include "support/Pixels.h"
+#include "support/ProcessState.h"
 #include "update/ResService.h"
 
 namespace ferro {
@@ -107,19 +108,20 @@ TEST_F(Models, BadRequestsAndClashingIdsAreRefused) {
     EXPECT_EQ(Request(Prefab())->GetId(), 2);
 }
 
-TEST_F(Models, ALetGoRegistryTakesItsModelsApartAndTheNextStartsEmpty) {
+TEST_F(Models, AnEndedRegistryTakesItsModelsApartAndTheNextStartsEmpty) {
     const Handle<ModelData> model = Show(Prefab());
     const Handle<GameObject> object = model->GetInstanceObj();
     ASSERT_TRUE(object);
-    Request(MultiSkin());
-    ModelDataManager::DropInstance();
+    const Handle<ModelData> loading = Request(MultiSkin());
+    ASSERT_EQ(registry.GetModelDataCount(), 2);
+    // As the tests put it back after each test.
+    test::ProcessState::Renew<std::unique_ptr<ModelDataManager>>();
     EXPECT_FALSE(model);
+    EXPECT_FALSE(loading);
     RunFrames(1);
     EXPECT_FALSE(object);
-    EXPECT_EQ(registry.GetModelDataCount(), 0);
 
     ModelDataManager& next = ModelDataManager::GetInstance();
-    EXPECT_NE(&next, &registry);
     EXPECT_EQ(next.GetModelDataCount(), 0);
     ModelDataManager::mIdCount = 0;
     EXPECT_EQ(next.CreateModelData(1, EntityType::MainRole, {}, Prefab())->GetId(), 1);

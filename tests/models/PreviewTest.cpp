@@ -7,6 +7,7 @@
 #include "support/LogCapture.h"
 #include "support/ModelScene.h"
 #include "support/Pixels.h"
+#include "support/ProcessState.h"
 #include "support/UiInput.h"
 #include "support/UiScene.h"
 #include "ui/toolkit/UISprite.h"
@@ -319,16 +320,17 @@ TEST_F(Preview, SpotsGoRoundAndTooManyAreReported) {
     EXPECT_TRUE(log.Has("avatar leak"));
 }
 
-TEST_F(Preview, ALetGoManagerEndsItsPreviewsAndTheNextHandsOutTheFirstSpot) {
+TEST_F(Preview, AnEndedManagerEndsItsPreviewsAndTheNextHandsOutTheFirstSpot) {
     model = Show(NoSkin());
     const auto first = manager.CreateAvatar(model, 8, 8, 1, true);
-    manager.CreateAvatar(model, 8, 8, 1, true);
-    ASSERT_TRUE(first && first->GetAvatarCamera());
-    AvatarManager::DropInstance();
+    const auto second = manager.CreateAvatar(model, 8, 8, 1, true);
+    ASSERT_TRUE(first && first->GetAvatarCamera() && second->GetAvatarCamera());
+    // As the tests put it back after each test.
+    test::ProcessState::Renew<std::unique_ptr<AvatarManager>>();
     EXPECT_FALSE(first->GetAvatarCamera());
+    EXPECT_FALSE(second->GetAvatarCamera());
 
     AvatarManager& next = AvatarManager::GetInstance();
-    EXPECT_NE(&next, &manager);
     EXPECT_EQ(next.CreateAvatar(model, 8, 8, 1, true)->positionIndex, 0);
     EXPECT_EQ(model->GetPosition(), Vector3(-600, -800, 0));
 }

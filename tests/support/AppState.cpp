@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/tClientProxy.h"
+#include "support/KeptValues.h"
 #include "support/ProcessState.h"
 #include "support/ScriptApiState.h"
 
@@ -45,8 +48,13 @@ void AddAppSteps() {
         AddScriptApiSteps();
         // The clock of every test starts at 0 again.
         ProcessState::RenewAfterEachTest<std::shared_ptr<tClientProxy::Kept>>("when low memory was last handled");
-        ProcessState::AfterEachTest("the environment",
-                                    [original = ReadEnvironment()] { PutBackEnvironment(original); });
+        // As the tests begin, once main has set what it sets.
+        auto original = std::make_shared<std::optional<Environment>>();
+        KeptValues::Add(
+            "the environment", [original] { *original = ReadEnvironment(); },
+            [original] {
+                if (*original) PutBackEnvironment(**original);
+            });
         return true;
     }();
     (void)added;

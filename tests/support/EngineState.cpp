@@ -58,12 +58,21 @@ struct LayerTable {
     }
 };
 
+// The screen follows the options of each test, as it does in a new process, until a test sizes it; a window that a
+// test sized goes back to that size too.
+void PutBackScreen() {
+    const std::pair sized(Screen::GetWidth(), Screen::GetHeight());
+    ProcessState::Renew<std::shared_ptr<Screen::Kept>>();
+    if (sized == std::pair(Screen::GetWidth(), Screen::GetHeight())) return;
+    Screen::SetResolution(Screen::GetWidth(), Screen::GetHeight());
+    ProcessState::Renew<std::shared_ptr<Screen::Kept>>();
+}
+
 // The settings that a test may change, as the tests begin. Among steps the last registered runs first: the quality
 // level goes back before the settings that it sets, and the options before the screen that follows them.
 void KeepSettings() {
     ProcessState::AfterEachTest("the screen and the shader globals", [] {
-        // The screen follows the options of each test, as it does in a new process, until a test sizes it.
-        Screen::StartAfresh();
+        PutBackScreen();
         RenderSettings::Lightmaps().clear();
         ProcessState::Renew<std::shared_ptr<Shader::Kept>>();
     });

@@ -23,7 +23,7 @@ public:
     /// The registry outlives the test; what its scripts left there would be counted, ticked and picked by the next.
     ~ModelScene() {
         for (int id = mIdsBefore + 1; id <= ModelDataManager::mIdCount; ++id) {
-            if (const Handle<ModelData> model = registry.GetModelData(id)) model->Destroy(false);
+            if (const Handle<ModelData> model = ModelDataManager::GetInstance().GetModelData(id)) model->Destroy(false);
         }
     }
 
@@ -59,14 +59,17 @@ public:
 
     static void FinishLoads() { RunFrames(kFramesOfALoad); }
 
+    /// Until the test ends the shared registry.
     ModelDataManager& registry = ModelDataManager::GetInstance();
 
 private:
     int mIdsBefore = ModelDataManager::mIdCount;
     std::deque<std::function<void()>> mActions;
     int mSceneKey = 0;
-    Subscription mTick = FrameLoop::At(Phase::Input).Subscribe([this] { registry.OnUpdate(); });
-    Subscription mLateTick = FrameLoop::At(Phase::Particles).Subscribe([this] { registry.OnLateUpdate(); });
+    // The shared registry of the moment, which a test may end.
+    Subscription mTick = FrameLoop::At(Phase::Input).Subscribe([] { ModelDataManager::GetInstance().OnUpdate(); });
+    Subscription mLateTick =
+        FrameLoop::At(Phase::Particles).Subscribe([] { ModelDataManager::GetInstance().OnLateUpdate(); });
 };
 
 }  // namespace ferro

@@ -17,9 +17,9 @@ void AddModelsSteps() {
         AddFxSteps();
         KeptValues::Keep("the models' counters", ModelDataManager::mIdCount, AnimManager::AnimEventId);
         // Before the scene goes, so that the models end as the runtime ends them.
-        ProcessState::AfterEachTest("model registry", ModelDataManager::DropInstance);
+        ProcessState::RenewAfterEachTest<std::unique_ptr<ModelDataManager>>("model registry");
         // The previews film models, so they end first.
-        ProcessState::AfterEachTest("previews", AvatarManager::DropInstance);
+        ProcessState::RenewAfterEachTest<std::unique_ptr<AvatarManager>>("previews");
         return true;
     }();
     (void)added;

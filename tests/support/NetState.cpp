@@ -25,12 +25,12 @@ void KeepNetValues() {
                      Protocal::g_cur_read_length, Protocal::g_write_msg_length, Protocal::g_gs_id);
 }
 
-// As the end of the program does it; a later start connects again.
+// A later start connects again, and numbers its connections from 1, as a new process does. The heartbeat, which sends
+// through the connections from a thread of its own, ends first.
 void CloseConnections() {
     HeartbeatThread::GetInstance().Stop();
-    NetManager& net = NetManager::GetInstance();
-    net.Stop();
-    net.SetFrameDealCount(0);
+    NetManager::GetInstance().SetFrameDealCount(0);
+    ProcessState::Renew<std::unique_ptr<NetManager>>();
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include "assets/loaders/SpineLoader.h"
 #include "models/ModelDataManager.h"
-#include "net/NetManager.h"
 #include "support/ModelsState.h"
 #include "support/ProcessState.h"
 #include "support/WorldState.h"
@@ -45,8 +44,6 @@ void AddScriptApiSteps() {
         ProcessState::AfterEachTest("the world that the scripts steer", PutBackWorld);
         ProcessState::AfterEachTest("the models that the scripts left", DestroyModels);
         ProcessState::RenewAfterEachTest<std::shared_ptr<SpineLoader::Kept>>("the skeletons' loader");
-        // Scripts know connections by their numbers, which count from 1 in a new process.
-        ProcessState::AfterEachTest("the scripts' connections", [] { NetManager::GetInstance().StartAfresh(); });
         return true;
     }();
     (void)added;

@@ -26,8 +26,9 @@ void PutBackUpdate() {
     // the controller, whose states its callbacks may reach.
     DownloadManager::GetInstance().Reset();
     DownloadManager::GetInstance() = DownloadManager();
-    ResService::GetInstance().StartAfresh();
-    UILoadPanel::StartAfresh();
+    ProcessState::Renew<std::unique_ptr<ResService>>();
+    // The view and the bridge's object go with the scene and the script state, which later steps end.
+    ProcessState::Renew<std::shared_ptr<UILoadPanel::Kept>>();
     UpdateControllerEx::GetInstance() = UpdateControllerEx();
     UpdateRes::UnloadRes();
     UpdateRes::confirmCallback = nullptr;

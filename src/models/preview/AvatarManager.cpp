@@ -8,19 +8,17 @@
 namespace ferro {
 namespace {
 
-using Shared = Renewable<AvatarManager, AvatarManager*>;
+using Shared = Renewable<AvatarManager, std::unique_ptr<AvatarManager>>;
 
 }  // namespace
 
 AvatarManager& AvatarManager::GetInstance() {
-    return Shared::Get([] { return &Create(); });
+    return Shared::Get([] { return std::unique_ptr<AvatarManager>(new AvatarManager); });
 }
 
-void AvatarManager::DropInstance() {
-    AvatarManager* const manager = Shared::Release();
-    if (!manager) return;
+AvatarManager::~AvatarManager() {
     // Each takes itself off the list as it ends.
-    for (const std::shared_ptr<MyAvatar>& avatar : std::vector(manager->mAvatarList)) avatar->Destroy();
+    for (const std::shared_ptr<MyAvatar>& avatar : std::vector(mAvatarList)) avatar->Destroy();
 }
 
 AvatarManager& AvatarManager::Create() {

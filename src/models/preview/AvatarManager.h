@@ -11,12 +11,13 @@ class AvatarManager {
 public:
     AvatarManager(const AvatarManager&) = delete;
 
+    /// The shared manager, in `Immortal<std::unique_ptr<AvatarManager>>()`. Where that is emptied, the next use makes a
+    /// new one, which hands out the spots from the first again.
     static AvatarManager& GetInstance();
-    /// Another manager, which hands out the same spots again. No manager is ever destroyed.
+    /// Another manager, which hands out the same spots again and is never destroyed.
     static AvatarManager& Create();
-    /// Ends every preview of the shared manager and lets it go: the next GetInstance answers a new one, which hands
-    /// out the spots from the first again. The old one stays reachable by those that hold it.
-    static void DropInstance();
+    /// Ends every preview; those that others still hold are not to be ended again.
+    ~AvatarManager();
 
     /// Moves the model to the next free spot and films it there; none for a model that is not built. The size is in UI
     /// units, and `scale` says how many pixels each gets. Three times `orsize` is the camera's field of view, or half

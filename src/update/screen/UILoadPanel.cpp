@@ -5,6 +5,7 @@
 #include "core/LuaScriptMgr.h"
 #include "core/WebGL_Confing.h"
 #include "platform/engine/base/Application.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/base/Time.h"
 #include "platform/engine/scene/Describe.h"
 #include "platform/engine/scene/GameObject.h"
@@ -38,39 +39,43 @@ LuaTable TextsIn(const std::string& language) {
 
 FERRO_DESCRIBE(UILoadPanel) {}
 
+struct UILoadPanel::Kept {
+    Handle<UILoadPanel> _inst;
+    bool mScriptHasRun = false;
+    WindowStat windowStat = WindowStat::Close;
+    std::string default_language = "en";
+    /// What the view shows, and how it gets to `_percentage`: by at most one step at each interval.
+    float _processbarValue = kStartOfBar;
+    float _sliderStep = kStartSliderStep;
+    float _timeStep = kStartTimeStep;
+};
+
+UILoadPanel::Kept& UILoadPanel::Shared() {
+    return Renewed<Kept>();
+}
+
 Handle<UILoadPanel> UILoadPanel::Instance() {
     if (WebGL_Confing::IsWebglRuntime) return {};
     // The script may ask for the bridge while it runs, or even destroy it.
-    const auto create = [] {
+    Kept& kept = Shared();
+    const auto create = [&kept] {
         const Handle<GameObject> object = GameObject::Create("UILoadPanel");
         object->KeepAcrossScenes();
-        _inst = object->AddComponent<UILoadPanel>();
-        _inst->IsShowComplete = windowStat == WindowStat::Open;
+        kept._inst = object->AddComponent<UILoadPanel>();
+        kept._inst->IsShowComplete = kept.windowStat == WindowStat::Open;
     };
-    if (!_inst) create();
-    if (!std::exchange(mScriptHasRun, true)) RunViewScript();
-    if (!_inst) create();
-    return _inst;
-}
-
-void UILoadPanel::StartAfresh() {
-    // The bridge's object goes with the scene.
-    if (_inst) _inst->Destroy();
-    _inst = {};
-    mScriptHasRun = false;
-    windowStat = WindowStat::Close;
-    default_language = "en";
-    _processbarValue = kStartOfBar;
-    _sliderStep = kStartSliderStep;
-    _timeStep = kStartTimeStep;
+    if (!kept._inst) create();
+    if (!std::exchange(kept.mScriptHasRun, true)) RunViewScript();
+    if (!kept._inst) create();
+    return kept._inst;
 }
 
 void UILoadPanel::RunViewScript() {
     LuaScriptMgr::DoFile(FileHelperEx::ReadAllBytesInShippedAsset("platform/PlatformLoadingView.lua"),
                          "PlatformLoadingView");
     Lua().GetGlobals().Set("application_platform", "Android");
-    ReadSetting("platform_time_step", _timeStep);
-    ReadSetting("platform_slider_step", _sliderStep);
+    ReadSetting("platform_time_step", Shared()._timeStep);
+    ReadSetting("platform_slider_step", Shared()._sliderStep);
 }
 
 void UILoadPanel::OnCreate() {
@@ -84,31 +89,31 @@ void UILoadPanel::OnCreate() {
 void UILoadPanel::OnFrame() {
     if (IsProcessEnd) return;
     _processTime += Time::GetDeltaTime();
-    if (_percentage > _processbarValue && _percentage <= 1 && _processTime > _timeStep) {
-        _processbarValue = std::min(_processbarValue + _sliderStep, _percentage);
+    if (_percentage > Shared()._processbarValue && _percentage <= 1 && _processTime > Shared()._timeStep) {
+        Shared()._processbarValue = std::min(Shared()._processbarValue + Shared()._sliderStep, _percentage);
         _processTime = 0;
-        LuaScriptMgr::CallLuaFunction("SetPlatformProcess", _processbarValue);
+        LuaScriptMgr::CallLuaFunction("SetPlatformProcess", Shared()._processbarValue);
     }
-    if (_processbarValue >= 1) {
+    if (Shared()._processbarValue >= 1) {
         BLog::Log("[KeyPath] Loading Process 100% Finish!");
         IsProcessEnd = true;
     }
 }
 
 void UILoadPanel::OpenView() {
-    if (windowStat == WindowStat::Open) return BLog::LogError("Attemp Open Loading View twice");
+    if (Shared().windowStat == WindowStat::Open) return BLog::LogError("Attemp Open Loading View twice");
     Lua().GetGlobals().Set("application_default_language", TDevice::GetInstance().getLocalLanguage());
-    if (const LuaValue language = Lua().GetGlobal("default_language")) default_language = language.ToString();
+    if (const LuaValue language = Lua().GetGlobal("default_language")) Shared().default_language = language.ToString();
 
-    windowStat = WindowStat::Open;
+    Shared().windowStat = WindowStat::Open;
     IsProcessEnd = false;
-    _processbarValue = _percentage = kStartOfBar;
+    Shared()._processbarValue = _percentage = kStartOfBar;
     LuaScriptMgr::CallLuaFunction("OpenPlatformLoadingView");
     IsShowComplete = true;
 }
 
 void UILoadPanel::Destroy() {
-    if (std::exchange(windowStat, WindowStat::Close) == WindowStat::Close) return;
+    if (std::exchange(Shared().windowStat, WindowStat::Close) == WindowStat::Close) return;
     IsProcessEnd = true;
     UpdateRes::UnloadRes();
     LuaScriptMgr::CallLuaFunction("ClosePlatformLoadingView");
@@ -130,8 +135,9 @@ void UILoadPanel::ReadLoadingModuleString(std::string_view key, std::string& tex
     if (texts) {
         BLog::Log("Loading texts are in the device's language {0}", language);
     } else {
-        BLog::Log("No loading texts in the device's language {0}, they are in {1}", language, default_language);
-        texts = TextsIn(default_language);
+        BLog::Log("No loading texts in the device's language {0}, they are in {1}", language,
+                  Shared().default_language);
+        texts = TextsIn(Shared().default_language);
     }
 
     const LuaValue value = texts[key];

@@ -24,10 +24,10 @@ public:
     static Handle<UILoadPanel> Instance();
     /// The same for those who only run where there is one.
     static UILoadPanel& Get() { return *Instance(); }
-    /// Closes the view and forgets the bridge, the script's settings and that the script has run, so that the next use
-    /// runs it again; the bridge's object goes with the scene. For a process that starts the game more than once, as a
-    /// test program does.
-    static void StartAfresh();
+    /// The bridge, whether the script has run, the script's settings and the bar's progress, in
+    /// `Immortal<std::shared_ptr<UILoadPanel::Kept>>()`. Where that is emptied, the next use runs the script again; the
+    /// bridge's object and the view go with the scene.
+    struct Kept;
 
     void Init() { ShowLoadCircle(true); }
     void OpenView();
@@ -70,14 +70,7 @@ private:
     void OnFrame() override;
     void OnDestroy() override { mFocusListener.reset(); }
 
-    static inline Handle<UILoadPanel> _inst;
-    static inline bool mScriptHasRun = false;
-    static inline WindowStat windowStat = WindowStat::Close;
-    static inline std::string default_language = "en";
-    /// What the view shows, and how it gets to `_percentage`: by at most one step at each interval.
-    static inline float _processbarValue = kStartOfBar;
-    static inline float _sliderStep = kStartSliderStep;
-    static inline float _timeStep = kStartTimeStep;
+    static Kept& Shared();
 
     float _percentage = kStartOfBar;
     float _processTime = 0;

@@ -1,6 +1,7 @@
 #include "core/WebGL_Confing.h"
 #include "net/NetManager.h"
 #include "script_api/net/NetScriptTest.h"
+#include "support/ProcessState.h"
 #include "support/TcpServer.h"
 
 namespace ferro {
@@ -73,7 +74,9 @@ TEST_F(NetManagerTest, RefusesWhatItCannotDo) {
 TEST_F(NetManagerTest, AFreshStartClosesEverythingAndCountsFromOneAgain) {
     TcpPeer first = ConnectOverTcp();
     EXPECT_EQ(Run("return net:Connect(0x7F000001, port, 0)"), "2");
-    NetManager::GetInstance().StartAfresh();
+    // As the tests put it back, and a script asks again, as one of a new process does.
+    test::ProcessState::Renew<std::unique_ptr<NetManager>>();
+    Run("net = NetManager.GetInstance()");
     EXPECT_EQ(first.Read(1), "");
     EXPECT_EQ(Run("return net:ConnectAsyn('127.0.0.1', port, 0)"), "-1") << "not yet started";
     TcpPeer again = ConnectOverTcp();

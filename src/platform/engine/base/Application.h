@@ -34,7 +34,8 @@ public:
     static void Quit(int exitCode = 0);
     /// Set once Quit has been called.
     static std::optional<int> GetExitCode();
-    /// Takes back a Quit, so that the loop runs on: for a process that starts the game more than once.
+    /// Takes back a Quit, so that the loop runs on. The test programs call it between tests; it stays here because
+    /// Quit may come from any thread or a signal handler, which can only set the exit code in place.
     static void CancelQuit();
 
     static bool IsPaused();

@@ -26,8 +26,15 @@ public:
         return *current;
     }
 
-    /// Takes the current one out, empty where none was made; the caller winds it down.
-    static Holder Release() { return std::exchange(Immortal<Holder>(), Holder()); }
+    /// As Get, for a `T` that any thread may be the first to ask for: the first is made under the guard of a static's
+    /// initialisation, which every thread that passes sees done. One made again, once the slot has been emptied, is
+    /// made by whichever thread asks, so the slot is emptied only while no other thread uses it.
+    template <class Make>
+    static T& GetOnAnyThread(Make make) {
+        static const bool first = (Get(make), true);
+        (void)first;
+        return Get(make);
+    }
 };
 
 /// The `T` of the process, made on first use, in the slot `Immortal<std::shared_ptr<T>>()`. Where that is emptied, the

@@ -34,8 +34,9 @@ public:
     static void SetStep(std::optional<double> seconds);
     static std::optional<double> GetStep();
 
-    /// Back to how the program began: frame 0, no time passed, the usual scale and steps, the wall clock. For a
-    /// process that starts the game more than once, as a test program does.
+    /// Back to how the program began: frame 0, no time passed, the usual scale and steps, the wall clock. The test
+    /// programs call it between tests; it stays here because real time and the frame count may be read on any thread
+    /// meanwhile, so they are set back in place, not replaced as a whole.
     static void Reset();
 
 private:

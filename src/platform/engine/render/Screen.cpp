@@ -15,20 +15,23 @@ namespace {
 constexpr int kDepthBits = 24;
 
 struct ScreenState {
-    std::optional<std::pair<int, int>> size;
     Ref<RenderTexture> target;
     Subscription presenting;
 };
 
 }  // namespace
 
+struct Screen::Kept {
+    std::optional<std::pair<int, int>> size;
+};
+
 int Screen::GetWidth() {
-    const auto& size = Immortal<ScreenState>().size;
+    const auto& size = Renewed<Kept>().size;
     return size ? size->first : std::clamp(Application::Options.width, 1, Image::kMaxSide);
 }
 
 int Screen::GetHeight() {
-    const auto& size = Immortal<ScreenState>().size;
+    const auto& size = Renewed<Kept>().size;
     return size ? size->second : std::clamp(Application::Options.height, 1, Image::kMaxSide);
 }
 
@@ -40,16 +43,12 @@ void Screen::SetResolution(int width, int height) {
     if (Resize(width, height)) Window::Resize(width, height);
 }
 
-void Screen::StartAfresh() {
-    if (std::exchange(Immortal<ScreenState>().size, std::nullopt)) Window::Resize(GetWidth(), GetHeight());
-}
-
 bool Screen::Resize(int width, int height) {
     if (!Image::IsValidSize(width, height)) {
         EngineLog::Error("The screen cannot be {}x{} pixels", width, height);
         return false;
     }
-    Immortal<ScreenState>().size = {width, height};
+    Renewed<Kept>().size = {width, height};
     return true;
 }
 

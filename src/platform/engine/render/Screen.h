@@ -18,8 +18,9 @@ public:
     static float GetDpi();
     /// Resizes the window too. Logs and ignores an impossible size.
     static void SetResolution(int width, int height);
-    /// Back to the size of Application::Options, window and all, for a process that starts the client more than once.
-    static void StartAfresh();
+    /// The size that SetResolution or the window gave, in `Immortal<std::shared_ptr<Screen::Kept>>()`. Where that is
+    /// emptied, the screen follows Application::Options again; the window keeps its size until it is next set.
+    struct Kept;
 
     /// Opaque. Empty without a graphics device.
     static Image Capture();
