@@ -329,6 +329,8 @@ TEST_F(Preview, AnEndedManagerEndsItsPreviewsAndTheNextHandsOutTheFirstSpot) {
     test::ProcessState::Renew<std::unique_ptr<AvatarManager>>();
     EXPECT_FALSE(first->GetAvatarCamera());
     EXPECT_FALSE(second->GetAvatarCamera());
+    // Its holder may end it again once the manager has gone.
+    first->Destroy();
 
     AvatarManager& next = AvatarManager::GetInstance();
     EXPECT_EQ(next.CreateAvatar(model, 8, 8, 1, true)->positionIndex, 0);

@@ -1,6 +1,9 @@
 #include "support/UpdateState.h"
 
+#include <memory>
+
 #include "core/LuaLoader.h"
+#include "platform/engine/base/Immortal.h"
 #include "support/KeptValues.h"
 #include "support/NetState.h"
 #include "support/ProcessState.h"
@@ -26,6 +29,9 @@ void PutBackUpdate() {
     // the controller, whose states its callbacks may reach.
     DownloadManager::GetInstance().Reset();
     DownloadManager::GetInstance() = DownloadManager();
+    // Its downloads and extraction end while it is still in its slot: the extraction thread asks for the service of
+    // the moment, and would make another in the emptied slot.
+    if (const std::unique_ptr<ResService>& service = Immortal<std::unique_ptr<ResService>>()) service->OnDestroy();
     ProcessState::Renew<std::unique_ptr<ResService>>();
     // The view and the bridge's object go with the scene and the script state, which later steps end.
     ProcessState::Renew<std::shared_ptr<UILoadPanel::Kept>>();

@@ -16,7 +16,7 @@ public:
     static AvatarManager& GetInstance();
     /// Another manager, which hands out the same spots again and is never destroyed.
     static AvatarManager& Create();
-    /// Ends every preview; those that others still hold are not to be ended again.
+    /// Ends every preview. Those that others still hold stay ended; ending one again does no more.
     ~AvatarManager();
 
     /// Moves the model to the next free spot and films it there; none for a model that is not built. The size is in UI

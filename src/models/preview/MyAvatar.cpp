@@ -223,7 +223,8 @@ void MyAvatar::Destroy() {
     mEntity = nullptr;
     mEntityId = 0;
     Clear();
-    mManager.RemoveFromList(*this);
+    // Once off the list it stays off, and its manager may have ended since.
+    if (!std::exchange(mOffTheList, true)) mManager.RemoveFromList(*this);
 }
 
 void MyAvatar::Clear() {

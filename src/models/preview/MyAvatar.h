@@ -121,6 +121,7 @@ private:
     float mOrthographicSize;
     bool mUse3DCamera;
     bool mActive = true;
+    bool mOffTheList = false;
     Vector3 mInitCameraPos;
     Handle<GameObject> mAtlasGameObject;  ///< The cameras hang from it.
     Handle<Camera> FullAvatarCam;
