@@ -92,11 +92,35 @@ protected:
         return {status, pack.Output()};
     }
 
-    /// Runs the program as Run does, with the folder `bound` mounted at `at` as well, for it alone. None where this
-    /// process may not mount folders.
+    /// Writes `text` to the file at `path`; for a child between fork and exec, so plain calls only.
+    static bool WriteOnce(const char* path, const std::string& text) {
+        const int file = open(path, O_WRONLY | O_CLOEXEC);
+        if (file < 0) return false;
+        const bool written = write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        close(file);
+        return written;
+    }
+
+    /// Gives the calling child a view of the mounts of its own, which goes with it. A user who may not mount folders
+    /// gets it inside a user namespace of its own, in which it stands for itself, so that the files it makes are its
+    /// own. For a child between fork and exec: `users` and `groups` are the maps, made beforehand.
+    static bool EnterOwnMounts(const std::string& users, const std::string& groups) {
+        if (unshare(CLONE_NEWNS) != 0) {
+            if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !WriteOnce("/proc/self/setgroups", "deny") ||
+                !WriteOnce("/proc/self/uid_map", users) || !WriteOnce("/proc/self/gid_map", groups)) {
+                return false;
+            }
+        }
+        return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    }
+
+    /// Runs the program as Run does, with the folder `bound` mounted at `at` as well, for it alone. None where no
+    /// view of the mounts of its own could be made for it.
     static std::optional<std::pair<int, std::string>> RunWithBindMount(const std::string& bound, const std::string& at,
                                                                        std::vector<std::string> arguments) {
         constexpr int kCannotMount = 99;
+        const std::string users = fmt::format("0 {} 1", getuid());
+        const std::string groups = fmt::format("0 {} 1", getgid());
         std::string program = BuildPath("bin/ferro-pack");
         std::vector<char*> words = {program.data()};
         for (std::string& argument : arguments) words.push_back(argument.data());
@@ -106,8 +130,7 @@ protected:
         const pid_t id = fork();
         if (id == 0) {
             // The mount goes with the process's own view of the mounts, whatever becomes of it.
-            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                mount(bound.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            if (!EnterOwnMounts(users, groups) || mount(bound.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) != 0) {
                 _exit(kCannotMount);
             }
             dup2(ends[1], STDOUT_FILENO);
@@ -730,7 +753,7 @@ TEST_F(PackerTest, FoldersAreToldApartThroughBindMounts) {
     const auto before = Snapshot();
     for (const Case& given : cases) {
         const auto run = RunWithBindMount(given.bound, given.at, given.arguments);
-        if (!run) GTEST_SKIP() << "this process may not mount folders";
+        ASSERT_TRUE(run) << "no view of the mounts of its own could be made for ferro-pack to bind " << given.bound;
         EXPECT_EQ(run->first, 2) << given.at << ": " << run->second;
         EXPECT_EQ(std::ranges::count(run->second, '\n'), 1) << run->second;
         EXPECT_EQ(Snapshot(), before) << given.at;
