@@ -316,13 +316,15 @@ TEST_F(Cookies, ATableThatAnOlderClientSavedLoadsIntoWhatIsThere) {
 
 TEST_F(Cookies, WhatTheClientSavesLoadsHoweverLargeOrDeep) {
     GameRun run;
-    // Some 9 MiB of text, more tables than one assignment may bring, and tables as deep as a load takes.
+    // Some 9 MiB of text, more tables than one assignment may bring, and tables as deep as a load takes. Each note
+    // differs from the others all along, as notes do: texts that Lua hashes alike are another test's matter.
     run.Do(R"(Cookies.big = {rows = {}, deep = {}}
-        for i = 1, 12000 do Cookies.big.rows[i] = {name = 'player' .. i, note = string.rep('n', 600) .. i} end
+        for i = 1, 12000 do Cookies.big.rows[i] = {name = 'player' .. i, note = string.rep(i .. ';', 130)} end
         local t = Cookies.big.deep for i = 2, 500 do t.x = {} t = t.x end t.leaf = 'bottom')");
     const std::string check = R"(local big, depth = Cookies.big, 1
         local t = big.deep while t.x do t, depth = t.x, depth + 1 end
-        assert(#big.rows == 12000 and big.rows[12000].note:sub(601) == '12000' and depth == 500 and t.leaf == 'bottom'))";
+        assert(#big.rows == 12000 and big.rows[12000].note == string.rep('12000;', 130))
+        assert(depth == 500 and t.leaf == 'bottom'))";
     ASSERT_TRUE(run.SavesAndReadsBack("big"));
     EXPECT_EQ(run.Do(check), "");
     // Into the tables that are there.
