@@ -5,14 +5,16 @@
 #include "support/ProcessState.h"
 #include "support/TempFolder.h"
 
-// The drivers keep memory until the process ends. They, the video decoder with its counted buffers, and the web server
-// library with its function-local statics, synchronise in ways that the thread sanitizer cannot see.
+// The drivers keep memory until the process ends. They, the video decoder with its counted buffers and its frame
+// threads (which hand over their state through atomics built without the sanitizer), and the web server library with
+// its function-local statics, synchronise in ways that the thread sanitizer cannot see.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:_dri.so\nleak:libEGL\nleak:libfontconfig\n";
 }
 
 extern "C" const char* __tsan_default_suppressions() {
-    return "race:_dri.so\nmutex:_dri.so\ndeadlock:_dri.so\nrace:libopenal\nrace:libavutil\nrace:libcpp-httplib\n";
+    return "race:_dri.so\nmutex:_dri.so\ndeadlock:_dri.so\nrace:libopenal\nrace:libavutil\nrace:libavcodec\n"
+           "race:libcpp-httplib\n";
 }
 
 int main(int argc, char** argv) {
